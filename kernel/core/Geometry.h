@@ -1,0 +1,17 @@
+#pragma once
+#include "core/Referenced.h"
+#include "values/Matrix4.h"
+
+namespace kora {
+
+// Base of every kernel geometry object.
+class CGeometry : public CReferenced {
+ public:
+  // A deep copy, unreferenced.
+  virtual CGeometry* Clone() const = 0;
+  // Applies a row-vector matrix in place. False when the object cannot
+  // represent the image (an arc under a shear), in which case it is unchanged.
+  virtual bool Transform(const CMatrix4<double>& m) = 0;
+};
+
+}  // namespace kora
