@@ -1,0 +1,4 @@
+#pragma once
+// The library, all of it.
+
+#include <kora/kora.h>
