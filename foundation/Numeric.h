@@ -1,0 +1,26 @@
+#pragma once
+// Small numeric helpers shared by the angle and rounding functions.
+#include <cmath>
+
+namespace tova::detail {
+
+inline constexpr double kHalfPi = 1.5707963267948966;
+inline constexpr double kPi = 3.141592653589793;
+inline constexpr double kTwoPi = 6.283185307179586;
+
+// acos clamped to its domain: rounding may push a cosine just past ±1.
+inline double safeAcos(double x) {
+  if (x > 1) return 0;
+  if (x < -1) return kPi;
+  return std::acos(x);
+}
+
+// Nearest integer, halves away from zero; everything in [−0.4, 0.4], and NaN,
+// is exactly 0.
+inline double roundNearest(double x) {
+  if (x > 0.4) return std::floor(x + 0.5);
+  if (x < -0.4) return -std::floor(0.5 - x);
+  return 0;
+}
+
+}  // namespace tova::detail
