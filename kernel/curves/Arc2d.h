@@ -57,6 +57,8 @@ class CArc2d : public CCurve2d {
   CVec2d GetSecondDer(double t) const override;
   double GetCurvature(double) const override { return m_sign / m_radius; }
   double GetNearestT(const CVec2d& p, double tolerance = g_DistEpsilon) const override;
+  using CCurve2d::Length;
+  using CCurve2d::Extend;
   double Length(double t1, double t2) const override;
   double ParamAtLength(double length) const override { return StartT() + length; }
   CBox2d Box() const override;

@@ -8,7 +8,8 @@ class CLine2d : public CCurve2d {
  public:
   CLine2d() = default;
   // From start to end: Pos() is the start, the range [0, |end − start|].
-  // Coincident points give a degenerate line (IsValid false) along x.
+  // Coincident points give a degenerate line (IsValid false) along x; a
+  // line built from a direction and the range [t, t] is a valid stop.
   CLine2d(const CVec2d& start, const CVec2d& end);
   // From a base point, a direction (normalised here) and a parameter range.
   CLine2d(const CVec2d& pos, const CVec2d& dir, const CInterval<double>& range);
@@ -32,6 +33,7 @@ class CLine2d : public CCurve2d {
   CVec2d GetSecondDer(double) const override { return {0, 0}; }
   double GetCurvature(double) const override { return 0; }
   double GetNearestT(const CVec2d& p, double tolerance = g_DistEpsilon) const override;
+  using CCurve2d::Length;
   double Length(double t1, double t2) const override;
   double ParamAtLength(double length) const override { return StartT() + length; }
   CBox2d Box() const override;
@@ -50,6 +52,8 @@ class CLine2d : public CCurve2d {
  private:
   CVec2d m_pos{0, 0};
   CVec2d m_dir{1, 0};
+  // Set from two coincident points: the direction is made up.
+  bool m_degenerate = false;
 };
 
 }  // namespace kora

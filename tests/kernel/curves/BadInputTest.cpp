@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "CurveFixtures.h"
+
+using namespace kora;
+using namespace kora::testing;
+
+namespace {
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+std::vector<CurveCase> BadCurveCases() {
+  return {
+      {"LineNaN", [] { return new CLine2d({kNaN, 0}, {1, 1}); }, true},
+      {"LineInf", [] { return new CLine2d({0, 0}, {kInf, 1}); }, true},
+      {"LineZeroLength", [] { return new CLine2d({1, 1}, {1, 1}); }, true},
+      {"LineZeroDirection", [] { return new CLine2d({1, 1}, {0, 0}, {0, 1}); }, true},
+      {"LineHugeOverflow", [] { return new CLine2d({-1e308, 0}, {1e308, 0}); }, true},
+      {"LineNaNRange", [] { return new CLine2d({0, 0}, {1, 0}, {0, kNaN}); }, true},
+      {"ArcZeroRadius", [] { return new CArc2d({0, 0}, 0.0, 0.0, 1.0, 1); }, true},
+      {"ArcNegativeRadius", [] { return new CArc2d({0, 0}, -1.0, 0.0, 1.0, 1); }, true},
+      {"ArcNaNAngle", [] { return new CArc2d({0, 0}, 1.0, kNaN, 1.0, 1); }, true},
+      {"ArcInfCentre", [] { return new CArc2d({kInf, 0}, 1.0, 0.0, 1.0, 1); }, true},
+      {"ArcStartAtCentre", [] { return new CArc2d({0, 0}, {0, 0}, {1, 0}, 1); }, true},
+      {"ArcCoincidentEnds", [] { return new CArc2d({1, 1}, {1, 1}, 2.0, CArc2d::ArcCCW); }, true},
+      {"ArcNaNRadius", [] { return new CArc2d({0, 0}, {1, 1}, kNaN, CArc2d::ArcCW); }, true},
+      {"ArcCollinear", [] { return new CArc2d(CVec2d(0, 0), CVec2d(1, 1), CVec2d(2, 2)); }, true},
+      {"ArcThreeSamePoints", [] { return new CArc2d(CVec2d(1, 0), CVec2d(1, 0), CVec2d(1, 0)); }, true},
+      {"ArcNaNPoint", [] { return new CArc2d(CVec2d(0, 0), CVec2d(kNaN, 1), CVec2d(2, 0)); }, true},
+  };
+}
+
+class BadInput : public ::testing::TestWithParam<CurveCase> {};
+
+// Every query answers (possibly NaN) without crashing or hanging.
+TEST_P(BadInput, IsInvalidAndSafeToQuery) {
+  std::unique_ptr<CCurve2d> c = Make(GetParam());
+  EXPECT_FALSE(c->IsValid());
+  const CVec2d p(0.5, 0.5);
+  (void)c->StartPoint();
+  (void)c->EndVt();
+  (void)c->GetNearestT(p);
+  (void)c->LengthAtPoint(p);
+  (void)c->PointAtLength(1);
+  (void)c->Box();
+  (void)c->IsClosed();
+  (void)c->GetCurvature(c->StartT());
+  (void)c->AreaTerm();
+  (void)c->CentroidTerm();
+  (void)c->DoubleExtend();
+  (void)c->Extend();
+  (void)c->Extend(1, true);
+  (void)c->Offset(0.1);
+  (void)c->Move({1, 1});
+  (void)c->Rotate({0, 0}, 1);
+  delete c->Subdivide(c->GetRange().Middle());
+  delete c->GenExtension(1, false);
+  c->Reverse();
+  EXPECT_FALSE(c->IsValid());
+}
+
+INSTANTIATE_TEST_SUITE_P(Curves, BadInput, ::testing::ValuesIn(BadCurveCases()),
+                         [](const ::testing::TestParamInfo<CurveCase>& info) { return info.param.name; });
+
+}  // namespace

@@ -1,0 +1,49 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "curves/Arc2d.h"
+#include "curves/Curve2d.h"
+#include "curves/Line2d.h"
+
+namespace kora {
+namespace testing {
+
+constexpr double kPi = 3.141592653589793;
+
+// One curve of each kind and shape the laws must hold for.
+struct CurveCase {
+  std::string name;
+  std::function<CCurve2d*()> make;
+  // Whether the parameter is the arc length.
+  bool lengthParameter;
+};
+
+inline std::vector<CurveCase> AllCurveCases() {
+  return {
+      {"Line", [] { return new CLine2d({1, 2}, {4, -2}); }, true},
+      {"ArcCcw", [] { return new CArc2d({1, 1}, 2.0, 0.3, 1.9, 1); }, true},
+      {"ArcCw", [] { return new CArc2d({-1, 0}, 3.0, 2.0, -0.5, -1); }, true},
+      {"ArcMajor", [] { return new CArc2d({0, 0}, {2, 0}, {0, 2}, -1); }, true},
+      {"Circle", [] { return new CArc2d({0.5, -0.5}, 1.5, 1.0, 1.0, 1); }, true},
+  };
+}
+
+inline std::unique_ptr<CCurve2d> Make(const CurveCase& c) { return std::unique_ptr<CCurve2d>(c.make()); }
+
+// Sum of chords over n pieces between two parameters.
+inline double PolylineLength(const CCurve2d& c, double t0, double t1, int n = 20000) {
+  double sum = 0;
+  CVec2d prev = c.GetPoint(t0);
+  for (int i = 1; i <= n; ++i) {
+    const CVec2d p = c.GetPoint(t0 + (t1 - t0) * i / n);
+    sum += p.Distance(prev);
+    prev = p;
+  }
+  return sum;
+}
+
+}  // namespace testing
+}  // namespace kora
