@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+#include <vector>
+
+// One problem met while storing a compiler include.
+struct CCompilerError {
+  QString include;
+  QString message;
+};
+
+// The problems reported by CDatabase::AddCompilerInclude, in the order met.
+class CCompilerErrorList {
+ public:
+  void Add(const QString& include, const QString& message) {
+    m_errors.push_back({include, message});
+  }
+  int Count() const { return static_cast<int>(m_errors.size()); }
+  bool IsEmpty() const { return m_errors.empty(); }
+  // The i-th error; an empty one outside the list.
+  CCompilerError At(int i) const {
+    return i >= 0 && i < Count() ? m_errors[static_cast<size_t>(i)] : CCompilerError{};
+  }
+  void Clear() { m_errors.clear(); }
+
+ private:
+  std::vector<CCompilerError> m_errors;
+};
