@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev
   libbenchmark-dev
   libboost-dev libpolyclipping-dev libgeos-dev
+  lldb
 )
 
 missing=()
