@@ -10,6 +10,7 @@
 #include "tova/CNNVectorAdapter.h"
 #include "tova/CloudProjBaseInfo.h"
 #include "tova/Enums.h"
+#include "tova/GeomPredicates.h"
 #include "tova/LexiInterfaces.h"
 #include "tova/LexiStatisticsInfo.h"
 #include "tova/LexiWordStatisticsData.h"

@@ -8,6 +8,8 @@
 #include "curves/Arc2d.h"
 #include "curves/Curve2d.h"
 #include "curves/Line2d.h"
+#include "query/Curve2dMindist.h"
+#include "query/SameCurve2d.h"
 #include "values/Box2.h"
 #include "values/Box3.h"
 #include "values/Coord3.h"
