@@ -30,7 +30,9 @@ void CCurve2dMindist::SetQueryPoint(const CVec2d& p) {
     NearestOnArc(p);
   else
     NearestByCurve(p);
-  m_distance = p.Distance(m_point);
+  // sqrt is several times cheaper than hypot; hypot only where the square overflows.
+  const double sq = p.SqDistance(m_point);
+  m_distance = std::isfinite(sq) ? std::sqrt(sq) : p.Distance(m_point);
 }
 
 bool CCurve2dMindist::GetPointOnCurve(CVec2d& point, CVec2d& firstDerivative) const {
@@ -47,7 +49,7 @@ void CCurve2dMindist::NearestOnLine(const CVec2d& p) {
     if (t > m_line->EndT()) t = m_line->EndT();
   }
   m_param = t;
-  m_point = m_line->GetPoint(t);
+  m_point = m_line->Pos() + m_line->Dir() * t;
 }
 
 void CCurve2dMindist::NearestOnArc(const CVec2d& p) {
