@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringList>
+#include <QTextCodec>
 #include <QTextStream>
 
 #include <climits>
@@ -28,9 +29,15 @@ void LexiWordStatisticsDataOperator::saveToFile(const QString& path, LexiWordSta
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         return;
     QTextStream stream(&file);
+    const QTextCodec* codec = stream.codec();
     for (LexiStatisticsInfo<QChar>* info : data->getAllStatisticsData()) {
-        for (LexiStatisticsInfoNode<QChar>* node : info->getAll())
-            stream << infoNode2Text(node) << '\n';
+        for (LexiStatisticsInfoNode<QChar>* node : info->getAll()) {
+            // A character the encoding lacks (half a surrogate pair, say) would
+            // be written as '?' and read back as another pair: leave it out.
+            const QString line = infoNode2Text(node);
+            if (codec->canEncode(line))
+                stream << line << '\n';
+        }
     }
     stream.flush();
     if (stream.status() == QTextStream::Ok)

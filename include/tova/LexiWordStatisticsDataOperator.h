@@ -16,7 +16,8 @@ public:
     LexiWordStatisticsDataOperator& operator=(const LexiWordStatisticsDataOperator&) = default;
 
     // Replaces the file only once every line is written; a file that cannot
-    // be written is left as it was.
+    // be written is left as it was. Pairs the text encoding cannot hold are
+    // left out rather than written as other characters.
     virtual void saveToFile(const QString& path, LexiWordStatisticsData* data);
     // Adds the file's pairs to data; lines that are not pairs are skipped.
     // A missing file is created empty.

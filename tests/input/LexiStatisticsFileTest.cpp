@@ -79,6 +79,24 @@ TEST_F(LexiStatisticsFile, RoundTripKeepsEveryPairEvenAwkwardCharacters)
     EXPECT_EQ(loaded.getAllStatisticsData().size(), std::size(chars));
 }
 
+// Half a surrogate pair has no encoding of its own: written, it would come
+// back as '?' and add to the real '?' pairs.
+TEST_F(LexiStatisticsFile, PairsTheEncodingCannotHoldAreNotSavedAsOtherPairs)
+{
+    const QChar high(0xD83D), low(0xDE00), question('?');
+    LexiWordStatisticsData data;
+    data.addStatisticsData(high, low, 2);
+    data.addStatisticsData(a, high, 3);
+    data.addStatisticsData(question, a, 1);
+    m_operator.saveToFile(path("s.txt"), &data);
+    LexiWordStatisticsData loaded;
+    ASSERT_TRUE(m_operator.loadFromFile(path("s.txt"), &loaded));
+    EXPECT_EQ(loaded.getApearTime(question, a), 1);
+    EXPECT_EQ(loaded.getApearTime(question, question), 0);
+    EXPECT_EQ(loaded.getApearTime(a, question), 0);
+    EXPECT_EQ(readText(path("s.txt")), QStringLiteral("|?|+|a|=|1|\n"));
+}
+
 TEST_F(LexiStatisticsFile, LoadingAddsToWhatTheDataHolds)
 {
     writeText(path("s.txt"), QStringLiteral("|a|+|b|=|3|\n"));
