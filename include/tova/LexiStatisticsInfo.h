@@ -3,7 +3,9 @@
 
 #include <climits>
 #include <functional>
+#include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 template <typename T>
@@ -56,7 +58,16 @@ public:
     typedef LexiStatisticsInfoNode<T> Node;
 
     explicit LexiStatisticsInfo(T key) : m_key(key) {}
-    LexiStatisticsInfo(const LexiStatisticsInfo& other) : m_key(other.m_key) { copyNodesOf(other); }
+    LexiStatisticsInfo(const LexiStatisticsInfo& other) : m_key(other.m_key)
+    {
+        try {
+            for (const Node* node : other.m_byCount)
+                insertNew(Node(*node));
+        } catch (...) {
+            deleteNodes();
+            throw;
+        }
+    }
     LexiStatisticsInfo& operator=(const LexiStatisticsInfo& other)
     {
         if (this != &other) {
@@ -78,17 +89,17 @@ public:
         Node probe(c, next, 0);
         auto found = m_byPair.find(&probe);
         if (found == m_byPair.end()) {
-            Node* node = new Node(c, next, count);
-            m_byCount.insert(node);
-            m_byPair.insert(node);
+            insertNew(Node(c, next, count));
             return;
         }
+        // Out of both sets while the count changes, then back in: the set
+        // nodes are moved, not reallocated.
         Node* node = *found;
-        m_byPair.erase(found);
-        m_byCount.erase(node);
+        auto pairEntry = m_byPair.extract(found);
+        auto countEntry = m_byCount.extract(node);
         node->count = count > INT_MAX - node->count ? INT_MAX : node->count + count;
-        m_byCount.insert(node);
-        m_byPair.insert(node);
+        m_byCount.insert(std::move(countEntry));
+        m_byPair.insert(std::move(pairEntry));
     }
 
     int getRefCnt(const T& c, const T& next) const
@@ -116,13 +127,14 @@ public:
     std::vector<Node*> getAll() const { return std::vector<Node*>(m_byCount.begin(), m_byCount.end()); }
 
 private:
-    void copyNodesOf(const LexiStatisticsInfo& other)
+    // Once in the by-count set the node is owned there, even if the second
+    // insertion throws.
+    void insertNew(const Node& value)
     {
-        for (const Node* node : other.m_byCount) {
-            Node* copy = new Node(*node);
-            m_byCount.insert(copy);
-            m_byPair.insert(copy);
-        }
+        std::unique_ptr<Node> node(new Node(value));
+        m_byCount.insert(node.get());
+        Node* owned = node.release();
+        m_byPair.insert(owned);
     }
     void deleteNodes()
     {
