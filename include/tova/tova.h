@@ -16,6 +16,7 @@
 #include "tova/LexiWordStatisticsData.h"
 #include "tova/LexiWordStatisticsDataOperator.h"
 #include "tova/Md5Digest.h"
+#include "tova/StreamUtilities.h"
 #include "tova/Tolerance.h"
 #include "tova/TovaCrashContext.h"
 #include "tova/TovaException.h"
