@@ -9,19 +9,11 @@
 
 namespace {
 
-// A copy of the content, so that the stream can be rewritten from it.
-bool contentOf(const CStream* s, QByteArray& content) {
-  const int used = s->GetUsedLen();
-  if (used < 0 || used > s->GetLength() || (used > 0 && !s->GetBuffer())) return false;
-  content = QByteArray(s->GetBuffer(), used);
-  return true;
-}
-
 // Runs a zip function from a copy of the content of `s` into memory.
 template <class ZipFunction>
 bool transform(const CStream* s, ZipFunction run, bool requireZip, QByteArray& result) {
-  QByteArray content;
-  if (!contentOf(s, content)) return false;
+  // A copy of the content, so that the stream can be rewritten from it.
+  QByteArray content(s->GetBuffer(), s->GetUsedLen());
   QBuffer input(&content);
   QBuffer output(&result);
   if (!input.open(QIODevice::ReadOnly) || !output.open(QIODevice::ReadWrite)) return false;

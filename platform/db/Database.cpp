@@ -60,7 +60,10 @@ std::unique_ptr<CDatabase> CDatabase::Open(const QString& path, EnOpenMode mode)
   // Reading the schema is what makes SQLite look at the file's header.
   SqlStatement probe(db, QLatin1String("SELECT count(*) FROM sqlite_schema"));
   if (!probe.next() || !database->hasOwnLayout()) return nullptr;
-  if (mode == OpenOrCreate && !database->createOwnTables()) return nullptr;
+  // A write-protected project file is still read; it gets its tables when
+  // it is first written.
+  if (mode == OpenOrCreate && sqlite3_db_readonly(db, "main") == 0 && !database->createOwnTables())
+    return nullptr;
   if (!database->loadIncludes()) return nullptr;
   return database;
 }

@@ -41,6 +41,9 @@ TEST(StreamUtilitiesTest, ZipThenUnzipRestoresTheContent) {
   EXPECT_EQ(out.events.size(), 2u);
   EXPECT_EQ(s.GetUsedLen(), n);  // the input is only read
 
+  ASSERT_TRUE(unZipCStream(&s, &s));  // in place
+  EXPECT_EQ(content(s), text);
+
   CStream empty;
   ASSERT_TRUE(zipCStream(&empty));
   CStream back("x", 1);
