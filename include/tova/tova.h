@@ -3,6 +3,8 @@
 
 #include <kora/kora.h>
 #include "tova/Angle.h"
+#include "tova/BoxTree2d.h"
+#include "tova/BoxTree3d.h"
 #include "tova/CNNFeature.h"
 #include "tova/CNNInputData.h"
 #include "tova/CNNKernelIntf.h"

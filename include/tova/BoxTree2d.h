@@ -1,0 +1,62 @@
+#pragma once
+#include <vector>
+
+#include "tova/BoxTree.h"
+#include "values/Box2.h"
+
+class GBoxTreeNode2d;
+
+namespace tova {
+
+// Exact comparison: a corner is on the + side of another on an axis only when
+// strictly greater there.
+struct BoxTree2dTraits {
+  using Box = kora::CBox2<double>;
+  using Point = kora::CVec2<double>;
+  static constexpr int kAxes = 2;
+  static constexpr int kChildCount = 4;
+  // Child by side bits (bit k set: + side on axis k).
+  static constexpr int kChildOfSides[4] = {2, 3, 1, 0};
+  // A query that has settled the start condition keeps testing the end
+  // condition down the subtree instead of reporting it whole.
+  static constexpr bool kEndOnlySearchSettles = false;
+  static constexpr bool kHasTouchingTest = false;
+
+  // Signs of q against p per axis (+1 greater, -1 not greater); never fails.
+  static bool compare(const Point& q, const Point& p, int (&sign)[kAxes]) {
+    sign[0] = q.x > p.x ? 1 : -1;
+    sign[1] = q.y > p.y ? 1 : -1;
+    return true;
+  }
+  static bool touches(const Box&, const Box&) { return false; }
+  // Balanced rebuild sort key: axis 0 by minimum x, axes 1 and 2 by minimum y.
+  static double sortKey(const Box& box, int axis) { return axis == 0 ? box.min.x : box.min.y; }
+};
+
+extern template class BoxTree<GBoxTreeNode2d, BoxTree2dTraits>;
+
+}  // namespace tova
+
+class GBoxTreeNode2d : public tova::BoxTreeNode<GBoxTreeNode2d, kora::CBox2<double>, 4> {
+ public:
+  using BoxTreeNode::BoxTreeNode;
+};
+
+// Indexes 2D boxes with data handles. Comparisons are exact and every query
+// is enlarged by a margin of 1.0 on each side.
+class GBoxTree2d : public tova::BoxTree<GBoxTreeNode2d, tova::BoxTree2dTraits> {
+ public:
+  GBoxTree2d() = default;
+  GBoxTree2d(const GBoxTree2d&) = default;
+  GBoxTree2d& operator=(const GBoxTree2d&) = default;
+  ~GBoxTree2d() override = default;
+
+  // Handles of the live boxes meeting box enlarged by the margin (start
+  // condition strict, end condition inclusive), once per matching box.
+  std::vector<void*> getIntersectantData(const kora::CBox2<double>& box) const;
+  // The same, appended to result.
+  void getIntersectantData(const kora::CBox2<double>& box, std::vector<void*>& result) const;
+
+ protected:
+  double m_margin = 1.0;
+};
