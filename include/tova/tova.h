@@ -24,3 +24,4 @@
 #include "tova/TovaException.h"
 #include "tova/TovaObserver.h"
 #include "tova/TovaProcessFunc.h"
+#include "tova/TovaExceptionHandler.h"
