@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "curves/Periodic.h"
 #include "curves/PlanarMap.h"
 
 namespace kora {
@@ -103,16 +104,7 @@ void CArc2d::SetClockSign(int clockSign) {
 double CArc2d::SweepAngle() const { return m_range.Length() / m_radius; }
 
 double CArc2d::ParamAtAngle(double a) const {
-  const double period = kTwoPi * m_radius;
-  const double t = m_sign * a * m_radius;
-  if (!std::isfinite(t) || !(period > 0)) return StartT();
-  // The representative at or after the start; beyond the end, the nearer of
-  // it and the one a turn earlier.
-  double after = t + period * std::floor((StartT() - t) / period);
-  if (after < StartT()) after += period;
-  if (after <= EndT()) return after;
-  const double before = after - period;
-  return after - EndT() <= StartT() - before ? after : before;
+  return NearestToRange(m_sign * a * m_radius, kTwoPi * m_radius, m_range);
 }
 
 CVec2d CArc2d::GetPoint(double t) const {

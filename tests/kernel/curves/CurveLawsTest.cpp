@@ -36,16 +36,6 @@ TEST_P(CurveLaws, IsValidAndLengthMatchesPolyline) {
   EXPECT_NEAR(curve->Length(At(0.1), At(0.4)) + curve->Length(At(0.4), At(0.9)), curve->Length(At(0.1), At(0.9)), 1e-9);
 }
 
-TEST_P(CurveLaws, ParameterIsLengthForLinesAndArcs) {
-  if (!GetParam().lengthParameter) GTEST_SKIP();
-  for (double f : {0.0, 0.25, 0.5, 1.0}) {
-    const double s = curve->Length() * f;
-    EXPECT_NEAR(curve->Length(curve->StartT(), curve->StartT() + s), s, 1e-12);
-    ExpectSamePoint(curve->PointAtLength(s), curve->GetPoint(curve->StartT() + s));
-    EXPECT_NEAR(curve->GetFirstDer(At(f)).Length(), 1.0, 1e-12);
-  }
-}
-
 TEST_P(CurveLaws, NearestParameterOfPointsOnAndOffTheCurve) {
   for (double f : {0.0, 0.13, 0.5, 0.87, 1.0}) {
     const double t = At(f);
@@ -69,8 +59,13 @@ TEST_P(CurveLaws, NearestParameterOfPointsOnAndOffTheCurve) {
 TEST_P(CurveLaws, LengthAtPointIsSignedFromTheStart) {
   EXPECT_NEAR(curve->LengthAtPoint(curve->GetPoint(At(0.5))), curve->Length(curve->StartT(), At(0.5)), 1e-7);
   if (!curve->IsClosed()) {
+    // Splines answer within their range; the other carriers go on.
     const CVec2d before = curve->StartPoint() - curve->StartVt() * 0.01;
-    EXPECT_LT(curve->LengthAtPoint(before), 0);
+    if (curve->Type() == CCurve2d::kNurbs) {
+      EXPECT_EQ(curve->LengthAtPoint(before), 0);
+    } else {
+      EXPECT_NEAR(curve->LengthAtPoint(before), -0.01, 1e-4);
+    }
   }
 }
 
@@ -164,13 +159,35 @@ TEST_P(CurveLaws, SimilaritiesKeepLengthsAndMapPoints) {
     EXPECT_LT(SampledDistance(*image, m.TransformPoint(mid)), 1e-3);
     const bool reflects = m.LinearDeterminant() < 0;
     EXPECT_NEAR(image->GetCurvature(image->ParamAtLength(length / 2)),
-                (reflects ? -1 : 1) * curve->GetCurvature(At(0.5)), 1e-7);
+                (reflects ? -1 : 1) * curve->GetCurvature(curve->ParamAtLength(length / 2)), 1e-7);
   }
   std::unique_ptr<CCurve2d> moved(curve->Clone());
   ASSERT_TRUE(moved->Move({1, 1}));
   ExpectSamePoint(moved->StartPoint(), curve->StartPoint() + CVec2d(1, 1));
   ASSERT_TRUE(moved->Rotate({1, 1}, kPi));
   ExpectSamePoint(moved->StartPoint(), CVec2d(1, 1) * 2.0 - (curve->StartPoint() + CVec2d(1, 1)));
+}
+
+// Arcs cannot take a shear; every other kind maps onto the image.
+TEST_P(CurveLaws, ShearsMapOntoTheImageOrAreRefused) {
+  CMatrix4d shear;
+  shear.m[1][0] = 0.6;
+  shear.m[3][0] = 2;
+  std::unique_ptr<CCurve2d> image(curve->Clone());
+  if (curve->Type() == CCurve2d::kArc) {
+    EXPECT_FALSE(image->Transform(shear));
+    EXPECT_EQ(image->GetRange(), curve->GetRange());
+    return;
+  }
+  ASSERT_TRUE(image->Transform(shear));
+  ASSERT_TRUE(image->IsValid());
+  ExpectSamePoint(image->StartPoint(), shear.TransformPoint(curve->StartPoint()));
+  ExpectSamePoint(image->EndPoint(), shear.TransformPoint(curve->EndPoint()));
+  for (double f : {0.25, 0.5, 0.75}) EXPECT_LT(SampledDistance(*image, shear.TransformPoint(curve->GetPoint(At(f)))), 1e-2);
+  // Shears keep areas.
+  EXPECT_NEAR(image->AreaTerm() - image->StartPoint().Cross(image->EndPoint()) / 2,
+              curve->AreaTerm() - curve->StartPoint().Cross(curve->EndPoint()) / 2, 1e-9);
+  EXPECT_FALSE(image->Transform(CMatrix4d::Scaling(0)));
 }
 
 TEST_P(CurveLaws, AreaTermAgreesWithNumericIntegration) {
@@ -180,6 +197,20 @@ TEST_P(CurveLaws, AreaTermAgreesWithNumericIntegration) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, CurveLaws, ::testing::ValuesIn(AllCurveCases()),
+                         [](const ::testing::TestParamInfo<CurveCase>& info) { return info.param.name; });
+
+using LengthParameter = CurveLaws;
+
+TEST_P(LengthParameter, LengthIsTheParameterDistance) {
+  for (double f : {0.0, 0.25, 0.5, 1.0}) {
+    const double s = curve->Length() * f;
+    EXPECT_NEAR(curve->Length(curve->StartT(), curve->StartT() + s), s, 1e-12);
+    ExpectSamePoint(curve->PointAtLength(s), curve->GetPoint(curve->StartT() + s));
+    EXPECT_NEAR(curve->GetFirstDer(At(f)).Length(), 1.0, 1e-12);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(LinesAndArcs, LengthParameter, ::testing::ValuesIn(LengthParameterCases()),
                          [](const ::testing::TestParamInfo<CurveCase>& info) { return info.param.name; });
 
 // Closed chains whose AreaTerm and CentroidTerm sums give known regions.
@@ -203,6 +234,8 @@ TEST(CurveAreaTerm, ClosedChainsGiveTheirArea) {
        {std::make_shared<CArc2d>(CVec2d(0, 5), r, 0.0, kPi, 1), std::make_shared<CLine2d>(CVec2d(-r, 5), CVec2d(r, 5))},
        kPi * r * r / 2,
        {0, 5 + 4 * r / (3 * kPi)}},
+      {"ellipse", {std::make_shared<CEllipse2d>(CVec2d(-1, 2), CVec2d(1, 2), 3.0, 1.25, 0.0, 0.0)}, kPi * 3 * 1.25,
+       {-1, 2}},
   };
   for (const Chain& chain : chains) {
     double area = 0;

@@ -1,0 +1,56 @@
+#pragma once
+#include <cmath>
+
+#include "curves/Curve2d.h"
+
+namespace kora {
+
+// The parameter at a signed length from the start of a curve whose
+// parameter is not its length: bracket the root of the monotone length
+// function, then Newton steps on it, falling back to bisection whenever a
+// step leaves the bracket. Each step integrates only the piece it moves over.
+inline double SolveParamAtLength(const CCurve2d& c, double target) {
+  const double s0 = c.StartT();
+  if (!std::isfinite(target) || target == 0) return s0;
+  const auto signedLength = [&c](double from, double to) {
+    return to >= from ? c.Length(from, to) : -c.Length(to, from);
+  };
+  const double total = c.Length(), span = c.GetRange().Length();
+  const double tol = 1e-12 * (1 + std::fabs(target));
+  double t = s0 + (total > 0 && span > 0 ? target * span / total : target);
+  double f = signedLength(s0, t) - target;
+  if (!std::isfinite(f)) return s0;
+  // Bracket [a, b] with f(a) <= 0 <= f(b).
+  double a = t, fa = f, b = t, fb = f;
+  double step = std::fabs(t - s0) > 0 ? std::fabs(t - s0) : 1;
+  for (int i = 0; i < 60 && fa > 0; ++i, step *= 2) {
+    b = a;
+    fb = fa;
+    a = b - step;
+    fa = fb - signedLength(a, b);
+  }
+  for (int i = 0; i < 60 && fb < 0; ++i, step *= 2) {
+    a = b;
+    fa = fb;
+    b = a + step;
+    fb = fa + signedLength(a, b);
+  }
+  if (!(fa <= 0 && fb >= 0)) return t;
+  for (int i = 0; i < 100 && std::fabs(f) > tol && b - a > 1e-15 * (1 + std::fabs(a)); ++i) {
+    if (f < 0) {
+      a = t;
+      fa = f;
+    } else {
+      b = t;
+      fb = f;
+    }
+    const double speed = c.GetFirstDer(t).Length();
+    double next = speed > 0 ? t - f / speed : 0.5 * (a + b);
+    if (!(next > a && next < b)) next = 0.5 * (a + b);
+    f += signedLength(t, next);
+    t = next;
+  }
+  return t;
+}
+
+}  // namespace kora
