@@ -34,8 +34,11 @@ double CCurve2d::LengthAtPoint(const CVec2d& p) const {
 bool CCurve2d::Extend(double length, bool atStart, int mode) {
   (void)mode;
   if (!std::isfinite(length)) return false;
-  if (atStart) return SetRange({ParamAtLength(-length), EndT()});
-  return SetRange({StartT(), ParamAtLength(Length() + length)});
+  const double t = atStart ? ParamAtLength(-length) : ParamAtLength(Length() + length);
+  // A numeric kind that cannot reach the length (a pole of a rational
+  // extension) fails rather than reporting a prolongation it did not make.
+  if (length > 0 && !(atStart ? t < StartT() : t > EndT())) return false;
+  return SetRange(atStart ? CInterval<double>{t, EndT()} : CInterval<double>{StartT(), t});
 }
 
 CCurve2d* CCurve2d::GenExtension(double length, bool atStart) const {

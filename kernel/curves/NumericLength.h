@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cmath>
 
 #include "curves/Curve2d.h"
@@ -9,7 +10,10 @@ namespace kora {
 // parameter is not its length: bracket the root of the monotone length
 // function, then Newton steps on it, falling back to bisection whenever a
 // step leaves the bracket. Each step integrates only the piece it moves over.
-inline double SolveParamAtLength(const CCurve2d& c, double target) {
+// The search stays inside (lowLimit, highLimit); a length it cannot reach
+// there gives NaN.
+inline double SolveParamAtLength(const CCurve2d& c, double target, double lowLimit = -HUGE_VAL,
+                                 double highLimit = HUGE_VAL) {
   const double s0 = c.StartT();
   if (!std::isfinite(target) || target == 0) return s0;
   const auto signedLength = [&c](double from, double to) {
@@ -18,24 +22,29 @@ inline double SolveParamAtLength(const CCurve2d& c, double target) {
   const double total = c.Length(), span = c.GetRange().Length();
   const double tol = 1e-12 * (1 + std::fabs(target));
   double t = s0 + (total > 0 && span > 0 ? target * span / total : target);
+  // Steps towards a limit go at most halfway to it.
+  t = std::min(std::max(t, 0.5 * (lowLimit + s0)), 0.5 * (s0 + highLimit));
   double f = signedLength(s0, t) - target;
-  if (!std::isfinite(f)) return s0;
+  if (!std::isfinite(f)) return NAN;
   // Bracket [a, b] with f(a) <= 0 <= f(b).
   double a = t, fa = f, b = t, fb = f;
   double step = std::fabs(t - s0) > 0 ? std::fabs(t - s0) : 1;
-  for (int i = 0; i < 60 && fa > 0; ++i, step *= 2) {
+  for (int i = 0; i < 200 && fa > 0; ++i, step *= 2) {
     b = a;
     fb = fa;
-    a = b - step;
+    a = std::max(b - step, 0.5 * (b + lowLimit));
     fa = fb - signedLength(a, b);
   }
-  for (int i = 0; i < 60 && fb < 0; ++i, step *= 2) {
+  for (int i = 0; i < 200 && fb < 0; ++i, step *= 2) {
     a = b;
     fa = fb;
-    b = a + step;
+    b = std::min(a + step, 0.5 * (a + highLimit));
     fb = fa + signedLength(a, b);
   }
-  if (!(fa <= 0 && fb >= 0)) return t;
+  if (!(fa <= 0 && fb >= 0)) return NAN;
+  // Start from the end nearer the root.
+  t = fa > -fb ? a : b;
+  f = fa > -fb ? fa : fb;
   for (int i = 0; i < 100 && std::fabs(f) > tol && b - a > 1e-15 * (1 + std::fabs(a)); ++i) {
     if (f < 0) {
       a = t;

@@ -49,16 +49,12 @@ int CNurbsCurve2d::SpanOf(double t) const {
   return k;
 }
 
-void CNurbsCurve2d::Evaluate(double t, int order, CVec2d* out) const {
-  if (!m_valid || !std::isfinite(t)) {
-    for (int k = 0; k <= order; ++k) out[k] = {kNaN, kNaN};
-    return;
-  }
+int CNurbsCurve2d::Basis(double t, int order, double (*ders)[kMax]) const {
   const int p = m_degree, span = SpanOf(t);
   const double* U = m_knots.data();
   // Basis functions and their derivatives on the span (the triangular
   // scheme also evaluates the span's polynomial outside its knots).
-  double ndu[kMax][kMax], left[kMax], right[kMax], a[2][kMax], ders[3][kMax];
+  double ndu[kMax][kMax], left[kMax], right[kMax], a[2][kMax];
   ndu[0][0] = 1;
   for (int j = 1; j <= p; ++j) {
     left[j] = t - U[span + 1 - j];
@@ -105,6 +101,17 @@ void CNurbsCurve2d::Evaluate(double t, int order, CVec2d* out) const {
   }
   for (int k = nd + 1; k <= order; ++k)
     for (int j = 0; j <= p; ++j) ders[k][j] = 0;
+  return span;
+}
+
+void CNurbsCurve2d::Evaluate(double t, int order, CVec2d* out) const {
+  if (!m_valid || !std::isfinite(t)) {
+    for (int k = 0; k <= order; ++k) out[k] = {kNaN, kNaN};
+    return;
+  }
+  const int p = m_degree;
+  double ders[3][kMax];
+  const int span = Basis(t, order, ders);
   // Homogeneous sums, then the quotient rule.
   CVec2d A[3];
   double W[3] = {0, 0, 0};
@@ -118,6 +125,29 @@ void CNurbsCurve2d::Evaluate(double t, int order, CVec2d* out) const {
   out[0] = A[0] / W[0];
   if (order >= 1) out[1] = (A[1] - out[0] * W[1]) / W[0];
   if (order >= 2) out[2] = (A[2] - out[1] * (2 * W[1]) - out[0] * W[2]) / W[0];
+}
+
+double CNurbsCurve2d::WeightAt(double t) const {
+  double ders[3][kMax];
+  const int span = Basis(t, 0, ders);
+  double w = 0;
+  for (int j = 0; j <= m_degree; ++j) w += ders[0][j] * m_weights[span - m_degree + j];
+  return w;
+}
+
+bool CNurbsCurve2d::AcceptsRange(const CInterval<double>& range) const {
+  if (!m_valid) return true;
+  // Inside the domain the weight sum is positive; beyond it the end span's
+  // polynomial may reach zero, a pole the curve must not run through.
+  const double domain[2] = {m_knots[m_degree], m_knots[m_points.size()]};
+  const double outside[2][2] = {{range.lo, std::min(range.hi, domain[0])}, {std::max(range.lo, domain[1]), range.hi}};
+  const int samples = 16 * (m_degree + 1);
+  for (const auto& part : outside) {
+    if (!(part[1] > part[0])) continue;
+    for (int i = 0; i <= samples; ++i)
+      if (!(WeightAt(part[0] + (part[1] - part[0]) * i / samples) > 0)) return false;
+  }
+  return true;
 }
 
 CVec2d CNurbsCurve2d::GetPoint(double t) const {
@@ -165,7 +195,33 @@ double CNurbsCurve2d::ApprLength() const {
   return sum;
 }
 
-double CNurbsCurve2d::ParamAtLength(double length) const { return SolveParamAtLength(*this, length); }
+double CNurbsCurve2d::PoleBeyond(bool atStart) const {
+  const double lo = m_knots[m_degree], hi = m_knots[m_points.size()];
+  const double from = atStart ? lo : hi, dir = atStart ? -1 : 1;
+  // Equal weights: the weight sum is that weight everywhere.
+  if (std::all_of(m_weights.begin(), m_weights.end(), [this](double w) { return w == m_weights.front(); }))
+    return dir * HUGE_VAL;
+  // Steps growing by a quarter each reach far beyond any practical prolongation.
+  double step = (hi - lo) / (16 * (m_degree + 1)), prev = from;
+  for (int i = 0; i < 400; ++i, step *= 1.25) {
+    const double t = prev + dir * step;
+    if (!(WeightAt(t) > 0)) {
+      double inside = prev, outside = t;
+      for (int k = 0; k < 100; ++k) {
+        const double mid = 0.5 * (inside + outside);
+        (WeightAt(mid) > 0 ? inside : outside) = mid;
+      }
+      return outside;
+    }
+    prev = t;
+  }
+  return dir * HUGE_VAL;
+}
+
+double CNurbsCurve2d::ParamAtLength(double length) const {
+  if (!m_valid) return kNaN;
+  return SolveParamAtLength(*this, length, PoleBeyond(true), PoleBeyond(false));
+}
 
 double CNurbsCurve2d::GetNearestT(const CVec2d& p, double) const {
   if (!m_valid || !p.IsFinite()) return StartT();

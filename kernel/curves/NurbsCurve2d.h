@@ -44,7 +44,18 @@ class CNurbsCurve2d : public CCurve2d {
   bool Transform(const CMatrix4<double>& m) override;
   bool IsValid() const override { return m_valid; }
 
+ protected:
+  // Refuses a prolongation that meets a zero of the weight function.
+  bool AcceptsRange(const CInterval<double>& range) const override;
+
  private:
+  // Basis functions of the span holding t (or the end span) and their
+  // derivatives up to order, in ders[k][j]; the span's index.
+  int Basis(double t, int order, double (*ders)[kMaxDegree + 1]) const;
+  double WeightAt(double t) const;
+  // The first zero of the weight function before the domain (atStart) or
+  // after it; ±infinity when there is none.
+  double PoleBeyond(bool atStart) const;
   // Point and derivatives up to order (at most 2) at t, from the
   // homogeneous de Boor sums of the span that holds t (or the end span).
   void Evaluate(double t, int order, CVec2d* out) const;
