@@ -40,7 +40,7 @@ double RefineMinimum(const CDistanceSlope& g, double a, double b) {
     const double slope = g.Slope(c, s);
     double next = slope > 0 ? t - v / slope : 0.5 * (a + b);
     if (!(next > a && next < b)) next = 0.5 * (a + b);
-    if (std::fabs(next - t) < 1e-16) return next;
+    if (std::fabs(next - t) < 1e-14) return next;
     t = next;
   }
   return t;

@@ -226,42 +226,55 @@ double CNurbsCurve2d::ParamAtLength(double length) const {
 double CNurbsCurve2d::GetNearestT(const CVec2d& p, double) const {
   if (!m_valid || !p.IsFinite()) return StartT();
   const int samples = 2 * m_degree + 4;
-  // Slope of the halved squared distance and its derivative.
+  double bestT = StartT(), best = GetPoint(StartT()).SqDistance(p);
+  // Slope of the halved squared distance at t and its derivative; t is
+  // taken as a candidate on the way.
   const auto slope = [&](double t, double* deriv) {
     CVec2d d[3];
     Evaluate(t, 2, d);
     const CVec2d off = d[0] - p;
-    *deriv = d[1].SqLength() + off.Dot(d[2]);
-    return off.Dot(d[1]);
-  };
-  double bestT = StartT(), best = GetPoint(StartT()).SqDistance(p);
-  const auto consider = [&](double t) {
-    const double dist = GetPoint(t).SqDistance(p);
+    const double dist = off.SqLength();
     if (dist < best) {
       best = dist;
       bestT = t;
     }
+    *deriv = d[1].SqLength() + off.Dot(d[2]);
+    return off.Dot(d[1]);
   };
-  consider(EndT());
+  const double endDistance = EndPoint().SqDistance(p);
+  if (endDistance < best) {
+    best = endDistance;
+    bestT = EndT();
+  }
+  const double domainLo = m_knots[m_degree], domainHi = m_knots[m_points.size()];
   ForEachPiece(StartT(), EndT(), [&](double a, double b) {
+    // Within the domain a span lies in the box of its control points: skip
+    // it when that box is farther than the best point so far.
+    if (a >= domainLo && b <= domainHi) {
+      const int span = SpanOf(0.5 * (a + b));
+      CBox2d hull;
+      for (int i = span - m_degree; i <= span; ++i) hull.Extend(m_points[i]);
+      const double dx = std::max({hull.min.x - p.x, 0.0, p.x - hull.max.x});
+      const double dy = std::max({hull.min.y - p.y, 0.0, p.y - hull.max.y});
+      if (dx * dx + dy * dy > best) return;
+    }
     double deriv = 0;
     double prevT = a, prev = slope(a, &deriv);
     for (int i = 1; i <= samples; ++i) {
       const double t = i == samples ? b : a + (b - a) * i / samples;
       const double v = slope(t, &deriv);
-      consider(t);
       if (prev < 0 && v >= 0) {
         // A local minimum in [prevT, t]: Newton kept inside the bracket.
         double lo = prevT, hi = t, u = 0.5 * (lo + hi);
-        for (int k = 0; k < 60 && hi - lo > 1e-15 * (1 + std::fabs(u)); ++k) {
+        for (int k = 0; k < 60; ++k) {
           const double g = slope(u, &deriv);
           if (g == 0) break;
           (g < 0 ? lo : hi) = u;
           double next = deriv > 0 ? u - g / deriv : 0.5 * (lo + hi);
           if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+          if (std::fabs(next - u) <= 1e-15 * (1 + std::fabs(u))) break;
           u = next;
         }
-        consider(u);
       }
       prevT = t;
       prev = v;
