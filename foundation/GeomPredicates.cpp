@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "curves/Ellipse2d.h"
 #include "foundation/Compare.h"
 #include "foundation/InvalidDistance.h"
 #include "foundation/Numeric.h"
@@ -36,7 +37,7 @@ TovaCurve2dType getCurve2dType(const CCurve2d* curve) {
     if (arc->ClockSign() == -1) return major ? Curve2dMajorArcCW : Curve2dArcCW;
     return Curve2dLine;
   }
-  if (curve->Type() == CCurve2d::kEllipse) return Curve2dEllipse;
+  if (dynamic_cast<const kora::CEllipse2d*>(curve)) return Curve2dEllipse;
   return Curve2dOther;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "curves/Ellipse2d.h"
 #include "kernel/query/BentCurve.h"
 #include "tova/GeomPredicates.h"
 
@@ -42,13 +43,15 @@ TEST(Curve2dType, KindSenseAndHalfTurnBoundary) {
   const CArc2d majorCw(CVec2d(0, 0), 2, kPi, -kPi / 2, -1);
   const CArc2d circle(CVec2d(0, 0), 2, 0, 2 * kPi, 1);
   const CArc2d circleCw(CVec2d(0, 0), 2, 0, -2 * kPi, -1);
+  const kora::CEllipse2d ellipse(CVec2d(0, 0), CVec2d(1, 0), 2, 1, 0, kPi / 2);
   const testcurves::CBentCurve bent(0.01, 0, 10);
   const struct { const kora::CCurve2d* curve; TovaCurve2dType type; } cases[] = {
       {nullptr, Curve2dLine},           {&line, Curve2dLine},
       {&quarterCcw, Curve2dArcCCW},     {&quarterCw, Curve2dArcCW},
       {&halfCcw, Curve2dArcCCW},        {&halfCw, Curve2dArcCW},
       {&majorCw, Curve2dMajorArcCW},    {&circle, Curve2dMajorArcCCW},
-      {&circleCw, Curve2dMajorArcCW},   {&bent, Curve2dOther},
+      {&circleCw, Curve2dMajorArcCW},   {&ellipse, Curve2dEllipse},
+      {&bent, Curve2dOther},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(&c - cases));

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "curves/Arc2d.h"
+#include "curves/Ellipse2d.h"
 #include "curves/Line2d.h"
 #include "kernel/query/BentCurve.h"
 #include "query/Curve2dMindist.h"
@@ -117,6 +118,19 @@ TEST(Curve2dMindist, OtherKindsUseTheirNearestParameter) {
   expectNearest(bent, {{5, 2}, top, top}, 1e-7);
   expectNearest(bent, {{-3, -4}, {0, 0}, bent.GetPoint(bent.GetNearestT({-3, -4}))}, 1e-7);
   expectNearest(bent, {{14, 0}, {10, 0}, bent.GetPoint(bent.GetNearestT({14, 0}))}, 1e-7);
+}
+
+TEST(Curve2dMindist, EllipseBoundedTakesTheNearerEnd) {
+  const kora::CEllipse2d quarter(CVec2d(0, 0), CVec2d(1, 0), 2, 1, 0, kPi / 2);  // (2, 0) to (0, 1)
+  const CVec2d query(3, -2);  // nearest the ellipse below its first axis
+  CCurve2dMindist bounded(&quarter, true), unbounded(&quarter, false);
+  bounded.SetQueryPoint(query);
+  unbounded.SetQueryPoint(query);
+  EXPECT_NEAR(bounded.GetPoint().Distance({2, 0}), 0, 1e-9);
+  const CVec2d q = unbounded.GetPoint();
+  EXPECT_NEAR(q.x * q.x / 4 + q.y * q.y, 1, 1e-9);  // on the ellipse
+  EXPECT_LT(q.y, 0);
+  EXPECT_LT(unbounded.GetDistance(), bounded.GetDistance());
 }
 
 TEST(Curve2dMindist, NullCurveGivesNaN) {

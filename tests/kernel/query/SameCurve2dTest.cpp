@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "curves/Arc2d.h"
+#include "curves/Ellipse2d.h"
 #include "curves/Line2d.h"
 #include "kernel/query/BentCurve.h"
 #include "query/SameCurve2d.h"
@@ -50,6 +51,19 @@ TEST(SameCurve2d, FullCircleIsNotAPointArc) {
   CArc2d dot = circle;
   ASSERT_TRUE(dot.SetRange({circle.StartT(), circle.StartT()}));
   EXPECT_FALSE(isSameCurve2d(&circle, &dot));  // the ends agree, the sweep does not
+}
+
+TEST(SameCurve2d, EllipsesWithTheSameEndsAndLengthButAnotherCarrierDiffer) {
+  const kora::CEllipse2d quarter(CVec2d(0, 0), CVec2d(1, 0), 2, 1, 0, kPi / 2);  // (2, 0) to (0, 1)
+  const kora::CEllipse2d copy(CVec2d(0, 0), CVec2d(1, 0), 2, 1, 0, kPi / 2);
+  EXPECT_TRUE(isSameCurve2d(&quarter, &copy));
+  // The quarter of the ellipse about (2, 1) between the same points, run the
+  // same way: equally long, bulging the other way.
+  kora::CEllipse2d other(CVec2d(2, 1), CVec2d(1, 0), 2, 1, kPi, 3 * kPi / 2);
+  other.Reverse();
+  ASSERT_NEAR(other.StartPoint().Distance({2, 0}), 0, 1e-9);
+  ASSERT_NEAR(other.Length(), quarter.Length(), 1e-9);
+  EXPECT_FALSE(isSameCurve2d(&quarter, &other));
 }
 
 TEST(SameCurve2d, OtherKindsCompareInteriorPoints) {
