@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "curves/Ellipse2d.h"
+#include "curves/Plane.h"
 #include "foundation/Compare.h"
 #include "foundation/InvalidDistance.h"
 #include "foundation/Numeric.h"
@@ -27,6 +28,16 @@ bool inSameLine(const CLine2d* a, const CLine2d* b) {
   if (d.SqDistance(b->Dir()) > g_DistEpsilon * g_DistEpsilon) return false;
   const CVec2d p = a->Pos() - b->Pos();
   return isNearlyEqual(d.y * p.x - d.x * p.y, 0, g_DistEpsilon);
+}
+
+bool inSamePlane(const kora::CPlane* a, const kora::CPlane* b) {
+  if (a == b) return true;
+  if (!a || !b) return false;
+  const CVec3d& na = a->GetNormal();
+  const CVec3d& nb = b->GetNormal();
+  if (!tova::detail::isSamePoint(na, nb, g_DistEpsilon) && !tova::detail::isSamePoint(na, -nb, g_DistEpsilon))
+    return false;
+  return isNearlyEqual(na.Dot(a->Pos() - b->Pos()), 0, g_DistEpsilon);
 }
 
 TovaCurve2dType getCurve2dType(const CCurve2d* curve) {

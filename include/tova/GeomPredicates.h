@@ -18,7 +18,8 @@ bool inSameLine(const kora::CLine2d* a, const kora::CLine2d* b);
 
 // Same plane in either orientation: normals within g_DistEpsilon of each
 // other or of each other's opposite, and b's origin within g_DistEpsilon of
-// a's plane (measured along a's normal). Null gives false.
+// a's plane (measured along a's normal). One null gives false; two nulls
+// count as one object.
 bool inSamePlane(const kora::CPlane* a, const kora::CPlane* b);
 
 // Kind and sense of a curve. An arc of exactly half a turn is a minor arc,

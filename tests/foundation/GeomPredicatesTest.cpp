@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "curves/Ellipse2d.h"
+#include "curves/Plane.h"
 #include "kernel/query/BentCurve.h"
 #include "tova/GeomPredicates.h"
 
@@ -32,6 +33,24 @@ TEST(InSameLine, SameCarrierAndDirection) {
   EXPECT_TRUE(inSameLine(&line, &line));
   EXPECT_FALSE(inSameLine(&line, nullptr));
   EXPECT_FALSE(inSameLine(nullptr, nullptr));
+}
+
+TEST(InSamePlane, EitherOrientationWithinTheTolerance) {
+  const kora::CPlane ground(CVec3d(0, 0, 0), CVec3d(0, 0, 1));
+  const struct { kora::CPlane other; bool same; } cases[] = {
+      {kora::CPlane(CVec3d(5, -3, 0), CVec3d(0, 0, 1)), true},     // another origin on it
+      {kora::CPlane(CVec3d(1, 1, 0), CVec3d(0, 0, -1)), true},     // flipped normal
+      {kora::CPlane(CVec3d(0, 0, 5e-7), CVec3d(0, 0, 1)), true},   // within the tolerance
+      {kora::CPlane(CVec3d(0, 0, 2e-6), CVec3d(0, 0, -1)), false},  // parallel, just off
+      {kora::CPlane(CVec3d(0, 0, 0), CVec3d(0, 1e-3, 1)), false},   // tilted about the origin
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(&c - cases));
+    EXPECT_EQ(inSamePlane(&ground, &c.other), c.same);
+  }
+  EXPECT_TRUE(inSamePlane(&ground, &ground));
+  EXPECT_FALSE(inSamePlane(&ground, nullptr));
+  EXPECT_FALSE(inSamePlane(nullptr, &ground));
 }
 
 TEST(Curve2dType, KindSenseAndHalfTurnBoundary) {
