@@ -25,3 +25,4 @@
 #include "tova/TovaObserver.h"
 #include "tova/TovaProcessFunc.h"
 #include "tova/TovaExceptionHandler.h"
+#include "tova/TovaSysStatusInfo.h"
