@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QStringList>
 #include <QTextCodec>
 #include <QTextStream>
 
@@ -13,10 +12,34 @@
 
 namespace {
 
-const int kShortestLine = 11; // "|c|+|n|=|0|"
+typedef LexiStatisticsInfoNode<QChar> Node;
 
-// Parts of a pair whose character is a line break end up on consecutive lines.
-const int kMostLinesPerPair = 3;
+// The count of the first "=|<digits>|" in the text, 0 when the digits do not
+// fit an int; false when there is none. Digits are ASCII, as the file is
+// written.
+bool findCount(const QChar* text, int size, int& count)
+{
+    for (int i = 0; i + 3 < size; ++i) {
+        if (text[i] != QLatin1Char('=') || text[i + 1] != QLatin1Char('|'))
+            continue;
+        int end = i + 2;
+        long long value = 0;
+        for (; end < size; ++end) {
+            const unsigned digit = text[end].unicode() - unsigned('0');
+            if (digit > 9)
+                break;
+            if (value <= INT_MAX)
+                value = value * 10 + digit;
+        }
+        if (end > i + 2 && end < size && text[end] == QLatin1Char('|')) {
+            count = value <= INT_MAX ? static_cast<int>(value) : 0;
+            return true;
+        }
+        // Digits hold no '=', so the next candidate lies beyond them.
+        i = end - 1;
+    }
+    return false;
+}
 
 }
 
@@ -24,18 +47,21 @@ void LexiWordStatisticsDataOperator::saveToFile(const QString& path, LexiWordSta
 {
     if (!data)
         return;
+    // No direct-write fallback: writing over the old file in place would lose
+    // it when the save fails part-way.
     QSaveFile file(path);
-    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         return;
     QTextStream stream(&file);
     const QTextCodec* codec = stream.codec();
     for (LexiStatisticsInfo<QChar>* info : data->getAllStatisticsData()) {
-        for (LexiStatisticsInfoNode<QChar>* node : info->getAll()) {
-            // A character the encoding lacks (half a surrogate pair, say) would
-            // be written as '?' and read back as another pair: leave it out.
+        for (Node* node : info->getAll()) {
+            // A line that would not read back as its own pair would add its
+            // count to another one: a character the encoding lacks comes back
+            // as '?', and a line break splits the line into fragments that
+            // read as other pairs.
             const QString line = infoNode2Text(node);
-            if (codec->canEncode(line))
+            if (codec->canEncode(line) && !line.contains(QLatin1Char('\n')))
                 stream << line << '\n';
         }
     }
@@ -53,37 +79,33 @@ bool LexiWordStatisticsDataOperator::loadFromFile(const QString& path, LexiWordS
     QFile file(path);
     // Read-write creates a missing file; a read-only file is still read.
     // Binary, since text mode would drop a carriage return that is a pair's
-    // character; line ends are trimmed away below.
+    // character; trimming takes the line ends away.
     if (!file.open(QIODevice::ReadWrite) && !(file.exists() && file.open(QIODevice::ReadOnly)))
         return false;
     QTextStream stream(&file);
-    const QStringList lines = stream.readAll().split(QLatin1Char('\n'), Qt::KeepEmptyParts);
-    auto parse = [this](QString text) {
-        text = text.trimmed();
-        return std::unique_ptr<LexiStatisticsInfoNode<QChar>>(text2InfoNode(text));
-    };
-    for (int i = 0; i < lines.size(); ++i) {
-        std::unique_ptr<LexiStatisticsInfoNode<QChar>> node = parse(lines[i]);
-        // A pair whose character is a line break was written across lines:
-        // join the following lines, as long as they are not pairs themselves.
-        QString joined = lines[i];
-        for (int extra = 1; !node && extra < kMostLinesPerPair && i + extra < lines.size(); ++extra) {
-            if (parse(lines[i + extra]))
-                break;
-            if (joined.endsWith(QLatin1Char('\r')))
-                joined.chop(1); // the line end was "\r\n"
-            joined += QLatin1Char('\n') + lines[i + extra];
-            node = parse(joined);
-            if (node)
-                i += extra;
-        }
+    const QString text = stream.readAll();
+    const QChar* const chars = text.constData();
+    const int size = text.size();
+    QString line; // reused, so a line costs no allocation of its own
+    for (int start = 0; start <= size;) {
+        int stop = text.indexOf(QLatin1Char('\n'), start);
+        if (stop < 0)
+            stop = size;
+        const int next = stop + 1;
+        while (start < stop && chars[start].isSpace())
+            ++start;
+        while (stop > start && chars[stop - 1].isSpace())
+            --stop;
+        line.setUnicode(chars + start, stop - start);
+        const std::unique_ptr<Node> node(text2InfoNode(line));
         if (node)
             data->addStatisticsData(node->character, node->nextCharacter, node->count);
+        start = next;
     }
     return true;
 }
 
-QString LexiWordStatisticsDataOperator::infoNode2Text(LexiStatisticsInfoNode<QChar>* node)
+QString LexiWordStatisticsDataOperator::infoNode2Text(Node* node)
 {
     if (!node)
         return QString();
@@ -94,19 +116,9 @@ QString LexiWordStatisticsDataOperator::infoNode2Text(LexiStatisticsInfoNode<QCh
 
 LexiStatisticsInfoNode<QChar>* LexiWordStatisticsDataOperator::text2InfoNode(QString& line)
 {
-    const int size = line.size();
-    if (size < kShortestLine || line[0] != QLatin1Char('|') || line.midRef(2, 3) != QLatin1String("|+|")
-        || line.midRef(6, 3) != QLatin1String("|=|") || line[size - 1] != QLatin1Char('|'))
+    int count = 0;
+    if (!findCount(line.constData(), line.size(), count))
         return nullptr;
-    // Too large a count is kept as the largest one, as counting saturates too.
-    long long count = 0;
-    for (int i = 9; i < size - 1; ++i) {
-        const ushort digit = line[i].unicode() - '0';
-        if (digit > 9)
-            return nullptr;
-        count = count * 10 + digit;
-        if (count > INT_MAX)
-            count = INT_MAX;
-    }
-    return new LexiStatisticsInfoNode<QChar>(line[1], line[5], static_cast<int>(count));
+    // A count takes four characters, so position 1 is always there.
+    return new Node(line[1], line.size() > 5 ? line[5] : QChar(), count);
 }

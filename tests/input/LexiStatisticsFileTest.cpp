@@ -4,18 +4,41 @@
 #include "tova/LexiWordStatisticsDataOperator.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <climits>
 #include <memory>
+#include <random>
+#include <set>
+#include <tuple>
+
+#if defined(__unix__)
+#include <csignal>
+#include <sys/resource.h>
+#endif
 
 namespace {
 
 typedef LexiStatisticsInfoNode<QChar> Node;
 
 const QChar a('a'), b('b'), c('c');
+
+// Every pair held, as (character, next character, count), sorted.
+typedef std::set<std::tuple<ushort, ushort, int>> Pairs;
+
+Pairs pairsOf(const LexiWordStatisticsData& data)
+{
+    Pairs pairs;
+    for (LexiStatisticsInfo<QChar>* info : data.getAllStatisticsData()) {
+        for (const Node* node : info->getAll())
+            pairs.emplace(node->character.unicode(), node->nextCharacter.unicode(), node->count);
+    }
+    return pairs;
+}
 
 class LexiStatisticsFile : public ::testing::Test
 {
@@ -29,6 +52,19 @@ protected:
             return QStringLiteral("<unreadable>");
         QTextStream stream(&file);
         return stream.readAll();
+    }
+
+    static QByteArray readBytes(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    }
+
+    static void writeBytes(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
     }
 
     static void writeText(const QString& path, const QString& text)
@@ -59,8 +95,8 @@ TEST_F(LexiStatisticsFile, SavesOneLinePerPairGroupedByCharacterInCountOrder)
 
 TEST_F(LexiStatisticsFile, RoundTripKeepsEveryPairEvenAwkwardCharacters)
 {
-    // Bars, percent signs, white space, line breaks, a null, non-Latin text.
-    const QChar chars[] = {QChar('|'), QChar('%'), QChar('1'), QChar(' '), QChar('\t'), QChar('\n'),
+    // Bars, percent signs, white space, carriage returns, a null, non-Latin text.
+    const QChar chars[] = {QChar('|'), QChar('%'), QChar('='), QChar('1'), QChar(' '), QChar('\t'),
                            QChar('\r'), QChar(0), QChar(0x4e2d), QChar(0x00e9), a};
     LexiWordStatisticsData data;
     int count = 1;
@@ -71,29 +107,21 @@ TEST_F(LexiStatisticsFile, RoundTripKeepsEveryPairEvenAwkwardCharacters)
     m_operator.saveToFile(path("s.txt"), &data);
     LexiWordStatisticsData loaded;
     ASSERT_TRUE(m_operator.loadFromFile(path("s.txt"), &loaded));
-    count = 1;
-    for (QChar first : chars) {
-        for (QChar next : chars)
-            EXPECT_EQ(loaded.getApearTime(first, next), count++) << first.unicode() << " " << next.unicode();
-    }
-    EXPECT_EQ(loaded.getAllStatisticsData().size(), std::size(chars));
+    EXPECT_EQ(pairsOf(loaded), pairsOf(data));
 }
 
-// Half a surrogate pair has no encoding of its own: written, it would come
-// back as '?' and add to the real '?' pairs.
-TEST_F(LexiStatisticsFile, PairsTheEncodingCannotHoldAreNotSavedAsOtherPairs)
+// Written, these would come back as other pairs: half a surrogate pair as '?',
+// a line break as fragments that each read as a pair.
+TEST_F(LexiStatisticsFile, PairsThatWouldReadBackAsOtherPairsAreNotSaved)
 {
-    const QChar high(0xD83D), low(0xDE00), question('?');
+    const QChar high(0xD83D), low(0xDE00), question('?'), lineBreak('\n');
     LexiWordStatisticsData data;
     data.addStatisticsData(high, low, 2);
     data.addStatisticsData(a, high, 3);
+    data.addStatisticsData(lineBreak, a, 4);
+    data.addStatisticsData(a, lineBreak, 5);
     data.addStatisticsData(question, a, 1);
     m_operator.saveToFile(path("s.txt"), &data);
-    LexiWordStatisticsData loaded;
-    ASSERT_TRUE(m_operator.loadFromFile(path("s.txt"), &loaded));
-    EXPECT_EQ(loaded.getApearTime(question, a), 1);
-    EXPECT_EQ(loaded.getApearTime(question, question), 0);
-    EXPECT_EQ(loaded.getApearTime(a, question), 0);
     EXPECT_EQ(readText(path("s.txt")), QStringLiteral("|?|+|a|=|1|\n"));
 }
 
@@ -107,47 +135,38 @@ TEST_F(LexiStatisticsFile, LoadingAddsToWhatTheDataHolds)
     EXPECT_EQ(data.getApearTime(a, b), 7);
 }
 
-TEST_F(LexiStatisticsFile, MalformedLinesAreSkippedAndTheRestLoaded)
-{
-    writeText(path("s.txt"), QStringLiteral("|a|+|b|=|-5|\n"
-                                            "  |a|+|b|=|2|  \r\n"
-                                            "|a|+|c|=|x|\n"
-                                            "=|5|\n"
-                                            "noise=|7|\n"
-                                            "\n"
-                                            "|a|+|c|=|4\n"
-                                            "|a|+|c|=|4|\n"
-                                            "|ab|+|c|=|4|\n"
-                                            "|b|+|c|=|99999999999|\n"
-                                            "|b|-|c|=|1|\n"
-                                            "|c|+|\r\n|=|6|\r\n")); // a line break pair, written with CRLF ends
-    LexiWordStatisticsData data;
-    ASSERT_TRUE(m_operator.loadFromFile(path("s.txt"), &data));
-    EXPECT_EQ(data.getApearTime(a, b), 2);
-    EXPECT_EQ(data.getApearTime(a, c), 4);
-    EXPECT_EQ(data.getApearTime(b, c), INT_MAX);
-    std::vector<QChar> keys;
-    for (LexiStatisticsInfo<QChar>* info : data.getAllStatisticsData())
-        keys.push_back(info->key());
-    EXPECT_EQ(data.getApearTime(c, QChar('\n')), 6);
-    EXPECT_EQ(keys, (std::vector<QChar>{a, b, c}));
-    EXPECT_EQ(data.getProbablyNextWord(a, 10, 0), (std::vector<QChar>{b, c}));
-}
-
+// A line is a pair as soon as "=|<digits>|" occurs in it; the characters are
+// simply those at positions 1 and 5.
 TEST_F(LexiStatisticsFile, LineParsing)
 {
+    const ushort none = 0;
     struct Case { const char* line; bool accepted; ushort c; ushort next; int count; };
     const Case cases[] = {
         {"|a|+|b|=|12|", true, 'a', 'b', 12},
         {"|||+|||=|1|", true, '|', '|', 1},
+        {"|=|+|=|=|5|", true, '=', '=', 5},
         {"|a|+|b|=|007|", true, 'a', 'b', 7},
         {"|a|+|b|=|0|", true, 'a', 'b', 0},
-        {"|a|+|b|=|2147483648|", true, 'a', 'b', INT_MAX},
+        {"|a|+|b|=|2147483647|", true, 'a', 'b', INT_MAX},
+        {"|a|+|b|=|2147483648|", true, 'a', 'b', 0},
+        {"|a|+|b|=|99999999999999999999999|", true, 'a', 'b', 0},
+        {"|a|+|b|=|=|3|", true, 'a', 'b', 3},
+        {"|a|+|b|=|1|=|2|", true, 'a', 'b', 1},
+        {"|a|+|b|=|-5|=|6|", true, 'a', 'b', 6},
+        {"|b|-|c|=|1|", true, 'b', 'c', 1},
+        {"x|a|+|b|=|1|", true, '|', '|', 1},
+        {"|ab|+|c|=|4|", true, 'a', '|', 4},
+        {"noise=|7|", true, 'o', '=', 7},
+        {"=|5|", true, '|', none, 5},
+        {"=|55|", true, '|', none, 55},
+        {"x=|5|", true, '=', none, 5},
         {"|a|+|b|=|-5|", false, 0, 0, 0},
         {"|a|+|b|=||", false, 0, 0, 0},
+        {"|a|+|b|=|x|", false, 0, 0, 0},
         {"|a|+|b|=|1 |", false, 0, 0, 0},
-        {"x|a|+|b|=|1|", false, 0, 0, 0},
-        {"=|5|", false, 0, 0, 0},
+        {"|a|+|b|=|4", false, 0, 0, 0},
+        {"|a|+|b|+|4|", false, 0, 0, 0},
+        {"=|", false, 0, 0, 0},
         {"", false, 0, 0, 0},
     };
     for (const Case& t : cases) {
@@ -160,7 +179,7 @@ TEST_F(LexiStatisticsFile, LineParsing)
             EXPECT_EQ(node->count, t.count) << t.line;
         }
     }
-    // Non-Latin digits are not a count.
+    // Digits of other scripts are not decimal digits of the file.
     QString arabicDigit = QStringLiteral("|a|+|b|=|\u0663|");
     EXPECT_EQ(m_operator.text2InfoNode(arabicDigit), nullptr);
     Node node(QChar('%'), QChar('1'), 12);
@@ -168,14 +187,137 @@ TEST_F(LexiStatisticsFile, LineParsing)
     EXPECT_EQ(m_operator.infoNode2Text(nullptr), QString());
 }
 
-TEST_F(LexiStatisticsFile, LoadingAMissingFileCreatesItEmpty)
+// The hand parser against the rule it stands for: the first match of
+// =\|(\d+)\| anywhere in the line, its digits read as an int (0 when too large).
+TEST_F(LexiStatisticsFile, LineParsingAgreesWithTheRegularExpression)
 {
-    LexiWordStatisticsData data;
-    data.addStatisticsData(a, b, 1);
-    ASSERT_TRUE(m_operator.loadFromFile(path("new.txt"), &data));
-    EXPECT_TRUE(QFile::exists(path("new.txt")));
-    EXPECT_EQ(QFile(path("new.txt")).size(), 0);
-    EXPECT_EQ(data.getApearTime(a, b), 1);
+    const QRegularExpression countPattern(QStringLiteral("=\\|(\\d+)\\|"));
+    const char alphabet[] = "=|=|0129-a ";
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> length(0, 16), pick(0, sizeof(alphabet) - 2);
+    for (int round = 0; round < 20000; ++round) {
+        QString line;
+        for (int i = length(random); i > 0; --i)
+            line += QLatin1Char(alphabet[pick(random)]);
+        const QRegularExpressionMatch match = countPattern.match(line);
+        std::unique_ptr<Node> node(m_operator.text2InfoNode(line));
+        ASSERT_EQ(node != nullptr, match.hasMatch()) << line.toStdString();
+        if (node) {
+            EXPECT_EQ(node->count, match.captured(1).toInt()) << line.toStdString();
+            EXPECT_EQ(node->character, line[1]) << line.toStdString();
+            EXPECT_EQ(node->nextCharacter, line.size() > 5 ? line[5] : QChar()) << line.toStdString();
+        }
+    }
+}
+
+namespace {
+
+enum class At { File, Nothing, Directory, FileOnFullDisk };
+
+struct BadInput
+{
+    const char* what;
+    At at;
+    const char* content;
+    bool loads;
+    Pairs pairs; // after loading into data that held (z, z, 1)
+};
+
+#if defined(__unix__)
+// Writes past a few bytes fail, as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old;
+    void (*m_oldHandler)(int);
+};
+#endif
+
+} // namespace
+
+TEST_F(LexiStatisticsFile, BadInputIsSkippedOrRefusedAndLosesNothing)
+{
+    const ushort z = 'z', none = 0;
+    const BadInput cases[] = {
+        {"malformed lines", At::File,
+         "|a|+|b|=|x|\n|a|+|b|=||\n|a|+|b|=|4\n|a|+|b|=|1 |\n|a|+|b|+|4|\n\ngarbage\n"
+         "|b|-|c|=|1|\nnoise=|7|\n|ab|+|c|=|4|\n|a|+|b|=|=|3|\n",
+         true, {{'a', 'b', 3}, {'a', '|', 4}, {'b', 'c', 1}, {'o', '=', 7}, {z, z, 1}}},
+        {"negative counts", At::File, "|a|+|b|=|-5|\n|a|+|c|=|-0|\n|a|+|d|=|2|\n", true,
+         {{'a', 'd', 2}, {z, z, 1}}},
+        {"huge counts", At::File,
+         "|a|+|b|=|2147483647|\n|a|+|c|=|2147483648|\n|a|+|d|=|99999999999999999999999|\n"
+         "|z|+|z|=|2147483647|\n",
+         true, {{'a', 'b', INT_MAX}, {'a', 'c', 0}, {'a', 'd', 0}, {z, z, INT_MAX}}},
+        {"lines shorter than six characters", At::File, "=|5|\n=|55|\nx=|5|\n|a|\n|\n", true,
+         {{'=', none, 5}, {'|', none, 60}, {z, z, 1}}},
+        {"line ends of either kind, white space, carriage-return pairs", At::File,
+         "  |a|+|b|=|2|  \r\n\t|\r|+|a|=|1|\r\n|a|+|\r|=|3|\r", true,
+         {{'\r', 'a', 1}, {'a', '\r', 3}, {'a', 'b', 2}, {z, z, 1}}},
+        {"a line-break pair split over two lines reads as its second fragment", At::File,
+         "|\n|+|a|=|3|\n", true, {{'+', '=', 3}, {z, z, 1}}},
+        {"a missing file", At::Nothing, "", true, {{z, z, 1}}},
+        {"a directory in place of the file", At::Directory, "", false, {{z, z, 1}}},
+#if defined(__unix__)
+        {"a save that fails part-way", At::FileOnFullDisk, "|a|+|b|=|3|\n", true,
+         {{'a', 'b', 3}, {z, z, 1}}},
+#endif
+    };
+    for (const BadInput& t : cases) {
+        SCOPED_TRACE(t.what);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("s.txt"));
+        const QByteArray content(t.content);
+        if (t.at == At::File || t.at == At::FileOnFullDisk)
+            writeBytes(file, content);
+        if (t.at == At::Directory) {
+            ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("s.txt/inner")));
+            writeBytes(file + QStringLiteral("/inner/keep.txt"), content + "|k|+|k|=|1|\n");
+        }
+
+        LexiWordStatisticsData data;
+        data.addStatisticsData(QChar(z), QChar(z), 1);
+        EXPECT_EQ(m_operator.loadFromFile(file, &data), t.loads);
+        EXPECT_EQ(pairsOf(data), t.pairs);
+        if (t.at == At::Directory) {
+            m_operator.saveToFile(file, &data);
+            EXPECT_TRUE(QFileInfo(file).isDir());
+            EXPECT_EQ(readBytes(file + QStringLiteral("/inner/keep.txt")), content + "|k|+|k|=|1|\n");
+            continue;
+        }
+        EXPECT_EQ(readBytes(file), content); // loading never writes
+
+#if defined(__unix__)
+        if (t.at == At::FileOnFullDisk) {
+            {
+                FileSizeLimit limit(static_cast<rlim_t>(content.size()) + 4);
+                m_operator.saveToFile(file, &data);
+            }
+            EXPECT_EQ(readBytes(file), content);
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("s.txt")});
+            continue;
+        }
+#endif
+        m_operator.saveToFile(file, &data);
+        LexiWordStatisticsData reloaded;
+        ASSERT_TRUE(m_operator.loadFromFile(file, &reloaded));
+        EXPECT_EQ(pairsOf(reloaded), t.pairs);
+    }
 }
 
 TEST_F(LexiStatisticsFile, RefusesWhatItCannotUse)
@@ -184,14 +326,11 @@ TEST_F(LexiStatisticsFile, RefusesWhatItCannotUse)
     data.addStatisticsData(a, b, 1);
     EXPECT_FALSE(m_operator.loadFromFile(path("s.txt"), nullptr));
     EXPECT_FALSE(QFile::exists(path("s.txt")));
-    EXPECT_FALSE(m_operator.loadFromFile(m_dir.path(), &data));
     EXPECT_FALSE(m_operator.loadFromFile(path("no/such/folder/s.txt"), &data));
     EXPECT_EQ(data.getApearTime(a, b), 1);
 
     m_operator.saveToFile(path("no/such/folder/s.txt"), &data);
     EXPECT_FALSE(QFile::exists(path("no/such/folder/s.txt")));
-    m_operator.saveToFile(m_dir.path(), &data);
-    EXPECT_TRUE(QFileInfo(m_dir.path()).isDir());
 }
 
 TEST_F(LexiStatisticsFile, SavingNullDataLeavesTheFileAlone)
