@@ -56,13 +56,14 @@ class LexiStatisticsInfo
 {
 public:
     typedef LexiStatisticsInfoNode<T> Node;
+    typedef std::set<Node*, LexiStatisticsInfoNodeCompare<T>> ByPair;
 
     explicit LexiStatisticsInfo(T key) : m_key(key) {}
     LexiStatisticsInfo(const LexiStatisticsInfo& other) : m_key(other.m_key)
     {
         try {
             for (const Node* node : other.m_byCount)
-                insertNew(Node(*node));
+                insertNew(Node(*node), m_byPair.end());
         } catch (...) {
             deleteNodes();
             throw;
@@ -87,9 +88,9 @@ public:
         if (count < 0)
             return;
         Node probe(c, next, 0);
-        auto found = m_byPair.find(&probe);
-        if (found == m_byPair.end()) {
-            insertNew(Node(c, next, count));
+        auto found = m_byPair.lower_bound(&probe);
+        if (found == m_byPair.end() || m_byPair.key_comp()(&probe, *found)) {
+            insertNew(Node(c, next, count), found);
             return;
         }
         // Out of both sets while the count changes, then back in: the set
@@ -128,13 +129,14 @@ public:
 
 private:
     // Once in the by-count set the node is owned there, even if the second
-    // insertion throws.
-    void insertNew(const Node& value)
+    // insertion throws. A saved file lists a character's pairs in by-count
+    // order, so a new node most often goes last there.
+    void insertNew(const Node& value, typename ByPair::iterator pairHint)
     {
         std::unique_ptr<Node> node(new Node(value));
-        m_byCount.insert(node.get());
+        m_byCount.insert(m_byCount.end(), node.get());
         Node* owned = node.release();
-        m_byPair.insert(owned);
+        m_byPair.insert(pairHint, owned);
     }
     void deleteNodes()
     {
@@ -152,5 +154,5 @@ private:
 
     T m_key;
     std::set<Node*, LexiStatisticsInfoNodeCompareRefCnt<T>> m_byCount;
-    std::set<Node*, LexiStatisticsInfoNodeCompare<T>> m_byPair;
+    ByPair m_byPair;
 };
