@@ -1,0 +1,318 @@
+#include "query/CurveCrossing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "core/RefPtr.h"
+#include "curves/Arc2d.h"
+#include "curves/Line2d.h"
+#include "query/NearestPoint.h"
+#include "values/Tolerance.h"
+
+namespace kora {
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+double AngleOf(const CVec2d& v) { return std::atan2(v.y, v.x); }
+double LineParam(const CLine2d& l, const CVec2d& p) { return (p - l.Pos()).Dot(l.Dir()); }
+bool InRange(const CCurve2d& c, double t) { return t >= c.StartT() && t <= c.EndT(); }
+double Clamp(const CCurve2d& c, double t) { return std::min(std::max(t, c.StartT()), c.EndT()); }
+
+bool Parallel(const CCurve2d& a, double ta, const CCurve2d& b, double tb) {
+  const CVec2d u = a.GetFirstDer(ta).Normalized(), v = b.GetFirstDer(tb).Normalized();
+  return std::fabs(u.Cross(v)) <= g_AngleEpsilon;
+}
+
+// Gathers the contacts of one call, keeping one contact per meeting place.
+class Collector {
+ public:
+  Collector(const CCurve2d& a, const CCurve2d& b, double tol, std::vector<CCurveContact>& out)
+      : m_a(a), m_b(b), m_tol(tol), m_out(out), m_first(out.size()) {}
+
+  // stretch: also merge with a contact to which a runs within the tolerance
+  // of b (a near miss at an end next to a shallow crossing).
+  void Point(const CVec2d& p, double ta, double tb, bool tangent, bool stretch) {
+    if (Covered(p, ta, stretch)) return;
+    CCurveContact c;
+    c.point = p;
+    c.ta = ta;
+    c.tb = tb;
+    c.tangent = tangent;
+    m_out.push_back(c);
+  }
+
+  void Overlap(double ta0, double tb0, double ta1, double tb1) {
+    if (ta1 < ta0) {
+      std::swap(ta0, ta1);
+      std::swap(tb0, tb1);
+    }
+    const CVec2d p0 = m_a.GetPoint(ta0), p1 = m_a.GetPoint(ta1);
+    if (Covered(p0, ta0, false) && Covered(p1, ta1, false)) return;
+    CCurveContact c;
+    c.point = p0;
+    c.ta = ta0;
+    c.tb = tb0;
+    c.overlap = c.tangent = true;
+    c.endPoint = p1;
+    c.taEnd = ta1;
+    c.tbEnd = tb1;
+    m_out.push_back(c);
+  }
+
+  // Ends of either curve that lie within the tolerance of the other.
+  void Ends() {
+    for (int side = 0; side < 2; ++side) {
+      const CCurve2d& x = side == 0 ? m_a : m_b;
+      const CCurve2d& y = side == 0 ? m_b : m_a;
+      for (double tx : {x.StartT(), x.EndT()}) {
+        const CVec2d e = x.GetPoint(tx);
+        double ty = 0;
+        if (NearestPointInRange(y, e, ty).Distance(e) > m_tol) continue;
+        const double ta = side == 0 ? tx : ty, tb = side == 0 ? ty : tx;
+        Point(e, ta, tb, Parallel(m_a, ta, m_b, tb), true);
+      }
+    }
+  }
+
+  bool InOverlap(double ta) const {
+    for (size_t i = m_first; i < m_out.size(); ++i)
+      if (m_out[i].overlap && ta >= m_out[i].ta && ta <= m_out[i].taEnd) return true;
+    return false;
+  }
+
+  int Finish() {
+    std::sort(m_out.begin() + m_first, m_out.end(),
+              [](const CCurveContact& l, const CCurveContact& r) { return l.ta < r.ta; });
+    return static_cast<int>(m_out.size() - m_first);
+  }
+
+ private:
+  bool Covered(const CVec2d& p, double ta, bool stretch) const {
+    for (size_t i = m_first; i < m_out.size(); ++i) {
+      const CCurveContact& c = m_out[i];
+      if (c.point.Distance(p) <= m_tol) return true;
+      if (c.overlap && (c.endPoint.Distance(p) <= m_tol || (ta >= c.ta && ta <= c.taEnd))) return true;
+      if (stretch && !c.overlap) {
+        double t = 0;
+        const CVec2d m = m_a.GetPoint(0.5 * (ta + c.ta));
+        if (NearestPointInRange(m_b, m, t).Distance(m) <= m_tol) return true;
+      }
+    }
+    return false;
+  }
+
+  const CCurve2d& m_a;
+  const CCurve2d& m_b;
+  double m_tol;
+  std::vector<CCurveContact>& m_out;
+  size_t m_first;
+};
+
+void LineLine(const CLine2d& a, const CLine2d& b, double tol, Collector& k) {
+  const CLine2d& shorter = a.Length() <= b.Length() ? a : b;
+  const CLine2d& longer = &shorter == &a ? b : a;
+  const auto off = [&](const CVec2d& p) { return std::fabs(longer.Dir().Cross(p - longer.Pos())); };
+  if (off(shorter.StartPoint()) <= tol && off(shorter.EndPoint()) <= tol) {
+    // Collinear within the tolerance: the common piece, measured along a.
+    const double t0 = LineParam(a, b.StartPoint()), t1 = LineParam(a, b.EndPoint());
+    const double lo = std::max(a.StartT(), std::min(t0, t1)), hi = std::min(a.EndT(), std::max(t0, t1));
+    if (hi - lo > tol) {
+      k.Overlap(lo, Clamp(b, LineParam(b, a.GetPoint(lo))), hi, Clamp(b, LineParam(b, a.GetPoint(hi))));
+    } else if (hi - lo >= -tol) {
+      const double t = Clamp(a, 0.5 * (lo + hi));
+      const CVec2d p = a.GetPoint(t);
+      k.Point(p, t, Clamp(b, LineParam(b, p)), true, false);
+    }
+    return;
+  }
+  const double cross = a.Dir().Cross(b.Dir());
+  if (cross != 0) {
+    const CVec2d w = b.Pos() - a.Pos();
+    const double ta = w.Cross(b.Dir()) / cross, tb = w.Cross(a.Dir()) / cross;
+    if (InRange(a, ta) && InRange(b, tb)) k.Point(a.GetPoint(ta), ta, tb, false, false);
+  }
+  k.Ends();
+}
+
+void LineArc(const CLine2d& line, const CArc2d& arc, double tol, bool lineFirst, Collector& k) {
+  const CVec2d w = arc.Center() - line.Pos();
+  const double foot = w.Dot(line.Dir()), h = std::fabs(line.Dir().Cross(w)), r = arc.Radius();
+  const double gap = h - r;
+  if (gap > tol) return;
+  const auto add = [&](double tl, bool tangent) {
+    if (!InRange(line, tl)) return;
+    const CVec2d p = line.GetPoint(tl);
+    const double tc = arc.GetNearestT(p);
+    if (!InRange(arc, tc)) return;
+    if (lineFirst)
+      k.Point(p, tl, tc, tangent, false);
+    else
+      k.Point(p, tc, tl, tangent, false);
+  };
+  if (gap >= -tol) {
+    add(foot, true);
+  } else {
+    const double half = std::sqrt((r - h) * (r + h));
+    add(foot - half, false);
+    add(foot + half, false);
+  }
+  k.Ends();
+}
+
+void CoCircular(const CArc2d& a, const CArc2d& b, double tol, Collector& k) {
+  const double r = a.Radius(), period = kTwoPi * r, la = a.Range().Length(), lb = b.Range().Length();
+  // b as an interval of lengths along a, measured from a's start.
+  double s0 = std::fmod(a.ClockSign() * (AngleOf(b.StartPoint() - a.Center()) - a.StartAngle()), kTwoPi);
+  if (s0 < 0) s0 += kTwoPi;
+  s0 *= r;
+  const bool same = a.ClockSign() == b.ClockSign();
+  const double lo0 = same ? s0 : s0 - lb;
+  for (int turn = -1; turn <= 1; ++turn) {
+    const double blo = lo0 + turn * period, bhi = blo + lb;
+    const double lo = std::max(0.0, blo), hi = std::min(la, bhi);
+    // Length along a to parameter on b.
+    const auto onB = [&](double x) { return Clamp(b, b.StartT() + (same ? x - blo : bhi - x)); };
+    if (hi - lo > tol) {
+      k.Overlap(a.StartT() + lo, onB(lo), a.StartT() + hi, onB(hi));
+    } else if (hi - lo >= -tol) {
+      const double x = std::min(std::max(0.5 * (lo + hi), 0.0), la);
+      k.Point(a.GetPoint(a.StartT() + x), a.StartT() + x, onB(x), true, false);
+    }
+  }
+  k.Ends();
+}
+
+void ArcArc(const CArc2d& a, const CArc2d& b, double tol, Collector& k) {
+  const CVec2d d = b.Center() - a.Center();
+  const double dist = d.Length(), ra = a.Radius(), rb = b.Radius();
+  if (dist + std::fabs(ra - rb) <= tol) return CoCircular(a, b, tol, k);
+  const double outer = dist - (ra + rb), inner = std::fabs(ra - rb) - dist;
+  if (outer > tol || inner > tol) return;
+  const CVec2d u = d / dist;
+  const auto add = [&](const CVec2d& p, bool tangent) {
+    const double ta = a.GetNearestT(p), tb = b.GetNearestT(p);
+    if (InRange(a, ta) && InRange(b, tb)) k.Point(p, ta, tb, tangent, false);
+  };
+  if (std::fabs(outer) <= tol) {
+    add(a.Center() + u * ra, true);
+  } else if (std::fabs(inner) <= tol) {
+    add(a.Center() + u * (ra >= rb ? ra : -ra), true);
+  } else {
+    const double x = (dist * dist + ra * ra - rb * rb) / (2 * dist);
+    const double y = std::sqrt(std::max(0.0, (ra - x) * (ra + x)));
+    const CVec2d m = a.Center() + u * x;
+    add(m + u.Perp() * y, false);
+    add(m - u.Perp() * y, false);
+  }
+  k.Ends();
+}
+
+// Least-squares Newton on |a(s) − b(t)|²: a crossing where the curves cross,
+// the closest approach where they only come near.
+void Refine(const CCurve2d& a, const CCurve2d& b, double& s, double& t) {
+  for (int i = 0; i < 50; ++i) {
+    const CVec2d f = a.GetPoint(s) - b.GetPoint(t), da = a.GetFirstDer(s), db = b.GetFirstDer(t);
+    const double damp = 1e-14 * (da.Dot(da) + db.Dot(db));
+    const double m11 = da.Dot(da) + damp, m12 = -da.Dot(db), m22 = db.Dot(db) + damp;
+    const double g1 = da.Dot(f), g2 = -db.Dot(f);
+    const double det = m11 * m22 - m12 * m12;
+    if (!(std::fabs(det) > 0) || !std::isfinite(det)) return;
+    const double ns = Clamp(a, s - (g1 * m22 - g2 * m12) / det);
+    const double nt = Clamp(b, t - (m11 * g2 - m12 * g1) / det);
+    const bool still = std::fabs(ns - s) <= 1e-15 * (1 + std::fabs(s)) && std::fabs(nt - t) <= 1e-15 * (1 + std::fabs(t));
+    s = ns;
+    t = nt;
+    if (still) return;
+  }
+}
+
+// Whether a stays within tol of b between two of its parameters.
+bool RunsAlong(const CCurve2d& a, const CCurve2d& b, double s0, double s1, double tol) {
+  for (int i = 1; i < 8; ++i) {
+    const CVec2d p = a.GetPoint(s0 + (s1 - s0) * i / 8);
+    double t = 0;
+    if (NearestPointInRange(b, p, t).Distance(p) > tol) return false;
+  }
+  return true;
+}
+
+void Numeric(const CCurve2d& a, const CCurve2d& b, double tol, Collector& k) {
+  // A common piece starts and ends at ends of the curves.
+  struct End {
+    CVec2d p;
+    double ta, tb;
+  } ends[4];
+  int n = 0;
+  for (int side = 0; side < 2; ++side) {
+    const CCurve2d& x = side == 0 ? a : b;
+    const CCurve2d& y = side == 0 ? b : a;
+    for (double tx : {x.StartT(), x.EndT()}) {
+      const CVec2d e = x.GetPoint(tx);
+      double ty = 0;
+      if (NearestPointInRange(y, e, ty).Distance(e) <= tol) ends[n++] = {e, side == 0 ? tx : ty, side == 0 ? ty : tx};
+    }
+  }
+  for (int i = 0; i < n; ++i)
+    for (int j = i + 1; j < n; ++j)
+      if (ends[i].p.Distance(ends[j].p) > tol && RunsAlong(a, b, ends[i].ta, ends[j].ta, tol))
+        k.Overlap(ends[i].ta, ends[i].tb, ends[j].ta, ends[j].tb);
+
+  CRefPtr<CCurve2d> pa(a.Clone()), pb(b.Clone());
+  const auto boxOf = [](CCurve2d& piece, const CInterval<double>& r) {
+    piece.SetRange(r);
+    return piece.Box();
+  };
+  const double leaf = std::max(tol, 1e-4 * std::max(a.Box().Diagonal(), b.Box().Diagonal()));
+  std::vector<std::pair<CInterval<double>, CInterval<double>>> stack{{a.Range(), b.Range()}};
+  for (int budget = 1 << 14; !stack.empty() && budget > 0; --budget) {
+    const auto [ra, rb] = stack.back();
+    stack.pop_back();
+    const CBox2d ba = boxOf(*pa, ra), bb = boxOf(*pb, rb);
+    if (!ba.Intersects(bb, tol)) continue;
+    const double da = ba.Diagonal(), db = bb.Diagonal();
+    if (std::max(da, db) <= leaf) {
+      double s = ra.Middle(), t = rb.Middle();
+      Refine(a, b, s, t);
+      const CVec2d p = a.GetPoint(s);
+      if (p.Distance(b.GetPoint(t)) <= tol && !k.InOverlap(s)) k.Point(p, s, t, Parallel(a, s, b, t), true);
+      continue;
+    }
+    if (da >= db) {
+      stack.push_back({{ra.lo, ra.Middle()}, rb});
+      stack.push_back({{ra.Middle(), ra.hi}, rb});
+    } else {
+      stack.push_back({ra, {rb.lo, rb.Middle()}});
+      stack.push_back({ra, {rb.Middle(), rb.hi}});
+    }
+  }
+  k.Ends();
+}
+
+}  // namespace
+
+int FindCurveContacts(const CCurve2d& a, const CCurve2d& b, double tolerance, std::vector<CCurveContact>& contacts) {
+  if (!a.IsValid() || !b.IsValid() || !std::isfinite(tolerance)) return 0;
+  const double tol = std::max(tolerance, 0.0);
+  if (!a.Box().Intersects(b.Box(), tol)) return 0;
+  Collector k(a, b, tol, contacts);
+  const auto* la = dynamic_cast<const CLine2d*>(&a);
+  const auto* lb = dynamic_cast<const CLine2d*>(&b);
+  const auto* ca = dynamic_cast<const CArc2d*>(&a);
+  const auto* cb = dynamic_cast<const CArc2d*>(&b);
+  if (la && lb)
+    LineLine(*la, *lb, tol, k);
+  else if (la && cb)
+    LineArc(*la, *cb, tol, true, k);
+  else if (ca && lb)
+    LineArc(*lb, *ca, tol, false, k);
+  else if (ca && cb)
+    ArcArc(*ca, *cb, tol, k);
+  else
+    Numeric(a, b, tol, k);
+  return k.Finish();
+}
+
+}  // namespace kora

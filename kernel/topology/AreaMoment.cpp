@@ -1,0 +1,80 @@
+#include "topology/AreaMoment.h"
+
+#include <cmath>
+
+#include "curves/Arc2d.h"
+#include "curves/Line2d.h"
+#include "topology/CoedgeList.h"
+
+namespace kora {
+
+namespace {
+
+CAreaMoment Triangle(const CVec2d& a, const CVec2d& b) {
+  CAreaMoment t;
+  t.area = 0.5 * a.Cross(b);
+  t.moment = (a + b) * (t.area / 3.0);
+  return t;
+}
+
+// The segment between an arc and its chord, signed by the arc's sense.
+CAreaMoment ArcSegment(const CArc2d& arc, const CVec2d& origin) {
+  const double r = arc.Radius(), sweep = arc.SweepAngle(), s = arc.ClockSign();
+  CAreaMoment seg;
+  seg.area = s * 0.5 * r * r * (sweep - std::sin(sweep));
+  const CVec2d toMiddle = (arc.GetPoint(arc.Range().Middle()) - arc.Center()) / r;
+  const double h = std::sin(0.5 * sweep);
+  // Segment area times its centroid's distance from the centre, 4r·sin³(θ/2)/(3(θ − sin θ)).
+  seg.moment = (arc.Center() - origin) * seg.area + toMiddle * (s * 2.0 / 3.0 * r * r * r * h * h * h);
+  return seg;
+}
+
+// Converts a curve's own terms about (0, 0) to terms about origin.
+CAreaMoment ShiftedTerms(const CCurve2d& c, const CVec2d& o) {
+  const CVec2d s = c.StartPoint(), e = c.EndPoint();
+  const double a0 = c.AreaTerm();
+  const CVec2d m0 = c.CentroidTerm();
+  const double xy = 0.5 * (e.x * e.y - s.x * s.y);
+  const double xdy = a0 + xy, ydx = xy - a0;
+  const double xdx = 0.5 * (e.x * e.x - s.x * s.x), ydy = 0.5 * (e.y * e.y - s.y * s.y);
+  // ∫(o × dq)·q
+  const CVec2d j(o.x * xdy - o.y * xdx, o.x * ydy - o.y * ydx);
+  const double oCrossChord = o.Cross(e - s);
+  CAreaMoment t;
+  t.area = a0 - 0.5 * oCrossChord;
+  t.moment = (m0 * 3.0 - o * (2 * a0) - j + o * oCrossChord) / 3.0;
+  return t;
+}
+
+}  // namespace
+
+CAreaMoment CurveAreaMoment(const CCurve2d& curve, const CVec2d& origin) {
+  const bool valid = curve.IsValid();
+  const auto* arc = dynamic_cast<const CArc2d*>(&curve);
+  if (valid && !arc && !dynamic_cast<const CLine2d*>(&curve)) return ShiftedTerms(curve, origin);
+  CAreaMoment t = Triangle(curve.StartPoint() - origin, curve.EndPoint() - origin);
+  if (valid && arc) {
+    const CAreaMoment seg = ArcSegment(*arc, origin);
+    t.area += seg.area;
+    t.moment += seg.moment;
+  }
+  return t;
+}
+
+CAreaMoment ChainAreaMoment(const CCoedgeList& chain, const CVec2d& origin) {
+  CAreaMoment sum;
+  for (int i = 0; i < chain.CoedgeCount(); ++i) {
+    const CCurve2d* c = chain.GetCurve(i);
+    if (!c) continue;
+    const CAreaMoment t = CurveAreaMoment(*c, origin);
+    sum.area += t.area;
+    sum.moment += t.moment;
+  }
+  // The closing chord, from the end back to the start.
+  const CAreaMoment chord = Triangle(chain.EndPoint() - origin, chain.StartPoint() - origin);
+  sum.area += chord.area;
+  sum.moment += chord.moment;
+  return sum;
+}
+
+}  // namespace kora

@@ -1,0 +1,96 @@
+#include "topology/RegionChecks.h"
+
+#include <cmath>
+#include <vector>
+
+#include "query/BoxSweep.h"
+#include "query/CurveCrossing.h"
+#include "query/NearestPoint.h"
+#include "values/Tolerance.h"
+
+namespace kora {
+
+namespace {
+
+struct Item {
+  const CCurve2d* curve;
+  int chain;
+  int pos;  // among the sound curves of its chain
+  int count;
+  bool closed;
+  int Next() const { return pos + 1 < count ? pos + 1 : (closed ? 0 : -1); }
+};
+
+// Whether x stays within tol of y from parameter t0 to t1 of x: a tangent
+// meeting of neighbours that the tolerance draws out along the curves.
+bool RunsAlong(const CCurve2d& x, const CCurve2d& y, double t0, double t1, double tol) {
+  for (int i = 1; i <= 3; ++i) {
+    const CVec2d p = x.GetPoint(t0 + (t1 - t0) * i / 4);
+    double t = 0;
+    if (NearestPointInRange(y, p, t).Distance(p) > tol) return false;
+  }
+  return true;
+}
+
+// Whether a contact of neighbours x and y is their meeting at a shared
+// vertex: x's end (xEnd) or x's start.
+bool AtVertex(const CCurveContact& c, const CCurve2d& x, const CCurve2d& y, bool xEnd, double tol) {
+  const CVec2d v = xEnd ? x.EndPoint() : x.StartPoint();
+  if (c.point.Distance(v) <= 2 * tol) return true;
+  return c.tangent && RunsAlong(x, y, c.ta, xEnd ? x.EndT() : x.StartT(), tol);
+}
+
+}  // namespace
+
+bool IsSoundCurve(const CCurve2d* c) {
+  if (!c || !c->IsValid()) return false;
+  const CBox2d box = c->Box();
+  return box.min.IsFinite() && box.max.IsFinite() && c->Length() > g_DistEpsilon;
+}
+
+bool HasSoundCurves(const CCoedgeList& chain) {
+  for (int i = 0; i < chain.CoedgeCount(); ++i)
+    if (!IsSoundCurve(chain.GetCurve(i))) return false;
+  return true;
+}
+
+bool HasSelfContact(const CCoedgeList* const* chains, int count, double tol) {
+  std::vector<Item> items;
+  std::vector<CBox2d> boxes;
+  for (int k = 0; k < count; ++k) {
+    const size_t first = items.size();
+    for (int i = 0; i < chains[k]->CoedgeCount(); ++i) {
+      const CCurve2d* c = chains[k]->GetCurve(i);
+      if (!IsSoundCurve(c)) continue;
+      items.push_back({c, k, static_cast<int>(items.size() - first), 0, chains[k]->IsClosed()});
+      CBox2d box = c->Box();
+      box.Inflate(0.5 * tol);
+      boxes.push_back(box);
+    }
+    for (size_t i = first; i < items.size(); ++i) items[i].count = static_cast<int>(items.size() - first);
+  }
+
+  std::vector<CCurveContact> contacts;
+  bool found = false;
+  SweepOverlappingBoxes(boxes, [&](int i, int j) {
+    if (found) return;
+    const Item& x = items[i];
+    const Item& y = items[j];
+    contacts.clear();
+    if (FindCurveContacts(*x.curve, *y.curve, tol, contacts) == 0) return;
+    const bool sameChain = x.chain == y.chain;
+    const bool yFollows = sameChain && x.Next() == y.pos;
+    const bool xFollows = sameChain && y.Next() == x.pos;
+    for (const CCurveContact& c : contacts) {
+      const bool allowed = !c.overlap && ((yFollows && AtVertex(c, *x.curve, *y.curve, true, tol)) ||
+                                          (xFollows && AtVertex(c, *x.curve, *y.curve, false, tol)));
+      if (!allowed) {
+        found = true;
+        return;
+      }
+    }
+  });
+  return found;
+}
+
+}  // namespace kora
