@@ -1,0 +1,34 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "core/Referenced.h"
+#include "values/Vec3.h"
+
+namespace kora {
+
+struct CEdgeShape;
+class CEdgeAccess;
+
+// An edge of a body, oriented as it runs in the face or loop it was taken from.
+class CEdge : public CReferenced {
+ public:
+  CEdge(const CEdge& other);
+  CEdge& operator=(const CEdge&) = delete;
+  ~CEdge() override;
+
+  CVec3d StartPoint() const;
+  CVec3d EndPoint() const;
+  bool IsLine() const;
+  double Length() const;
+  // Points along the edge, ends included, whose chords deviate from it by at
+  // most tolerance (a line gives its two ends).
+  std::vector<CVec3d> GetPoints(double tolerance) const;
+
+ private:
+  friend class CEdgeAccess;
+  CEdge();
+  std::unique_ptr<CEdgeShape> m_shape;
+};
+
+}  // namespace kora

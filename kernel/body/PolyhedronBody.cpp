@@ -1,0 +1,109 @@
+#include "body/PolyhedronBody.h"
+
+#include <BRepBuilderAPI_Copy.hxx>
+
+#include <algorithm>
+
+#include "body/Face.h"
+#include "body/occ/BodyAccess.h"
+#include "body/occ/Convert.h"
+#include "body/occ/Guard.h"
+#include "body/occ/Polyhedron.h"
+#include "values/Tolerance.h"
+
+namespace kora {
+namespace {
+
+// Newell's normal of a loop: its length is twice the loop's area.
+CVec3d LoopNormal(const std::vector<CVec3d>& loop) {
+  CVec3d n;
+  for (size_t i = 0; i < loop.size(); ++i) {
+    const CVec3d& a = loop[i];
+    const CVec3d& b = loop[(i + 1) % loop.size()];
+    n += CVec3d((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y));
+  }
+  return n;
+}
+
+// Drops repeated vertices of a face loop made of index pairs that may coincide.
+std::vector<int> DistinctLoop(const std::vector<int>& loop, const std::vector<int>& vertexOf) {
+  std::vector<int> result;
+  for (int i : loop) {
+    const int v = vertexOf[i];
+    if (!result.empty() && result.back() == v) continue;
+    result.push_back(v);
+  }
+  while (result.size() > 1 && result.back() == result.front()) result.pop_back();
+  return result;
+}
+
+}  // namespace
+
+CPolyhedronBody::CPolyhedronBody() : CBody(kPolyhedronBody) {}
+
+CPolyhedronBody::CPolyhedronBody(int n, const CVec3d* first, const CVec3d* second) : CBody(kPolyhedronBody) {
+  if (n < 3 || !first || !second) return;
+  std::vector<CVec3d> points;
+  for (int i = 0; i < n; ++i) points.push_back(first[i]);
+  for (int i = 0; i < n; ++i) points.push_back(second[i]);
+  for (const CVec3d& p : points)
+    if (!IsUsablePoint(p)) return;
+  // Points of the two rings that coincide (an apex, a shared edge) are one vertex.
+  std::vector<int> vertexOf(2 * n);
+  for (int i = 0; i < 2 * n; ++i) {
+    vertexOf[i] = i;
+    for (int j = 0; j < i; ++j)
+      if (vertexOf[j] == j && points[i].Distance(points[j]) <= g_DistEpsilon) {
+        vertexOf[i] = j;
+        break;
+      }
+  }
+  std::vector<CIndexFace> faces;
+  auto addFace = [&](const std::vector<int>& loop) {
+    const std::vector<int> distinct = DistinctLoop(loop, vertexOf);
+    if (distinct.size() >= 3) faces.push_back({distinct});
+  };
+  std::vector<int> bottom, top;
+  for (int i = 0; i < n; ++i) bottom.push_back(i);
+  for (int i = n - 1; i >= 0; --i) top.push_back(n + i);
+  addFace(bottom);
+  addFace(top);
+  const size_t firstSide = faces.size();
+  for (int i = 0; i < n; ++i) {
+    const int j = (i + 1) % n;
+    addFace({j, i, n + i, n + j});
+  }
+  const TopoDS_Shape shape = Guarded([&] { return BuildPolyhedron(points, faces, firstSide); });
+  if (shape.IsNull()) return;
+  CBodyAccess::Set(*this, shape);
+  for (const CRefPtr<CFace>& face : GetFaces()) m_faces.push_back({face->GetLoopPoints(), face->Normal()});
+}
+
+bool CPolyhedronBody::TransformData(const CMatrix4<double>& m) {
+  const bool mirrored = m.LinearDeterminant() < 0;
+  for (CPolyFace& face : m_faces) {
+    for (auto& loop : face.loops) {
+      for (CVec3d& p : loop) p = m.TransformPoint(p);
+      if (mirrored) std::reverse(loop.begin(), loop.end());
+    }
+    if (!face.loops.empty()) face.normal = LoopNormal(face.loops[0]).Normalized();
+  }
+  return true;
+}
+
+CPolyhedronBody* CBody::CreatePolyhedronBody() const {
+  if (IsEmpty()) return nullptr;
+  std::vector<CPolyFace> faces;
+  for (const CRefPtr<CFace>& face : GetFaces()) {
+    if (!face->IsPlane()) return nullptr;
+    CPolyFace poly{face->GetLoopPoints(), face->Normal()};
+    if (poly.loops.empty()) return nullptr;
+    faces.push_back(std::move(poly));
+  }
+  auto* body = new CPolyhedronBody();
+  CBodyAccess::Set(*body, Guarded([&] { return BRepBuilderAPI_Copy(CBodyAccess::Get(*this), true, false).Shape(); }));
+  body->m_faces = std::move(faces);
+  return body;
+}
+
+}  // namespace kora

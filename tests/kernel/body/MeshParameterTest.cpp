@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "body/BodyBuilder.h"
+#include "body/BooleanOperate.h"
+#include "body/CuboidBody.h"
+#include "body/MeshParameter.h"
+#include "kernel/body/BodyFixtures.h"
+
+namespace kora {
+namespace {
+
+using test::kPi;
+
+// The triangles enclose the body's volume and face outward; every point's
+// normal agrees with its triangle's.
+void ExpectClosedOutwardMesh(const CBody& body, double distance, double angle, double relTol) {
+  EXPECT_NEAR(test::MeshVolume(body, distance, angle), body.Volume(), relTol * body.Volume());
+  CMeshParameter mesh(distance, angle, 0);
+  std::vector<CVec3f> points, normals;
+  ASSERT_TRUE(mesh.GetMesh(&body, 0, points, normals));
+  ASSERT_EQ(points.size(), normals.size());
+  ASSERT_EQ(points.size() % 3, 0u);
+  for (size_t i = 0; i < points.size(); i += 3) {
+    const CVec3f n = (points[i + 1] - points[i]).Cross(points[i + 2] - points[i]);
+    for (int k = 0; k < 3; ++k) EXPECT_GT(n.Dot(normals[i + k]), 0) << "triangle " << i / 3;
+  }
+}
+
+TEST(MeshParameter, MeshesEncloseTheVolumeAndFaceOutward) {
+  GBodyBuilder builder(true, true);
+  CBooleanOperate op(true, true, true, true);
+  CCuboidBody box(CBox3d(-1, -2, 0, 3, 2, 1));
+  CRefPtr<CBody> ball = builder.SphereBody({0, 0, 0}, {0, 0, 1}, 100);
+  CRefPtr<CBody> cone = builder.ConeBody({0, 0, 0}, {0, 0, 30}, 10);
+  CRefPtr<CBody> hollow = op.Subtract(ball, builder.SphereBody({0, 0, 0}, {0, 0, 1}, 50), nullptr);
+  ExpectClosedOutwardMesh(box, 50, 0.35, 1e-9);
+  ExpectClosedOutwardMesh(*ball, 2, 0.2, 2e-2);
+  ExpectClosedOutwardMesh(*cone, 0.1, 0.1, 1e-2);
+  ExpectClosedOutwardMesh(*hollow, 2, 0.2, 2e-2);
+}
+
+TEST(MeshParameter, FinerTolerancesApproachTheVolume) {
+  GBodyBuilder builder(true, true);
+  CRefPtr<CBody> ball = builder.SphereBody({0, 0, 0}, {0, 0, 1}, 100);
+  const double exact = ball->Volume();
+  const double coarse = exact - test::MeshVolume(*ball, 5, 0.35);
+  const double fine = exact - test::MeshVolume(*ball, 0.5, 0.1);
+  EXPECT_GT(coarse, 0);  // chords lie inside a convex body
+  EXPECT_GT(fine, 0);
+  EXPECT_LT(fine, coarse / 4);
+}
+
+TEST(MeshParameter, IndexedFormsMatchThePlainOnes) {
+  CCuboidBody box(CBox3d(0, 0, 0, 1, 1, 1));
+  CMeshParameter mesh;
+  std::vector<CVec3f> points, normals, ipoints{CVec3f(9, 9, 9)}, inormals{CVec3f(0, 0, 1)};
+  std::vector<unsigned> indices;
+  ASSERT_TRUE(mesh.GetMesh(&box, 0, points, normals));
+  ASSERT_TRUE(mesh.GetMesh(&box, 0, ipoints, inormals, indices));
+  EXPECT_EQ(points.size(), 36u);  // twelve triangles
+  ASSERT_EQ(indices.size(), points.size());
+  for (size_t i = 0; i < indices.size(); ++i) {
+    ASSERT_GE(indices[i], 1u);  // counted after the point already there
+    EXPECT_EQ(ipoints[indices[i]], points[i]);
+  }
+
+  std::vector<CVec3f> lines, lpoints;
+  std::vector<unsigned> lindices;
+  ASSERT_TRUE(mesh.GetLines(&box, 0, 0, lines));
+  ASSERT_TRUE(mesh.GetLines(&box, 0, 0, lpoints, lindices));
+  EXPECT_EQ(lines.size(), 24u);  // twelve edges of one segment each
+  ASSERT_EQ(lindices.size(), lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lpoints[lindices[i]], lines[i]);
+}
+
+TEST(MeshParameter, SeamsOnlyOnRequestAndNothingForBadBodies) {
+  GBodyBuilder builder(true, true);
+  CRefPtr<CBody> cylinder = builder.ConeBody({0, 0, 0}, {0, 0, 10}, 5, 5);
+  CMeshParameter mesh(0.1, 0.2, 0);
+  std::vector<CVec3f> plain, withSeam;
+  ASSERT_TRUE(mesh.GetLines(cylinder, 0, 0, plain));
+  ASSERT_TRUE(mesh.GetLines(cylinder, 0, 1, withSeam));
+  EXPECT_EQ(withSeam.size(), plain.size() + 2);
+  for (const CVec3f& p : plain) EXPECT_TRUE(std::fabs(p.z) < 1e-4 || std::fabs(p.z - 10) < 1e-4);
+
+  CCuboidBody empty(CBox3d(0, 0, 0, 0, 0, 0));
+  std::vector<CVec3f> points, normals;
+  EXPECT_FALSE(mesh.GetMesh(nullptr, 0, points, normals));
+  EXPECT_FALSE(mesh.GetMesh(&empty, 0, points, normals));
+  EXPECT_FALSE(mesh.GetLines(nullptr, 0, 0, points));
+  EXPECT_TRUE(points.empty());
+  // Extreme tolerances are bounded rather than obeyed literally.
+  for (double d : {1.7976931348623157e308, 1e-300, -1.0}) {
+    CMeshParameter extreme(d, 1.0472, 0);
+    std::vector<CVec3f> p, n;
+    ASSERT_TRUE(extreme.GetMesh(cylinder, 0, p, n));
+    EXPECT_GT(p.size(), 0u);
+    EXPECT_LT(p.size(), 3000000u);
+  }
+}
+
+}  // namespace
+}  // namespace kora
