@@ -1,6 +1,17 @@
 #pragma once
 // The geometry kernel, all of it.
 
+#include "body/Body.h"
+#include "body/BodyBuilder.h"
+#include "body/BodyTriangles.h"
+#include "body/BooleanOperate.h"
+#include "body/CuboidBody.h"
+#include "body/Edge.h"
+#include "body/Face.h"
+#include "body/MeshParameter.h"
+#include "body/PolyhedronBody.h"
+#include "body/PrimitiveBody.h"
+#include "body/TopoTrack.h"
 #include "core/ErrorReport.h"
 #include "core/Geometry.h"
 #include "core/RefPtr.h"
