@@ -1,8 +1,8 @@
 #include "tova/TovaProcessFunc.h"
 
-#include <algorithm>
 #include <cstdint>
 
+#include "platform/common/FileName.h"
 #include "runtime/platform/Platform.h"
 
 namespace tova {
@@ -11,12 +11,6 @@ namespace {
 const platform::Platform& os()
 {
     return platform::current();
-}
-
-QString fileNamePart(const QString& path)
-{
-    const int slash = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    return path.mid(slash + 1);
 }
 
 }  // namespace
@@ -46,7 +40,7 @@ QStringList TovaProcessFunc::getPathByName(const QString& name)
 
 QString TovaProcessFunc::getNameByID(unsigned long id)
 {
-    return fileNamePart(os().executablePath(id));
+    return extractFileName(os().executablePath(id));
 }
 
 unsigned long long TovaProcessFunc::getMemoryInfo(unsigned long id)
@@ -67,7 +61,7 @@ unsigned long long TovaProcessFunc::getMemoryInfo(const QString& name)
 
 bool TovaProcessFunc::killProcessByAbPath(const QString& path)
 {
-    const QString fileName = fileNamePart(path);
+    const QString fileName = extractFileName(path);
     if (fileName.isEmpty())
         return false;
     const unsigned long self = os().currentProcessId();

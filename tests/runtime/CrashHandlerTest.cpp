@@ -132,6 +132,37 @@ void crashWithParkedThreads(const QString& stateFolder)
     writeThroughNull();
 }
 
+volatile bool g_deeper = true;
+
+int recurse(int depth)
+{
+    volatile char frame[4096];
+    frame[0] = char(depth);
+    return g_deeper ? recurse(depth + 1) + frame[0] : 0;
+}
+
+// The main thread waits for a thread that crashes, while a third thread
+// blocks every signal and so cannot hand over its registers.
+void crashOnSecondThread(const QString& stateFolder)
+{
+    FakePlatform fake;
+    useStateFolder(fake, stateFolder);
+    TovaExceptionHandler::instance().init(L"Worker", nullptr, 1);
+    std::atomic<bool> blocked{false};
+    std::thread deaf([&] {
+        sigset_t all;
+        sigfillset(&all);
+        ::pthread_sigmask(SIG_BLOCK, &all, nullptr);
+        blocked = true;
+        for (;;)
+            ::pause();
+    });
+    while (!blocked.load())
+        std::this_thread::yield();
+    std::thread worker(writeThroughNull);
+    worker.join();
+}
+
 class CrashHandler : public ::testing::Test {
 protected:
     void SetUp() override
@@ -217,6 +248,48 @@ TEST_F(CrashHandler, NullWriteLeavesAWellFormedDumpOfEveryThread)
         EXPECT_TRUE(out.contains("stop reason = signal SIGSEGV")) << out.toStdString();
         EXPECT_TRUE(out.contains("thread #3")) << out.toStdString();
     }
+}
+
+TEST_F(CrashHandler, StackOverflowIsHandledOnTheAlternateStack)
+{
+    EXPECT_EXIT(
+        {
+            FakePlatform fake;
+            useStateFolder(fake, state());
+            TovaExceptionHandler::instance().init(nullptr, nullptr, 1);
+            recurse(0);
+        },
+        ::testing::KilledBySignal(SIGSEGV), "");
+    MinidumpReader dump(findDump(state() + "/TovaDump"));
+    ASSERT_TRUE(dump.valid);
+    const auto e = dump.at<md::ExceptionStream>(dump.streams.at(md::kExceptionStream).rva);
+    EXPECT_EQ(e.exceptionRecord.exceptionCode, std::uint32_t(SIGSEGV));
+    EXPECT_NE(e.exceptionRecord.exceptionAddress, 0u);
+    EXPECT_EQ(dump.list<md::Thread>(md::kThreadListStream).size(), 1u);
+}
+
+TEST_F(CrashHandler, CrashOnAnotherThreadNamesItAndListsSilentThreadsWithoutRegisters)
+{
+    EXPECT_EXIT(crashOnSecondThread(state()), ::testing::KilledBySignal(SIGSEGV), "");
+    MinidumpReader dump(findDump(state() + "/Worker"));
+    ASSERT_TRUE(dump.valid);
+    const auto misc = dump.at<md::MiscInfo>(dump.streams.at(md::kMiscInfoStream).rva);
+    const auto e = dump.at<md::ExceptionStream>(dump.streams.at(md::kExceptionStream).rva);
+    EXPECT_NE(e.threadId, misc.processId);
+    const auto threads = dump.list<md::Thread>(md::kThreadListStream);
+    ASSERT_EQ(threads.size(), 3u);
+    int withRegisters = 0;
+    for (const md::Thread& t : threads) {
+        const auto flags = dump.at<std::uint32_t>(t.threadContext.rva + md::amd64::kContextFlags);
+        if (flags == md::kAmd64ContextFlags) {
+            ++withRegisters;
+            EXPECT_GT(t.stack.memory.dataSize, 0u);
+        } else {
+            EXPECT_EQ(t.stack.memory.dataSize, 0u);
+        }
+    }
+    EXPECT_EQ(withRegisters, 2);  // the crashing thread and the main thread
+    EXPECT_EQ(dump.list<md::MemoryDescriptor>(md::kMemoryListStream).size(), 2u);
 }
 
 // Which events write a dump in which mode, and where they go after it.

@@ -6,6 +6,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -88,6 +89,8 @@ bool makeLevels(char* path)
     return true;
 }
 
+bool writeDumpFile(const EXCEPTION_POINTERS* pointers);
+
 }  // namespace
 
 bool prepare()
@@ -169,8 +172,21 @@ bool setDumpFolderPrefix(const char* prefix)
 
 bool writeDump(const EXCEPTION_POINTERS* pointers)
 {
-    if (!g_prefix[0])
+    // One dump at a time: the writer's buffers are shared. A second caller
+    // is refused rather than made to wait, as it may be a handler that
+    // interrupted the first one on its own thread.
+    static std::atomic<bool> writing{false};
+    if (!g_prefix[0] || writing.exchange(true))
         return false;
+    const bool written = writeDumpFile(pointers);
+    writing.store(false);
+    return written;
+}
+
+namespace {
+
+bool writeDumpFile(const EXCEPTION_POINTERS* pointers)
+{
     std::size_t used = 0;
     char pid[9];
     unsigned long id = static_cast<unsigned long>(::getpid());
@@ -188,6 +204,8 @@ bool writeDump(const EXCEPTION_POINTERS* pointers)
     const bool written = dumpwriter::write(fd, pointers);
     return ::close(fd) == 0 && written;
 }
+
+}  // namespace
 
 EXCEPTION_POINTERS* makeUpPointers(unsigned int code)
 {
