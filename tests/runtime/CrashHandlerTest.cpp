@@ -242,11 +242,14 @@ TEST_F(CrashHandler, NullWriteLeavesAWellFormedDumpOfEveryThread)
     const QString lldb = QStandardPaths::findExecutable("lldb");
     if (!lldb.isEmpty()) {
         QProcess debugger;
-        debugger.start(lldb, {"--batch", "--core", path, "-o", "thread list"});
+        debugger.start(lldb, {"--batch", "--core", path, "-o", "thread list", "-o", "bt"});
         ASSERT_TRUE(debugger.waitForFinished(120000));
         const QString out = QString::fromLocal8Bit(debugger.readAllStandardOutput());
         EXPECT_TRUE(out.contains("stop reason = signal SIGSEGV")) << out.toStdString();
         EXPECT_TRUE(out.contains("thread #3")) << out.toStdString();
+        // Registers, stack and build id together give a symbolic backtrace.
+        EXPECT_TRUE(out.contains("CrashHandlerTest.cpp")) << out.toStdString();
+        EXPECT_TRUE(out.contains("frame #1")) << out.toStdString();
     }
 }
 
@@ -307,6 +310,8 @@ TEST_F(CrashHandler, ModesDecideTheDumpAndEventsPassOnToPreviousHandlers)
         {"m0segv", 0, Segv, true, false, 0},
         {"m0segvNoPrevious", 0, Segv, false, false, 0},
         {"m0pure", 0, PureCall, false, true, 0xC0000025u},
+        {"m1pure", 1, PureCall, false, true, 0xC0000025u},
+        {"m2segv", 2, Segv, false, false, 0},
         {"m2pure", 2, PureCall, true, false, 0},
         {"m2abort", 2, Abort, true, false, 0},
         {"m1abort", 1, Abort, false, true, 0xC000000Du},
