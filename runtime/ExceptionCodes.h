@@ -18,4 +18,5 @@ constexpr unsigned int kFltUnderflow = 0xC0000093u;
 constexpr unsigned int kIntDivideByZero = 0xC0000094u;
 constexpr unsigned int kIntOverflow = 0xC0000095u;
 constexpr unsigned int kPrivInstruction = 0xC0000096u;
+constexpr unsigned int kStackOverflow = 0xC00000FDu;
 }  // namespace tova::codes

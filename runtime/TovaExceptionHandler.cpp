@@ -131,8 +131,8 @@ EXCEPTION_POINTERS* TovaExceptionHandler::getExceptionPointers(unsigned int code
 void TovaExceptionHandler::UnhandledExceptionFilter(int signal, siginfo_t* info, void* context)
 {
     enterHandler(signal);
-    const unsigned int code = tovaExceptionCodeForSignal(signal, info ? info->si_code : 0);
-    instance().UnhandledExceptionFilter_internal(signalPointers(code, signal, info, context));
+    instance().UnhandledExceptionFilter_internal(
+        signalPointers(crash::exceptionCode(signal, info, context), signal, info, context));
 }
 
 void TovaExceptionHandler::InvalidParameterHandler(int signal, siginfo_t* info, void* context)

@@ -26,6 +26,9 @@ bool isSignalHandlerInstalled(int signal, SignalHandler handler);
 // Calls the handler that was installed before ours; false when there was none
 // (the default action or "ignore").
 bool callPreviousSignalHandler(int signal, siginfo_t* info, void* context);
+// The structured exception code of a fatal signal; a fault just below the
+// stack pointer is a stack overflow.
+unsigned int exceptionCode(int signal, const siginfo_t* info, const void* context);
 // Ends the process by the signal's default action.
 [[noreturn]] void endByDefaultAction(int signal);
 

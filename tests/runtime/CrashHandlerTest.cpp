@@ -268,6 +268,7 @@ TEST_F(CrashHandler, StackOverflowIsHandledOnTheAlternateStack)
     const auto e = dump.at<md::ExceptionStream>(dump.streams.at(md::kExceptionStream).rva);
     EXPECT_EQ(e.exceptionRecord.exceptionCode, std::uint32_t(SIGSEGV));
     EXPECT_NE(e.exceptionRecord.exceptionAddress, 0u);
+    EXPECT_EQ(e.exceptionRecord.exceptionInformation[0], 0xC00000FDu);
     EXPECT_EQ(dump.list<md::Thread>(md::kThreadListStream).size(), 1u);
 }
 

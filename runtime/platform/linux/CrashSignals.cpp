@@ -8,8 +8,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
+#include "runtime/ExceptionCodes.h"
 #include "runtime/platform/CrashPlatform.h"
 #include "runtime/platform/linux/MinidumpWriter.h"
 
@@ -146,6 +148,23 @@ bool callPreviousSignalHandler(int signal, siginfo_t* info, void* context)
         return false;
     previous.sa_handler(signal);
     return true;
+}
+
+unsigned int exceptionCode(int signal, const siginfo_t* info, const void* context)
+{
+    const unsigned int code = tovaExceptionCodeForSignal(signal, info ? info->si_code : 0);
+#if defined(__x86_64__)
+    if (signal == SIGSEGV && info && context) {
+        // A push or call into the guard page faults at most a page below the
+        // stack pointer; a large frame's first touch may be further down.
+        constexpr std::uintptr_t kReach = 64 * 1024;
+        const auto sp = std::uintptr_t(static_cast<const ucontext_t*>(context)->uc_mcontext.gregs[REG_RSP]);
+        const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
+        if (address <= sp && sp - address <= kReach)
+            return codes::kStackOverflow;
+    }
+#endif
+    return code;
 }
 
 void endByDefaultAction(int signal)
