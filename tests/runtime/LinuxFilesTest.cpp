@@ -75,6 +75,8 @@ TEST(LinuxPlatform, AnswersForThisMachine)
     for (const DriveFigures& d : os.drives())
         rootListed = rootListed || (d.root == "/" && d.sizesKnown && d.totalBytes > 0);
     EXPECT_TRUE(rootListed);
-    EXPECT_TRUE(os.userStateFolder().endsWith("/.local/state"));
+    // Empty only for a user without a password-database entry.
+    const QString state = os.userStateFolder();
+    EXPECT_TRUE(state.isEmpty() || (state.startsWith('/') && state.endsWith("/.local/state"))) << state.toStdString();
     EXPECT_FALSE(os.terminateIfRunning(os.currentProcessId(), os.executablePath(os.currentProcessId())));
 }
