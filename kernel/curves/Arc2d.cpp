@@ -86,8 +86,9 @@ void CArc2d::Set(const CVec2d& centre, const CVec2d& start, const CVec2d& end, i
   m_radius = start.Distance(centre);
   const double a0 = AngleOf(start - centre), a1 = AngleOf(end - centre);
   double sweep = SpanInTurn(m_sign * (a1 - a0));
-  // An end at the start's angle (within the distance tolerance) closes the circle.
-  if ((kTwoPi - sweep) * m_radius < g_DistEpsilon) sweep = kTwoPi;
+  // An end at the start's angle (within the distance tolerance, on either
+  // side) closes the circle.
+  if (std::min(sweep, kTwoPi - sweep) * m_radius < g_DistEpsilon) sweep = kTwoPi;
   m_range.lo = m_sign * a0 * m_radius;
   m_range.hi = m_range.lo + sweep * m_radius;
 }

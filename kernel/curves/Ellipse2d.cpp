@@ -110,17 +110,32 @@ double CEllipse2d::GetNearestT(const CVec2d& p, double) const {
   return ParamAtAngle(bestAngle);
 }
 
+double CEllipse2d::FullLength() const {
+  const auto speed = [this](double t) { return GetFirstDer(t).Length(); };
+  return quadrature::Integrate(speed, 0, kTwoPi * MajorRadius(), 1e-12, 4);
+}
+
 double CEllipse2d::Length(double t1, double t2) const {
   if (t2 < t1) std::swap(t1, t2);
   if (!(t2 > t1)) return 0;
   const auto speed = [this](double t) { return GetFirstDer(t).Length(); };
-  // Whole quarter turns integrate more evenly than one long interval.
-  const double quarter = 0.5 * kPi * MajorRadius();
-  const int panels = static_cast<int>(std::min(64.0, std::ceil((t2 - t1) / quarter)));
-  return quadrature::Integrate(speed, t1, t2, 1e-12, std::max(panels, 1));
+  // Whole turns count by the full length; the rest integrates in quarter turns.
+  const double period = kTwoPi * MajorRadius();
+  const double turns = std::floor((t2 - t1) / period);
+  if (!std::isfinite(turns)) return turns;
+  const double rest = t2 - turns * period;
+  const int panels = static_cast<int>(std::ceil(4 * (rest - t1) / period));
+  const double partial = quadrature::Integrate(speed, t1, rest, 1e-12, std::min(std::max(panels, 1), 4));
+  return turns > 0 ? turns * FullLength() + partial : partial;
 }
 
-double CEllipse2d::ParamAtLength(double length) const { return SolveParamAtLength(*this, length); }
+double CEllipse2d::ParamAtLength(double length) const {
+  // Whole turns are taken off first, so the search covers less than one.
+  const double full = FullLength();
+  const double turns = std::floor(length / full);
+  if (!std::isfinite(turns)) return NAN;
+  return SolveParamAtLength(*this, length - turns * full) + turns * kTwoPi * MajorRadius();
+}
 
 CBox2d CEllipse2d::Box() const {
   CBox2d box;

@@ -50,6 +50,8 @@ class CEllipse2d : public CCurve2d {
   bool AcceptsRange(const CInterval<double>& range) const override;
 
  private:
+  double FullLength() const;
+
   CVec2d m_centre{0, 0};
   CVec2d m_axis{1, 0};
   double m_r1 = 1;

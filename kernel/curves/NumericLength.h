@@ -29,16 +29,22 @@ inline double SolveParamAtLength(const CCurve2d& c, double target, double lowLim
   // Bracket [a, b] with f(a) <= 0 <= f(b).
   double a = t, fa = f, b = t, fb = f;
   double step = std::fabs(t - s0) > 0 ? std::fabs(t - s0) : 1;
+  // Growing steps stop when they no longer move (against a limit or at
+  // the end of the doubles).
   for (int i = 0; i < 200 && fa > 0; ++i, step *= 2) {
+    const double next = std::max(a - step, 0.5 * (a + lowLimit));
+    if (!(next < a)) break;
     b = a;
     fb = fa;
-    a = std::max(b - step, 0.5 * (b + lowLimit));
+    a = next;
     fa = fb - signedLength(a, b);
   }
   for (int i = 0; i < 200 && fb < 0; ++i, step *= 2) {
+    const double next = std::min(b + step, 0.5 * (b + highLimit));
+    if (!(next > b)) break;
     a = b;
     fa = fb;
-    b = std::min(a + step, 0.5 * (a + highLimit));
+    b = next;
     fb = fa + signedLength(a, b);
   }
   if (!(fa <= 0 && fb >= 0)) return NAN;

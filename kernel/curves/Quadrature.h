@@ -19,17 +19,20 @@ double GaussLegendre10(const F& f, double a, double b) {
 
 namespace detail {
 template <class F>
-double Adaptive(const F& f, double a, double b, double whole, double tol, int depth) {
+double Adaptive(const F& f, double a, double b, double whole, double tol, int depth, int& budget) {
   const double m = 0.5 * (a + b);
   const double left = GaussLegendre10(f, a, m), right = GaussLegendre10(f, m, b);
+  budget -= 2;
   const double sum = left + right;
-  if (depth <= 0 || std::fabs(sum - whole) <= tol || !std::isfinite(sum)) return sum;
-  return Adaptive(f, a, m, left, 0.5 * tol, depth - 1) + Adaptive(f, m, b, right, 0.5 * tol, depth - 1);
+  if (depth <= 0 || budget <= 0 || std::fabs(sum - whole) <= tol || !std::isfinite(sum)) return sum;
+  return Adaptive(f, a, m, left, 0.5 * tol, depth - 1, budget) + Adaptive(f, m, b, right, 0.5 * tol, depth - 1, budget);
 }
 }  // namespace detail
 
 // ∫f over [a, b] by bisecting until two levels agree within a relative
-// tolerance; the depth bound keeps non-smooth or non-finite input finite in time.
+// tolerance. A depth bound and a budget of rule applications keep
+// non-smooth, steep or non-finite integrands finite in time (the result is
+// then less accurate).
 template <class F>
 double Integrate(const F& f, double a, double b, double relTol = 1e-12, int panels = 4) {
   if (!(b > a)) return 0;
@@ -42,8 +45,9 @@ double Integrate(const F& f, double a, double b, double relTol = 1e-12, int pane
     scale += std::fabs(parts[i]);
   }
   const double tol = relTol * (scale > 0 ? scale : 1) / panels;
+  int budget = 4000;
   for (int i = 0; i < panels; ++i)
-    total += detail::Adaptive(f, a + i * h, i + 1 == panels ? b : a + (i + 1) * h, parts[i], tol, 14);
+    total += detail::Adaptive(f, a + i * h, i + 1 == panels ? b : a + (i + 1) * h, parts[i], tol, 14, budget);
   return total;
 }
 

@@ -55,6 +55,8 @@ TEST(Arc2d, ConstructorsTable) {
       // Centre, start, end and sense.
       {"cw quarter", CArc2d({0, 0}, {0, 2}, {2, 0}, -1), {0, 0}, 2, -1, kPi / 2, {0, 2}, {2 * h, 2 * h}},
       {"end at the start angle", CArc2d({0, 0}, {1, 0}, {3, 0}, 1), {0, 0}, 1, 1, 2 * kPi, {1, 0}, {-1, 0}},
+      {"end just past the start", CArc2d({0, 0}, {1, 0}, {1, 1e-9}, 1), {0, 0}, 1, 1, 2 * kPi, {1, 0}, {-1, 0}},
+      {"end just before the start", CArc2d({0, 0}, {1, 0}, {1, -1e-9}, 1), {0, 0}, 1, 1, 2 * kPi, {1, 0}, {-1, 0}},
       // Three points.
       {"three points ccw", CArc2d(CVec2d(1, 0), CVec2d(0, 1), CVec2d(-1, 0)), {0, 0}, 1, 1, kPi, {1, 0}, {0, 1}},
       {"three points cw", CArc2d(CVec2d(-1, 0), CVec2d(0, 1), CVec2d(1, 0)), {0, 0}, 1, -1, kPi, {-1, 0}, {0, 1}},

@@ -85,3 +85,31 @@ INSTANTIATE_TEST_SUITE_P(Curves, BadInput, ::testing::ValuesIn(BadCurveCases()),
                          [](const ::testing::TestParamInfo<CurveCase>& info) { return info.param.name; });
 
 }  // namespace
+
+namespace {
+
+class HugeRequests : public ::testing::TestWithParam<CurveCase> {};
+
+// Far queries and absurd prolongations: finite answers or a refusal, quickly.
+TEST_P(HugeRequests, AnswerOrRefuse) {
+  for (double length : {1e12, 1e300}) {
+    for (bool atStart : {true, false}) {
+      std::unique_ptr<CCurve2d> c = Make(GetParam());
+      const CInterval<double> before = c->GetRange();
+      if (c->Extend(length, atStart)) {
+        EXPECT_TRUE(std::isfinite(c->StartT()) && std::isfinite(c->EndT()));
+      } else {
+        EXPECT_EQ(c->GetRange(), before);
+      }
+    }
+  }
+  std::unique_ptr<CCurve2d> c = Make(GetParam());
+  for (const CVec2d& p : {CVec2d(1e300, 1e300), CVec2d(-1e150, 3), CVec2d(kNaN, 0)}) (void)c->GetNearestT(p);
+  (void)c->ParamAtLength(1e15);
+  EXPECT_TRUE(c->IsValid());
+}
+
+INSTANTIATE_TEST_SUITE_P(AllKinds, HugeRequests, ::testing::ValuesIn(AllCurveCases()),
+                         [](const ::testing::TestParamInfo<CurveCase>& info) { return info.param.name; });
+
+}  // namespace
