@@ -8,6 +8,7 @@
 #include "curves/Arc2d.h"
 #include "curves/Line2d.h"
 #include "query/NearestPoint.h"
+#include "query/SegmentIntersect.h"
 #include "values/Tolerance.h"
 
 namespace kora {
@@ -17,7 +18,6 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 
 double AngleOf(const CVec2d& v) { return std::atan2(v.y, v.x); }
-double LineParam(const CLine2d& l, const CVec2d& p) { return (p - l.Pos()).Dot(l.Dir()); }
 bool InRange(const CCurve2d& c, double t) { return t >= c.StartT() && t <= c.EndT(); }
 double Clamp(const CCurve2d& c, double t) { return std::min(std::max(t, c.StartT()), c.EndT()); }
 
@@ -111,30 +111,18 @@ class Collector {
   size_t m_first;
 };
 
+// Lines meet in one place at most (the points of a line near a segment form
+// one piece): the segment routine decides it.
 void LineLine(const CLine2d& a, const CLine2d& b, double tol, Collector& k) {
-  const CLine2d& shorter = a.Length() <= b.Length() ? a : b;
-  const CLine2d& longer = &shorter == &a ? b : a;
-  const auto off = [&](const CVec2d& p) { return std::fabs(longer.Dir().Cross(p - longer.Pos())); };
-  if (off(shorter.StartPoint()) <= tol && off(shorter.EndPoint()) <= tol) {
-    // Collinear within the tolerance: the common piece, measured along a.
-    const double t0 = LineParam(a, b.StartPoint()), t1 = LineParam(a, b.EndPoint());
-    const double lo = std::max(a.StartT(), std::min(t0, t1)), hi = std::min(a.EndT(), std::max(t0, t1));
-    if (hi - lo > tol) {
-      k.Overlap(lo, Clamp(b, LineParam(b, a.GetPoint(lo))), hi, Clamp(b, LineParam(b, a.GetPoint(hi))));
-    } else if (hi - lo >= -tol) {
-      const double t = Clamp(a, 0.5 * (lo + hi));
-      const CVec2d p = a.GetPoint(t);
-      k.Point(p, t, Clamp(b, LineParam(b, p)), true, false);
-    }
-    return;
-  }
-  const double cross = a.Dir().Cross(b.Dir());
-  if (cross != 0) {
-    const CVec2d w = b.Pos() - a.Pos();
-    const double ta = w.Cross(b.Dir()) / cross, tb = w.Cross(a.Dir()) / cross;
-    if (InRange(a, ta) && InRange(b, tb)) k.Point(a.GetPoint(ta), ta, tb, false, false);
-  }
-  k.Ends();
+  CSegmentContact c;
+  const SegmentMeet meet = IntersectSegments(a.StartPoint(), a.EndPoint(), b.StartPoint(), b.EndPoint(), tol, c);
+  if (meet == kSegmentsApart) return;
+  const auto ta = [&](double f) { return a.StartT() + f * (a.EndT() - a.StartT()); };
+  const auto tb = [&](double f) { return b.StartT() + f * (b.EndT() - b.StartT()); };
+  if (meet == kSegmentsOverlap)
+    k.Overlap(ta(c.fa), tb(c.fb), ta(c.faEnd), tb(c.fbEnd));
+  else
+    k.Point(c.point, ta(c.fa), tb(c.fb), c.tangent, false);
 }
 
 void LineArc(const CLine2d& line, const CArc2d& arc, double tol, bool lineFirst, Collector& k) {
@@ -167,6 +155,8 @@ void CoCircular(const CArc2d& a, const CArc2d& b, double tol, Collector& k) {
   // b as an interval of lengths along a, measured from a's start.
   double s0 = std::fmod(a.ClockSign() * (AngleOf(b.StartPoint() - a.Center()) - a.StartAngle()), kTwoPi);
   if (s0 < 0) s0 += kTwoPi;
+  // b starting at a's start angle is one turn, not a sliver before the seam.
+  if ((kTwoPi - s0) * r <= tol) s0 = 0;
   s0 *= r;
   const bool same = a.ClockSign() == b.ClockSign();
   const double lo0 = same ? s0 : s0 - lb;
