@@ -194,6 +194,14 @@ bool CEllipse2d::Transform(const CMatrix4<double>& m) {
   return true;
 }
 
+double CEllipse2d::AreaTerm() const {
+  // With P = C + A·cos θ + B·sin θ: P × dP = (−(C×A)·sin θ + (C×B)·cos θ + A×B) dθ.
+  const CVec2d a = m_axis * m_r1, b = m_axis.Perp() * m_r2;
+  const double a0 = AngleAt(StartT()), a1 = AngleAt(EndT());
+  return 0.5 * (m_centre.Cross(a) * (std::cos(a1) - std::cos(a0)) + m_centre.Cross(b) * (std::sin(a1) - std::sin(a0)) +
+                a.Cross(b) * (a1 - a0));
+}
+
 bool CEllipse2d::IsValid() const {
   const double span = m_range.Length();
   return m_centre.IsFinite() && m_axis.IsFinite() && std::fabs(m_axis.SqLength() - 1) < 1e-12 && std::isfinite(m_r1) &&

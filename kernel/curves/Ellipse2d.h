@@ -44,6 +44,7 @@ class CEllipse2d : public CCurve2d {
   bool DoubleExtend() override { return Extend(); }
   void Reverse() override;
   bool Transform(const CMatrix4<double>& m) override;
+  double AreaTerm() const override;
   bool IsValid() const override;
 
  protected:
