@@ -79,7 +79,7 @@ bool AllSolidsPositive(const TopoDS_Shape& shape) {
   bool any = false;
   for (TopExp_Explorer it(shape, TopAbs_SOLID); it.More(); it.Next()) {
     GProp_GProps props;
-    BRepGProp::VolumeProperties(it.Current(), props);
+    SolidProperties(it.Current(), props);
     if (!(props.Mass() > 0)) return false;
     any = true;
   }

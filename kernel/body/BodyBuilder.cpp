@@ -122,7 +122,7 @@ CBody* GBodyBuilder::Split(const CBody* body, const CVec3d& point, const CVec3d&
     builder.MakeCompound(compound);
     for (TopExp_Explorer it(splitter.Shape(), TopAbs_SOLID); it.More(); it.Next()) {
       GProp_GProps props;
-      BRepGProp::VolumeProperties(it.Current(), props);
+      SolidProperties(it.Current(), props);
       const double side = (FromPnt(props.CentreOfMass()) - point).Dot(n);
       if ((side > 0) == positive) builder.Add(compound, it.Current());
     }

@@ -9,18 +9,71 @@
 namespace kora {
 
 class CBody;
+class CCurve3d;
 class CFace;
+class CPlane;
+class CPolygon;
 class CTopoTrack;
 
 // Builds bodies: extrusions, sweeps, spirals, primitives, lofts; splits and
 // decomposes them. Every result is new and carries no reference; a failure
 // (bad input, an Open CASCADE error, a result that fails the checks) gives
 // null, never an exception.
+//
+// Sections (polygons) are drawn in a plane whose placement each builder
+// states. Tracks passed to builders are cleared: a built body's faces come
+// from no operand body.
 class GBodyBuilder {
  public:
-  // checkInput: refuse input bodies that are empty or fail IsValid.
-  // checkResult: refuse results that fail IsValid.
+  // checkInput: refuse input bodies that are empty or fail IsValid, and
+  //   polygons that fail their standard checks (CPolygon::kStandardChecks);
+  //   without it polygons need only be closed and connected.
+  // checkResult: refuse results that fail IsValid (sweeps are always checked:
+  //   Open CASCADE reports some self-intersecting sweeps as done).
   GBodyBuilder(bool checkInput, bool checkResult);
+
+  // The polygon placed in the frame's xy plane ((x, y) at O + x·X + y·Y; X and
+  // Y must be orthonormal) and moved along direction by distance: a
+  // CExtrudedBody. A negative distance extrudes against the direction, so
+  // that signed thicknesses work; null for a zero distance, a direction in
+  // the polygon's plane, a degenerate frame or a bad polygon.
+  CBody* ExtrudeBody(const CCoord3d& frame, CPolygon* polygon, const CVec3d& direction, double distance,
+                     CTopoTrack* track) const;
+
+  // The section swept along the path (curves joined end to start).
+  //
+  // The section is placed at the path's start in the plane spanned by
+  // x = up × tangent (horizontal, normalised) and the up vector: section
+  // point (x, y) lies at start + x·x̂ + y·ûp. Positive section x is therefore
+  // on the path's left seen from above (against the up vector), the side
+  // into which a positive offset distance moves a planar curve; the earthwork
+  // construction relies on this.
+  // sweepType 0 keeps that relation to the up vector along the whole path
+  // (the section's y stays along up, its x horizontal and square to the
+  // path); 1 follows the path's own turning (corrected Frenet frame).
+  // Corners of the path are mitred. Null for an empty or broken path, a path
+  // whose start tangent is along the up vector, or a section wider than a
+  // curve of the path can carry.
+  CBody* SweepBody(CPolygon* section, const std::vector<CCurve3d*>& path, const CVec3d& up, int sweepType,
+                   CTopoTrack* track) const;
+
+  // The section swept along a spiral about the frame's z axis. The section
+  // lies in the plane of the frame's x and z axes: section point (x, y) is at
+  // O + (r0 + x)·X + y·Z. The spiral turns by sweepAngle (radians, > 0)
+  // counter-clockwise about Z (clockwise when reversed), its radius going
+  // from r0 to r1 and its height rising by rise (negative: falling). Null
+  // when the section reaches the axis, a radius is negative, or a flat
+  // spiral would overlap itself.
+  CBody* SpiralBody(CPolygon* section, const CCoord3d& frame, double r0, double r1, double sweepAngle, double rise,
+                    bool reversed, CTopoTrack* track) const;
+
+  // A column between a bottom and a top section, each in its frame's xy
+  // plane, joined by ruled faces curve for curve (the sections must have as
+  // many curves, matched in loop order): rounded rectangles give a column
+  // with rounded edges whose radii change from bottom to top. Null unless
+  // both sections are single valid loops of as many curves; null also when
+  // the ruled faces would cross (the frames' planes meeting inside the column).
+  CBody* FilletBody(const CCoord3d& bottomFrame, CPolygon* bottom, const CCoord3d& topFrame, CPolygon* top) const;
 
   // The planar face moved along direction by distance (negative: against it).
   // Null for a curved face, a zero distance or a direction within
@@ -41,6 +94,9 @@ class GBodyBuilder {
   // clone when all of it does; null for a null body or a zero normal.
   CBody* SplitPositiveBody(const CBody* body, const CVec3d& point, const CVec3d& normal) const;
   CBody* SplitNegativeBody(const CBody* body, const CVec3d& point, const CVec3d& normal) const;
+  // The same with the plane's point and normal; null for an invalid plane.
+  CBody* SplitPositiveBody(const CBody* body, const CPlane& plane) const;
+  CBody* SplitNegativeBody(const CBody* body, const CPlane& plane) const;
 
   // The solids of the body as separate bodies, appended to pieces (a hollow
   // solid is one piece); the number appended.

@@ -1,10 +1,12 @@
 #include "body/occ/Convert.h"
 
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepGProp.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 #include <TopoDS_Shape.hxx>
 
 #include <cmath>
@@ -87,12 +89,40 @@ CBox3d ShapeBox(const TopoDS_Shape& shape) {
   return {x0, y0, z0, x1, y1, z1};
 }
 
+namespace {
+// Open CASCADE's fixed-order integration is off by up to a percent on spline
+// faces; those need the adaptive form.
+bool HasFreeformFaces(const TopoDS_Shape& shape) {
+  for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
+    switch (BRepAdaptor_Surface(TopoDS::Face(it.Current()), false).GetType()) {
+      case GeomAbs_Plane:
+      case GeomAbs_Cylinder:
+      case GeomAbs_Cone:
+      case GeomAbs_Sphere:
+      case GeomAbs_Torus:
+        break;
+      default:
+        return true;
+    }
+  }
+  return false;
+}
+}  // namespace
+
+void SolidProperties(const TopoDS_Shape& solid, GProp_GProps& props) {
+  if (HasFreeformFaces(solid)) {
+    BRepGProp::VolumeProperties(solid, props, 1e-9);
+  } else {
+    BRepGProp::VolumeProperties(solid, props);
+  }
+}
+
 double ShapeVolume(const TopoDS_Shape& shape) {
   if (shape.IsNull()) return 0;
   double volume = 0;
   for (TopExp_Explorer it(shape, TopAbs_SOLID); it.More(); it.Next()) {
     GProp_GProps props;
-    BRepGProp::VolumeProperties(it.Current(), props);
+    SolidProperties(it.Current(), props);
     volume += props.Mass();
   }
   return volume;

@@ -13,6 +13,7 @@
 #include "values/Vec3.h"
 
 class TopoDS_Shape;
+class GProp_GProps;
 
 namespace kora {
 
@@ -44,6 +45,8 @@ bool ToGTrsf(const CMatrix4d& m, gp_GTrsf& trsf);
 // The tight bounding box of the shape's geometry (never its triangulation);
 // an invalid (default) box for an empty shape.
 CBox3d ShapeBox(const TopoDS_Shape& shape);
+// Volume properties of one solid, accurate on spline faces too.
+void SolidProperties(const TopoDS_Shape& solid, GProp_GProps& props);
 // Sum of the volumes of the shape's solids (signed by their orientation).
 double ShapeVolume(const TopoDS_Shape& shape);
 // Whether the shape holds at least one face.

@@ -5,6 +5,9 @@
 #include "body/Body.h"
 #include "body/BodyTriangles.h"
 #include "core/RefPtr.h"
+#include "curves/Arc2d.h"
+#include "curves/Line2d.h"
+#include "topology/Polygon.h"
 
 namespace kora::test {
 
@@ -21,6 +24,41 @@ inline double MeshVolume(const CBody& body, double distance, double angle) {
     v += a.Dot(b.Cross(c)) / 6.0;
   }
   return v;
+}
+
+// A closed polyline loop appended to the polygon (counter-clockwise points
+// make an outer loop, clockwise ones a hole).
+inline void AddPolyline(CPolygon& polygon, const std::vector<CVec2d>& points) {
+  CLoop* loop = polygon.NewLoop();
+  for (size_t i = 0; i < points.size(); ++i) loop->AddCurve(new CLine2d(points[i], points[(i + 1) % points.size()]));
+}
+
+inline CPolygon* Rectangle(double x0, double y0, double x1, double y1) {
+  auto* p = new CPolygon();
+  AddPolyline(*p, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+  return p;
+}
+
+inline CPolygon* Circle(const CVec2d& centre, double r) {
+  auto* p = new CPolygon();
+  p->NewLoop()->AddCurve(new CArc2d(centre, r, 0, 2 * kPi, 1));
+  return p;
+}
+
+// A w × h rectangle with corners rounded by radius r, centred at the origin.
+inline CPolygon* RoundedRectangle(double w, double h, double r) {
+  auto* p = new CPolygon();
+  CLoop* loop = p->NewLoop();
+  const double a = w / 2, b = h / 2;
+  loop->AddCurve(new CLine2d({-a + r, -b}, {a - r, -b}));
+  loop->AddCurve(new CArc2d({a - r, -b + r}, r, -kPi / 2, 0, 1));
+  loop->AddCurve(new CLine2d({a, -b + r}, {a, b - r}));
+  loop->AddCurve(new CArc2d({a - r, b - r}, r, 0, kPi / 2, 1));
+  loop->AddCurve(new CLine2d({a - r, b}, {-a + r, b}));
+  loop->AddCurve(new CArc2d({-a + r, b - r}, r, kPi / 2, kPi, 1));
+  loop->AddCurve(new CLine2d({-a, b - r}, {-a, -b + r}));
+  loop->AddCurve(new CArc2d({-a + r, -b + r}, r, kPi, 1.5 * kPi, 1));
+  return p;
 }
 
 inline bool BoxNear(const CBox3d& a, const CBox3d& b, double tol) {

@@ -1,0 +1,67 @@
+#include <BRepOffsetAPI_ThruSections.hxx>
+#include <TopoDS_Wire.hxx>
+
+#include <cmath>
+
+#include "body/BodyBuilder.h"
+#include "body/ExtrudedBody.h"
+#include "body/TopoTrack.h"
+#include "body/occ/BodyAccess.h"
+#include "body/occ/Convert.h"
+#include "body/occ/Guard.h"
+#include "body/occ/PlanarFace.h"
+#include "curves/Plane.h"
+#include "topology/Polygon.h"
+
+namespace kora {
+
+CBody* GBodyBuilder::ExtrudeBody(const CCoord3d& frame, CPolygon* polygon, const CVec3d& direction, double distance,
+                                 CTopoTrack* track) const {
+  if (track) track->Clear();
+  if (!polygon || !IsUsableDirection(direction) || !std::isfinite(distance)) return nullptr;
+  const CVec3d vector = distance < 0 ? -direction : direction;
+  auto* body = new CExtrudedBody(frame, polygon, vector, std::fabs(distance), true, m_checkInput);
+  return Checked(body);
+}
+
+CBody* GBodyBuilder::FilletBody(const CCoord3d& bottomFrame, CPolygon* bottom, const CCoord3d& topFrame,
+                                CPolygon* top) const {
+  if (!bottom || !top || bottom->LoopCount() != 1 || top->LoopCount() != 1) return nullptr;
+  const unsigned checks = m_checkInput ? CPolygon::kStandardChecks : CPolygon::kCheckClosed | CPolygon::kCheckConnected;
+  if (!bottom->IsValid(checks) || !top->IsValid(checks)) return nullptr;
+  if (bottom->GetLoop(0)->CoedgeCount() != top->GetLoop(0)->CoedgeCount()) return nullptr;
+  const Handle(Geom_Plane) bottomPlane = FramePlane(bottomFrame), topPlane = FramePlane(topFrame);
+  if (bottomPlane.IsNull() || topPlane.IsNull()) return nullptr;
+  const TopoDS_Shape shape = Guarded([&] {
+    TopoDS_Wire lower = ChainWire(*bottom->GetLoop(0), bottomPlane);
+    TopoDS_Wire upper = ChainWire(*top->GetLoop(0), topPlane);
+    if (lower.IsNull() || upper.IsNull()) return TopoDS_Shape();
+    BRepOffsetAPI_ThruSections loft(true, true);
+    // Keeps corresponding vertices together: without it rectangles twist.
+    loft.CheckCompatibility(true);
+    loft.AddWire(lower);
+    loft.AddWire(upper);
+    loft.Build();
+    if (!loft.IsDone()) return TopoDS_Shape();
+    TopoDS_Shape solid = loft.Shape();
+    if (ShapeVolume(solid) < 0) solid.Reverse();
+    return solid;
+  });
+  CBody* body = NewBrepBody(shape);
+  // A loft whose faces cross is reported as done; refuse it whatever the flags.
+  if (body && !body->IsValid()) {
+    delete body;
+    return nullptr;
+  }
+  return Checked(body);
+}
+
+CBody* GBodyBuilder::SplitPositiveBody(const CBody* body, const CPlane& plane) const {
+  return plane.IsValid() ? Split(body, plane.Pos(), plane.GetNormal(), true) : nullptr;
+}
+
+CBody* GBodyBuilder::SplitNegativeBody(const CBody* body, const CPlane& plane) const {
+  return plane.IsValid() ? Split(body, plane.Pos(), plane.GetNormal(), false) : nullptr;
+}
+
+}  // namespace kora

@@ -1,0 +1,191 @@
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepLib.hxx>
+#include <BRepOffsetAPI_MakePipeShell.hxx>
+#include <GeomAPI_Interpolate.hxx>
+#include <Geom2d_Line.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <TColStd_HArray1OfReal.hxx>
+#include <TColgp_HArray1OfPnt.hxx>
+#include <TopoDS_Edge.hxx>
+#include <gp_Ax3.hxx>
+
+#include <cmath>
+
+#include "body/BodyBuilder.h"
+#include "body/TopoTrack.h"
+#include "body/occ/BodyAccess.h"
+#include "body/occ/Convert.h"
+#include "body/occ/Guard.h"
+#include "body/occ/PathWire.h"
+#include "body/occ/PlanarFace.h"
+#include "topology/Polygon.h"
+
+namespace kora {
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+// How the section's frame follows the path.
+struct CSweepMode {
+  bool fixedUp = true;  // otherwise the corrected Frenet frame
+  gp_Dir up;
+  bool mitred = false;
+};
+
+TopoDS_Shape SweepWire(const TopoDS_Wire& spine, const TopoDS_Wire& profile, const CSweepMode& mode) {
+  BRepOffsetAPI_MakePipeShell pipe(spine);
+  if (mode.fixedUp) {
+    pipe.SetMode(mode.up);
+  } else {
+    pipe.SetMode(false);
+  }
+  // Without mitres a kinked path gives an invalid solid.
+  if (mode.mitred) pipe.SetTransitionMode(BRepBuilderAPI_RightCorner);
+  pipe.Add(profile, false, false);
+  pipe.Build();
+  if (!pipe.IsDone() || !pipe.MakeSolid()) return {};
+  TopoDS_Shape solid = pipe.Shape();
+  if (ShapeVolume(solid) < 0) solid.Reverse();
+  return solid;
+}
+
+// Each loop of the section swept on its own; holes are then cut from the
+// outer loops' solids.
+TopoDS_Shape SweepSection(const CPolygon& section, const Handle(Geom_Plane)& plane, const TopoDS_Wire& spine,
+                          const CSweepMode& mode) {
+  TopoDS_Shape outer, holes;
+  for (int i = 0; i < section.LoopCount(); ++i) {
+    const CLoop* loop = section.GetLoop(i);
+    const TopoDS_Wire wire = ChainWire(*loop, plane);
+    if (wire.IsNull()) return {};
+    const TopoDS_Shape solid = SweepWire(spine, wire, mode);
+    if (solid.IsNull()) return {};
+    TopoDS_Shape& into = loop->ClockSign() > 0 || i == 0 ? outer : holes;
+    if (into.IsNull()) {
+      into = solid;
+      continue;
+    }
+    BRepAlgoAPI_Fuse fuse(into, solid);
+    if (!fuse.IsDone() || fuse.HasErrors()) return {};
+    into = fuse.Shape();
+  }
+  if (holes.IsNull()) return outer;
+  BRepAlgoAPI_Cut cut(outer, holes);
+  if (!cut.IsDone() || cut.HasErrors()) return {};
+  return cut.Shape();
+}
+
+bool UsableSection(const CPolygon* section, bool fullCheck) {
+  if (!section || section->IsEmpty()) return false;
+  return section->IsValid(fullCheck ? CPolygon::kStandardChecks : CPolygon::kCheckClosed | CPolygon::kCheckConnected);
+}
+
+// The spiral's spine: exact on a cylinder when the radius stays, otherwise
+// interpolated through points every 1/32 turn.
+TopoDS_Wire SpiralSpine(const CCoord3d& frame, double r0, double r1, double angle, double rise, double sign) {
+  const gp_Ax3 axes(ToPnt(frame.O), gp_Dir(ToVec(frame.Z)), gp_Dir(ToVec(frame.X)));
+  TopoDS_Edge edge;
+  if (std::fabs(r1 - r0) <= g_DistEpsilon) {
+    Handle(Geom_CylindricalSurface) cylinder = new Geom_CylindricalSurface(axes, r0);
+    const gp_Dir2d direction(sign * angle, rise);
+    const double length = std::hypot(angle, rise);
+    BRepBuilderAPI_MakeEdge maker(new Geom2d_Line(gp_Pnt2d(0, 0), direction), cylinder, 0, length);
+    if (!maker.IsDone()) return {};
+    edge = maker.Edge();
+    // The edge lies on the cylinder only as a 2D line until its space curve is built.
+    BRepLib::BuildCurves3d(edge);
+  } else {
+    const int n = std::max(16, static_cast<int>(std::ceil(angle / (kTwoPi / 32))));
+    Handle(TColgp_HArray1OfPnt) points = new TColgp_HArray1OfPnt(1, n + 1);
+    Handle(TColStd_HArray1OfReal) params = new TColStd_HArray1OfReal(1, n + 1);
+    for (int i = 0; i <= n; ++i) {
+      const double f = static_cast<double>(i) / n, a = sign * angle * f, r = r0 + (r1 - r0) * f;
+      const CVec3d p = frame.O + frame.X * (r * std::cos(a)) + frame.Y * (r * std::sin(a)) + frame.Z * (rise * f);
+      points->SetValue(i + 1, ToPnt(p));
+      params->SetValue(i + 1, angle * f);
+    }
+    GeomAPI_Interpolate interpolate(points, params, false, Precision::Confusion());
+    interpolate.Perform();
+    if (!interpolate.IsDone()) return {};
+    BRepBuilderAPI_MakeEdge maker(Handle(Geom_Curve)(interpolate.Curve()));
+    if (!maker.IsDone()) return {};
+    edge = maker.Edge();
+  }
+  return BRepBuilderAPI_MakeWire(edge).Wire();
+}
+
+}  // namespace
+
+CBody* GBodyBuilder::SweepBody(CPolygon* section, const std::vector<CCurve3d*>& path, const CVec3d& up, int sweepType,
+                               CTopoTrack* track) const {
+  if (track) track->Clear();
+  if (!UsableSection(section, m_checkInput) || !IsUsableDirection(up) || (sweepType != 0 && sweepType != 1))
+    return nullptr;
+  const TopoDS_Shape shape = Guarded([&] {
+    const CPathWire spine = PathWire(path);
+    if (spine.wire.IsNull()) return TopoDS_Shape();
+    const CVec3d u = up.Normalized();
+    CVec3d x = u.Cross(spine.startTangent);
+    if (x.Normalize() < std::sin(g_AngleEpsilon)) return TopoDS_Shape();
+    CCoord3d frame;
+    frame.O = spine.start;
+    frame.X = x;
+    frame.Y = u;
+    frame.Z = x.Cross(u);
+    CSweepMode mode;
+    mode.fixedUp = sweepType == 0;
+    mode.up = gp_Dir(ToVec(u));
+    mode.mitred = spine.kinked;
+    return SweepSection(*section, FramePlane(frame), spine.wire, mode);
+  });
+  CBody* body = NewBrepBody(shape);
+  if (body && !body->IsValid()) {
+    delete body;
+    return nullptr;
+  }
+  return Checked(body);
+}
+
+CBody* GBodyBuilder::SpiralBody(CPolygon* section, const CCoord3d& frame, double r0, double r1, double sweepAngle,
+                                double rise, bool reversed, CTopoTrack* track) const {
+  if (track) track->Clear();
+  if (!UsableSection(section, m_checkInput) || !IsOrthonormalFrame(frame)) return nullptr;
+  for (double v : {r0, r1, sweepAngle, rise})
+    if (!std::isfinite(v) || std::fabs(v) > kMaxCoordinate) return nullptr;
+  if (!(sweepAngle > 0) || r0 < 0 || r1 < 0) return nullptr;
+  const CBox2d box = section->Box();
+  if (!(std::min(r0, r1) + box.min.x > g_DistEpsilon)) return nullptr;
+  // Turns past a full one must clear each other: the section stays below the pitch.
+  if (sweepAngle > kTwoPi - g_AngleEpsilon && !(std::fabs(rise) * kTwoPi / sweepAngle > box.max.y - box.min.y))
+    return nullptr;
+  CCoord3d axes;
+  axes.O = frame.O;
+  axes.X = frame.X.Normalized();
+  axes.Y = frame.Y.Normalized();
+  axes.Z = frame.Z.Normalized();
+  const TopoDS_Shape shape = Guarded([&] {
+    const double sign = reversed ? -1 : 1;
+    const TopoDS_Wire spine = SpiralSpine(axes, r0, r1, sweepAngle, rise, sign);
+    if (spine.IsNull()) return TopoDS_Shape();
+    CCoord3d sectionFrame;
+    sectionFrame.O = axes.O + axes.X * r0;
+    sectionFrame.X = axes.X;
+    sectionFrame.Y = axes.Z;
+    sectionFrame.Z = axes.X.Cross(axes.Z);
+    CSweepMode mode;
+    mode.up = gp_Dir(ToVec(axes.Z));
+    return SweepSection(*section, FramePlane(sectionFrame), spine, mode);
+  });
+  CBody* body = NewBrepBody(shape);
+  if (body && !body->IsValid()) {
+    delete body;
+    return nullptr;
+  }
+  return Checked(body);
+}
+
+}  // namespace kora
