@@ -32,6 +32,21 @@ CBody* GBodyBuilder::FilletBody(const CCoord3d& bottomFrame, CPolygon* bottom, c
   if (bottom->GetLoop(0)->CoedgeCount() != top->GetLoop(0)->CoedgeCount()) return nullptr;
   const Handle(Geom_Plane) bottomPlane = FramePlane(bottomFrame), topPlane = FramePlane(topFrame);
   if (bottomPlane.IsNull() || topPlane.IsNull()) return nullptr;
+  // Each section must lie wholly on one side of the other's plane, or the
+  // ruled faces cross (which the validity analysis does not see).
+  auto oneSide = [](const CPolygon& section, const CCoord3d& frame, const CCoord3d& other) {
+    const CBox2d box = section.Box();
+    const CVec3d normal = other.X.Cross(other.Y).Normalized();
+    int sign = 0;
+    for (const CVec2d& p : {box.min, box.max, CVec2d(box.min.x, box.max.y), CVec2d(box.max.x, box.min.y)}) {
+      const double d = (frame.O + frame.X * p.x + frame.Y * p.y - other.O).Dot(normal);
+      const int s = d > g_DistEpsilon ? 1 : (d < -g_DistEpsilon ? -1 : 0);
+      if (s == 0 || (sign != 0 && s != sign)) return false;
+      sign = s;
+    }
+    return true;
+  };
+  if (!oneSide(*top, topFrame, bottomFrame) || !oneSide(*bottom, bottomFrame, topFrame)) return nullptr;
   const TopoDS_Shape shape = Guarded([&] {
     TopoDS_Wire lower = ChainWire(*bottom->GetLoop(0), bottomPlane);
     TopoDS_Wire upper = ChainWire(*top->GetLoop(0), topPlane);
