@@ -8,11 +8,10 @@
 #include "core/RefPtr.h"
 #include "curves/Arc2d.h"
 #include "curves/Line2d.h"
-#include "kernel/query/EllipseFixture.h"
+#include "curves/Ellipse2d.h"
 #include "query/CurveCrossing.h"
 
 using namespace kora;
-using namespace kora::testing;
 
 namespace {
 
@@ -133,14 +132,14 @@ TEST(CurveCrossing, ArcArc) {
 }
 
 TEST(CurveCrossing, OtherKindsNumerically) {
-  const auto ellipse = [] { return new CTestEllipse({0, 0}, 2, 1, 0, 4 * kPi); };
+  const auto ellipse = [] { return new CEllipse2d({0, 0}, {1, 0}, 2, 1, 0, 0); };
   const Case cases[] = {
       {"line through", [] { return Line(-3, 0.5, 3, 0.5); }, ellipse, 0,
        {{-std::sqrt(3.0), 0.5}, {std::sqrt(3.0), 0.5}}},
       {"tangent line", [] { return Line(-3, 1, 3, 1); }, ellipse, 0, {{0, 1}}},
       {"apart", [] { return Line(-3, 1.1, 3, 1.1); }, ellipse, 0, {}},
       {"inscribed circle", [] { return Arc(0, 0, 1, 0, 0); }, ellipse, 0, {{0, 1}, {0, -1}}},
-      {"upper half on the whole", [] { return new CTestEllipse({0, 0}, 2, 1, 0, 2 * kPi); }, ellipse, 1,
+      {"upper half on the whole", [] { return new CEllipse2d({0, 0}, {1, 0}, 2, 1, 0, kPi); }, ellipse, 1,
        {{2, 0}, {-2, 0}}},
   };
   for (const Case& c : cases) Check(c);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/RefPtr.h"
-#include "kernel/query/EllipseFixture.h"
+#include "curves/Ellipse2d.h"
 #include "kernel/topology/TopologyFixtures.h"
 #include "query/Winding.h"
 
@@ -48,7 +48,7 @@ TEST(Winding, ClosedChainsAboutPoints) {
       {"pie", Pie, {{{1, -1}, 0}, {{-1, -1}, 1}, {{1, 1}, 1}, {{1.9, -0.1}, 0}, {{1, 0}, kBoundary}}},
       {"ellipse curve", [] {
          CLoop* l = new CLoop;
-         l->AddCurve(new CTestEllipse({0, 0}, 2, 1, 0, 4 * kPi));
+         l->AddCurve(new CEllipse2d({0, 0}, {1, 0}, 2, 1, 0, 0));
          return l;
        },
        {{{0, 0}, 1}, {{1.9, 0}, 1}, {{0, 0.99}, 1}, {{0, 1.01}, 0}, {{2, 0}, kBoundary}, {{0, -1}, kBoundary}}},

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/RefPtr.h"
-#include "kernel/query/EllipseFixture.h"
+#include "curves/Ellipse2d.h"
 #include "kernel/topology/TopologyFixtures.h"
 
 using namespace kora;
@@ -26,7 +26,7 @@ TEST(LoopArea, ExactSignedAreaAndOrientation) {
       {"triangle", [] { return PolylineLoop({{0, 0}, {4, 0}, {0, 3}}); }, 6},
       {"ellipse curve", [] {
          CLoop* l = new CLoop;
-         l->AddCurve(new CTestEllipse({3, 4}, 2, 1, 0, 4 * kPi));
+         l->AddCurve(new CEllipse2d({3, 4}, {1, 2}, 2, 1, 0, 0));
          return l;
        }, 2 * kPi},
   };
@@ -100,7 +100,7 @@ TEST(PolygonArea, BarycentreOfArcsIsExact) {
        }, {(8 * 2 + (kPi / 2) * (4 + 4 / (3 * kPi))) / (8 + kPi / 2), 1}},
       {"ellipse curve", [] {
          CLoop* l = new CLoop;
-         l->AddCurve(new CTestEllipse({3, -4}, 2, 1, 1, 1 + 4 * kPi));
+         l->AddCurve(new CEllipse2d({3, -4}, {1, 1}, 1, 2, 0.5, 0.5));
          return l;
        }, {3, -4}},
   };

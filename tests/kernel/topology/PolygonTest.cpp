@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/RefPtr.h"
-#include "kernel/query/EllipseFixture.h"
+#include "curves/Ellipse2d.h"
 #include "kernel/topology/TopologyFixtures.h"
 #include "values/Coord3.h"
 
@@ -106,8 +106,8 @@ TEST(Polygon, ShapeTests) {
       {"ellipse of two halves", [] {
          CPolygon* p = new CPolygon;
          CLoop* l = p->NewLoop();
-         l->AddCurve(new CTestEllipse({0, 0}, 3, 1, 0, 3 * kPi));
-         l->AddCurve(new CTestEllipse({0, 0}, 3, 1, 3 * kPi, 6 * kPi));
+         l->AddCurve(new CEllipse2d({0, 0}, {1, 1}, 3, 1, 0, kPi));
+         l->AddCurve(new CEllipse2d({0, 0}, {1, 1}, 3, 1, kPi, 2 * kPi));
          return p;
        }, false, false, true, false},
       {"empty", [] { return new CPolygon; }, false, false, false, false},
