@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <utility>
 
 #include "core/RefPtr.h"
@@ -22,15 +23,19 @@ bool InRange(const CCurve2d& c, double t) { return t >= c.StartT() && t <= c.End
 double Clamp(const CCurve2d& c, double t) { return std::min(std::max(t, c.StartT()), c.EndT()); }
 
 bool Parallel(const CCurve2d& a, double ta, const CCurve2d& b, double tb) {
-  const CVec2d u = a.GetFirstDer(ta).Normalized(), v = b.GetFirstDer(tb).Normalized();
-  return std::fabs(u.Cross(v)) <= g_AngleEpsilon;
+  const CVec2d u = a.GetFirstDer(ta), v = b.GetFirstDer(tb);
+  const double cross = u.Cross(v);
+  return cross * cross <= g_AngleEpsilon * g_AngleEpsilon * u.SqLength() * v.SqLength();
 }
+
+bool Within(const CVec2d& p, const CVec2d& q, double tol) { return p.SqDistance(q) <= tol * tol; }
 
 // Gathers the contacts of one call, keeping one contact per meeting place.
 class Collector {
  public:
-  Collector(const CCurve2d& a, const CCurve2d& b, double tol, std::vector<CCurveContact>& out)
-      : m_a(a), m_b(b), m_tol(tol), m_out(out), m_first(out.size()) {}
+  Collector(const CCurve2d& a, const CCurve2d& b, const CBox2d& boxA, const CBox2d& boxB, double tol,
+            std::vector<CCurveContact>& out)
+      : m_a(a), m_b(b), m_boxA(boxA), m_boxB(boxB), m_tol(tol), m_out(out), m_first(out.size()) {}
 
   // stretch: also merge with a contact to which a runs within the tolerance
   // of b (a near miss at an end next to a shallow crossing).
@@ -67,10 +72,11 @@ class Collector {
     for (int side = 0; side < 2; ++side) {
       const CCurve2d& x = side == 0 ? m_a : m_b;
       const CCurve2d& y = side == 0 ? m_b : m_a;
+      const CBox2d& yBox = side == 0 ? m_boxB : m_boxA;
       for (double tx : {x.StartT(), x.EndT()}) {
         const CVec2d e = x.GetPoint(tx);
         double ty = 0;
-        if (NearestPointInRange(y, e, ty).Distance(e) > m_tol) continue;
+        if (!yBox.Contains(e, m_tol) || !Within(NearestPointInRange(y, e, ty), e, m_tol)) continue;
         const double ta = side == 0 ? tx : ty, tb = side == 0 ? ty : tx;
         Point(e, ta, tb, Parallel(m_a, ta, m_b, tb), true);
       }
@@ -93,12 +99,12 @@ class Collector {
   bool Covered(const CVec2d& p, double ta, bool stretch) const {
     for (size_t i = m_first; i < m_out.size(); ++i) {
       const CCurveContact& c = m_out[i];
-      if (c.point.Distance(p) <= m_tol) return true;
-      if (c.overlap && (c.endPoint.Distance(p) <= m_tol || (ta >= c.ta && ta <= c.taEnd))) return true;
+      if (Within(c.point, p, m_tol)) return true;
+      if (c.overlap && (Within(c.endPoint, p, m_tol) || (ta >= c.ta && ta <= c.taEnd))) return true;
       if (stretch && !c.overlap) {
         double t = 0;
         const CVec2d m = m_a.GetPoint(0.5 * (ta + c.ta));
-        if (NearestPointInRange(m_b, m, t).Distance(m) <= m_tol) return true;
+        if (Within(NearestPointInRange(m_b, m, t), m, m_tol)) return true;
       }
     }
     return false;
@@ -106,6 +112,8 @@ class Collector {
 
   const CCurve2d& m_a;
   const CCurve2d& m_b;
+  const CBox2d& m_boxA;
+  const CBox2d& m_boxB;
   double m_tol;
   std::vector<CCurveContact>& m_out;
   size_t m_first;
@@ -286,20 +294,23 @@ void Numeric(const CCurve2d& a, const CCurve2d& b, double tol, Collector& k) {
 int FindCurveContacts(const CCurve2d& a, const CCurve2d& b, double tolerance, std::vector<CCurveContact>& contacts) {
   if (!a.IsValid() || !b.IsValid() || !std::isfinite(tolerance)) return 0;
   const double tol = std::max(tolerance, 0.0);
-  if (!a.Box().Intersects(b.Box(), tol)) return 0;
-  Collector k(a, b, tol, contacts);
-  const auto* la = dynamic_cast<const CLine2d*>(&a);
-  const auto* lb = dynamic_cast<const CLine2d*>(&b);
-  const auto* ca = dynamic_cast<const CArc2d*>(&a);
-  const auto* cb = dynamic_cast<const CArc2d*>(&b);
-  if (la && lb)
-    LineLine(*la, *lb, tol, k);
-  else if (la && cb)
-    LineArc(*la, *cb, tol, true, k);
-  else if (ca && lb)
-    LineArc(*lb, *ca, tol, false, k);
-  else if (ca && cb)
-    ArcArc(*ca, *cb, tol, k);
+  const CBox2d boxA = a.Box(), boxB = b.Box();
+  if (!boxA.Intersects(boxB, tol)) return 0;
+  Collector k(a, b, boxA, boxB, tol, contacts);
+  // The exact classes take the closed forms; anything else, derived
+  // classes included, goes through the curve interface.
+  const bool lineA = typeid(a) == typeid(CLine2d), lineB = typeid(b) == typeid(CLine2d);
+  const bool arcA = typeid(a) == typeid(CArc2d), arcB = typeid(b) == typeid(CArc2d);
+  const auto line = [](const CCurve2d& c) -> const CLine2d& { return static_cast<const CLine2d&>(c); };
+  const auto arc = [](const CCurve2d& c) -> const CArc2d& { return static_cast<const CArc2d&>(c); };
+  if (lineA && lineB)
+    LineLine(line(a), line(b), tol, k);
+  else if (lineA && arcB)
+    LineArc(line(a), arc(b), tol, true, k);
+  else if (arcA && lineB)
+    LineArc(line(b), arc(a), tol, false, k);
+  else if (arcA && arcB)
+    ArcArc(arc(a), arc(b), tol, k);
   else
     Numeric(a, b, tol, k);
   return k.Finish();

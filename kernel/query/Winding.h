@@ -16,25 +16,38 @@ struct CWinding {
   bool onBoundary = false;
 };
 
-// Adds up the angle that curves subtend at a point. Lines are exact; an arc
-// is its chord's angle plus a full turn when the point lies in the segment
-// between chord and arc; other kinds are split by their boxes until each
-// piece's box leaves the point out, where the piece's chord angle is exact.
-// Lines and arcs allocate nothing.
+// Counts how often a chain of curves, given in order, winds about a point:
+// the signed crossings of the ray from the point towards +x, where a point
+// with the ray's y counts as below it. Lines take Sunday's exact rule; an
+// arc, and any other kind, its exact swept angle (an arc's chord angle plus a
+// full turn when the point lies in the segment between chord and arc; other
+// kinds split by their boxes until each piece's box leaves the point out)
+// less the change of the point's polar angle across its ends. Gaps between a
+// curve's end and the next start, and the one closing the chain, count as
+// straight pieces. Lines and arcs allocate nothing.
 class CWindingCounter {
  public:
   CWindingCounter(const CVec2d& point, double tolerance = g_DistEpsilon) : m_p(point), m_tol(tolerance) {}
 
   void Add(const CCurve2d& curve);
   void AddSegment(const CVec2d& a, const CVec2d& b);
+  // The winding of the chain so far, closed from its last end to its first start.
   CWinding Result() const;
 
  private:
-  void AddNumeric(const CCurve2d& curve);
+  void Join(const CVec2d& start, const CVec2d& end);
+  void AddArc(const class CArc2d& arc);
+  // Total swept angle of a curve of another kind, or NaN once on the boundary.
+  double NumericAngle(const CCurve2d& curve);
+  void AddTurning(const CVec2d& a, const CVec2d& b, double angle);
 
   CVec2d m_p;
   double m_tol;
-  double m_angle = 0;
+  CVec2d m_first;
+  CVec2d m_last;
+  bool m_any = false;
+  int m_crossings = 0;
+  bool m_broken = false;
   bool m_onBoundary = false;
 };
 

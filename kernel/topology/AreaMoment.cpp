@@ -1,6 +1,7 @@
 #include "topology/AreaMoment.h"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "curves/Arc2d.h"
 #include "curves/Line2d.h"
@@ -49,6 +50,7 @@ CAreaMoment ShiftedTerms(const CCurve2d& c, const CVec2d& o) {
 }  // namespace
 
 CAreaMoment CurveAreaMoment(const CCurve2d& curve, const CVec2d& origin) {
+  if (typeid(curve) == typeid(CLine2d)) return Triangle(curve.StartPoint() - origin, curve.EndPoint() - origin);
   const bool valid = curve.IsValid();
   const auto* arc = dynamic_cast<const CArc2d*>(&curve);
   if (valid && !arc && !dynamic_cast<const CLine2d*>(&curve)) return ShiftedTerms(curve, origin);

@@ -27,7 +27,7 @@ bool RunsAlong(const CCurve2d& x, const CCurve2d& y, double t0, double t1, doubl
   for (int i = 1; i <= 3; ++i) {
     const CVec2d p = x.GetPoint(t0 + (t1 - t0) * i / 4);
     double t = 0;
-    if (NearestPointInRange(y, p, t).Distance(p) > tol) return false;
+    if (NearestPointInRange(y, p, t).SqDistance(p) > tol * tol) return false;
   }
   return true;
 }
@@ -36,16 +36,17 @@ bool RunsAlong(const CCurve2d& x, const CCurve2d& y, double t0, double t1, doubl
 // vertex: x's end (xEnd) or x's start.
 bool AtVertex(const CCurveContact& c, const CCurve2d& x, const CCurve2d& y, bool xEnd, double tol) {
   const CVec2d v = xEnd ? x.EndPoint() : x.StartPoint();
-  if (c.point.Distance(v) <= 2 * tol) return true;
+  if (c.point.SqDistance(v) <= 4 * tol * tol) return true;
   return c.tangent && RunsAlong(x, y, c.ta, xEnd ? x.EndT() : x.StartT(), tol);
 }
 
 }  // namespace
 
-bool IsSoundCurve(const CCurve2d* c) {
+bool IsSoundCurve(const CCurve2d* c, CBox2d* box) {
   if (!c || !c->IsValid()) return false;
-  const CBox2d box = c->Box();
-  return box.min.IsFinite() && box.max.IsFinite() && c->Length() > g_DistEpsilon;
+  const CBox2d b = c->Box();
+  if (box) *box = b;
+  return b.min.IsFinite() && b.max.IsFinite() && c->Length() > g_DistEpsilon;
 }
 
 bool HasSoundCurves(const CCoedgeList& chain) {
@@ -59,11 +60,12 @@ bool HasSelfContact(const CCoedgeList* const* chains, int count, double tol) {
   std::vector<CBox2d> boxes;
   for (int k = 0; k < count; ++k) {
     const size_t first = items.size();
+    const bool closed = chains[k]->IsClosed();
     for (int i = 0; i < chains[k]->CoedgeCount(); ++i) {
       const CCurve2d* c = chains[k]->GetCurve(i);
-      if (!IsSoundCurve(c)) continue;
-      items.push_back({c, k, static_cast<int>(items.size() - first), 0, chains[k]->IsClosed()});
-      CBox2d box = c->Box();
+      CBox2d box;
+      if (!IsSoundCurve(c, &box)) continue;
+      items.push_back({c, k, static_cast<int>(items.size() - first), 0, closed});
       box.Inflate(0.5 * tol);
       boxes.push_back(box);
     }

@@ -4,8 +4,9 @@
 
 namespace kora {
 
-// Present, IsValid, with a finite box, and longer than g_DistEpsilon.
-bool IsSoundCurve(const CCurve2d* curve);
+// Present, IsValid, with a finite box, and longer than g_DistEpsilon; the
+// box is handed back when asked for.
+bool IsSoundCurve(const CCurve2d* curve, CBox2d* box = nullptr);
 bool HasSoundCurves(const CCoedgeList& chain);
 
 // Whether two curves of the chains cross, overlap or touch within
