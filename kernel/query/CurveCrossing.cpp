@@ -54,8 +54,19 @@ class Collector {
       std::swap(ta0, ta1);
       std::swap(tb0, tb1);
     }
+    // Only a piece already found makes this one redundant: compared by
+    // parameter, since on a closed curve both ends of a piece may be one
+    // point (a whole circle, or a stretch up to the seam).
+    for (size_t i = m_first; i < m_out.size(); ++i)
+      if (m_out[i].overlap && ta0 >= m_out[i].ta - m_tol && ta1 <= m_out[i].taEnd + m_tol) return;
     const CVec2d p0 = m_a.GetPoint(ta0), p1 = m_a.GetPoint(ta1);
-    if (Covered(p0, ta0, false) && Covered(p1, ta1, false)) return;
+    // Points found before at or within the piece are part of it.
+    m_out.erase(std::remove_if(m_out.begin() + m_first, m_out.end(),
+                               [&](const CCurveContact& c) {
+                                 return !c.overlap && ((c.ta >= ta0 && c.ta <= ta1) || c.point.Distance(p0) <= m_tol ||
+                                                       c.point.Distance(p1) <= m_tol);
+                               }),
+                m_out.end());
     CCurveContact c;
     c.point = p0;
     c.ta = ta0;
