@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -81,4 +82,84 @@ TEST(Winding, NanGivesNoAnswerAndNoCrash) {
   CWindingCounter counter({NAN, NAN});
   counter.AddSegment({0, 0}, {1, 0});
   EXPECT_EQ(counter.Result().number, 0);
+}
+
+TEST(Winding, RayThroughVerticesAndGaps) {
+  // The ray from the point runs through vertices and along edges.
+  CRefPtr<CLoop> diamond(PolylineLoop({{0, -1}, {1, 0}, {0, 1}, {-1, 0}}));
+  EXPECT_EQ(WindingNumber(*diamond, {0, 0}).number, 1);
+  EXPECT_EQ(WindingNumber(*diamond, {-2, 0}).number, 0);
+  CRefPtr<CLoop> steps(PolylineLoop({{0, 0}, {4, 0}, {4, 1}, {3, 1}, {3, 2}, {1, 2}, {1, 1}, {0, 1}}));
+  EXPECT_EQ(WindingNumber(*steps, {0.5, 0.5}).number, 1);
+  EXPECT_EQ(WindingNumber(*steps, {-1, 1}).number, 0);
+  EXPECT_EQ(WindingNumber(*steps, {2, 1}).number, 1);
+  // A corner split by a gap far below the tolerance, right on the ray.
+  CRefPtr<CLoop> split(new CLoop);
+  split->AddCurve(new CLine2d({0, 0}, {2, 0}));
+  split->AddCurve(new CLine2d({2, 0}, {2, 1 + 1e-12}));
+  split->AddCurve(new CLine2d({2, 1 - 1e-12}, {2, 2}));
+  split->AddCurve(new CLine2d({2, 2}, {0, 2}));
+  split->AddCurve(new CLine2d({0, 2}, {0, 0}));
+  EXPECT_EQ(WindingNumber(*split, {1, 1}).number, 1);
+  EXPECT_EQ(WindingNumber(*split, {-1, 1}).number, 0);
+}
+
+namespace {
+
+// The angle swept about p by a fine polyline through the curve.
+double SampledTurns(const CCoedgeList& chain, const CVec2d& p) {
+  double angle = 0;
+  for (int i = 0; i < chain.CoedgeCount(); ++i) {
+    const CCurve2d* c = chain.GetCurve(i);
+    CVec2d prev = c->StartPoint();
+    for (int k = 1; k <= 400; ++k) {
+      const CVec2d q = c->GetPoint(c->StartT() + (c->EndT() - c->StartT()) * k / 400);
+      angle += std::atan2((prev - p).Cross(q - p), (prev - p).Dot(q - p));
+      prev = q;
+    }
+  }
+  return angle / (2 * kPi);
+}
+
+double DistanceToChain(const CCoedgeList& chain, const CVec2d& p) {
+  double d = 1e300;
+  for (int i = 0; i < chain.CoedgeCount(); ++i) d = std::min(d, chain.GetCurve(i)->GetPerpPt(p).Distance(p));
+  for (int i = 0; i < chain.CoedgeCount(); ++i)
+    d = std::min({d, chain.GetCurve(i)->StartPoint().Distance(p), chain.GetCurve(i)->EndPoint().Distance(p)});
+  return d;
+}
+
+}  // namespace
+
+TEST(Winding, AgreesWithSampledAnglesOnRandomLoopsOfLinesAndArcs) {
+  std::mt19937 rng(99);
+  std::uniform_int_distribution<int> cell(0, 6), count(3, 7), kind(0, 3);
+  std::uniform_real_distribution<double> coord(-1, 7);
+  int checked = 0;
+  for (int round = 0; round < 150; ++round) {
+    std::vector<CVec2d> pts;
+    for (int i = count(rng); i > 0; --i) pts.emplace_back(cell(rng), cell(rng));
+    CRefPtr<CLoop> loop(new CLoop);
+    for (size_t i = 0; i < pts.size(); ++i) {
+      const CVec2d a = pts[i], b = pts[(i + 1) % pts.size()];
+      if (a == b) continue;
+      const int k = kind(rng);
+      // Lines, and arcs of both senses bulging by up to more than a half turn.
+      if (k == 0)
+        loop->AddCurve(new CLine2d(a, b));
+      else
+        loop->AddCurve(new CArc2d(a, b, a.Distance(b) * (0.5 + 0.4 * k), static_cast<CArc2d::ArcType>(k)));
+    }
+    if (loop->CoedgeCount() == 0) continue;
+    for (int q = 0; q < 20; ++q) {
+      // Grid points put the ray through vertices and along edges.
+      const CVec2d p = q % 2 ? CVec2d(coord(rng), coord(rng)) : CVec2d(cell(rng) + 0.5, cell(rng));
+      if (DistanceToChain(*loop, p) < 1e-3) continue;
+      const CWinding w = WindingNumber(*loop, p);
+      ASSERT_FALSE(w.onBoundary);
+      EXPECT_EQ(w.number, std::lround(SampledTurns(*loop, p))) << "round " << round << " at " << p.x << ", " << p.y;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 1000);
 }
