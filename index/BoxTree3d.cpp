@@ -72,6 +72,13 @@ bool BoxTree3dTraits::touches(const Box& a, const Box& b) {
   return false;
 }
 
+bool BoxTree3dTraits::mayMeet(const Box& query, const Box& bounds) {
+  const double eps = kora::g_DistEpsilon;
+  for (int k = 0; k < 3; ++k)
+    if (query.max[k] - bounds.min[k] < -eps || query.min[k] - bounds.max[k] > eps) return false;
+  return true;
+}
+
 }  // namespace tova
 
 std::vector<void*> GBoxTree3d::getIntersectantData(const kora::CBox3<double>& box, bool reportTouching) const {

@@ -71,28 +71,55 @@ bool endHolds(const typename Traits::Box& query, const typename Traits::Box& box
 
 }  // namespace boxtree
 
+// Copies the tree below root into pool in depth-first order, so that every
+// subtree lies together in memory; marked nodes are copied too, so the copy
+// has the same shape. copied(source, copy) is told of every node.
 template <class Node, class Traits>
-BoxTree<Node, Traits>::BoxTree(const BoxTree& other)
-    : m_count(other.m_count), m_deletedCount(other.m_deletedCount), m_sorted(other.m_sorted) {
-  m_dataIndex.reserve(other.m_dataIndex.size());
-  if (!other.m_root) return;
-  m_nodes.reserve(other.m_count);
-  // Clone every node, marked ones too, so the copy has the same shape.
-  std::unordered_map<const Node*, Node*> cloneOf;
-  cloneOf.reserve(other.m_dataIndex.size());
-  std::vector<std::pair<const Node*, Node**>> pending{{other.m_root, &m_root}};
+template <class Copied>
+Node* BoxTree<Node, Traits>::cloneDepthFirst(const Node* root, int count, BoxTreeNodePool<Node>& pool,
+                                             Copied copied) {
+  pool.reserve(count);
+  Node* result = nullptr;
+  std::vector<std::pair<const Node*, Node**>> pending;
+  pending.reserve(static_cast<std::size_t>(count));
+  pending.emplace_back(root, &result);
   while (!pending.empty()) {
     const auto [source, slot] = pending.back();
     pending.pop_back();
-    Node* clone = m_nodes.make(*source);
-    *slot = clone;
-    if (!source->deleted) cloneOf.emplace(source, clone);
+    Node* copy = pool.make(*source);
+    *slot = copy;
     for (int c = Traits::kChildCount - 1; c >= 0; --c) {
-      clone->children[c] = nullptr;
-      if (source->children[c]) pending.emplace_back(source->children[c], &clone->children[c]);
+      copy->children[c] = nullptr;
+      if (source->children[c]) pending.emplace_back(source->children[c], &copy->children[c]);
     }
+    copied(source, copy);
   }
-  for (const Node* node : other.m_dataIndex) m_dataIndex.push_back(cloneOf.at(node));
+  return result;
+}
+
+template <class Node, class Traits>
+BoxTree<Node, Traits>::BoxTree(const BoxTree& other)
+    : m_count(other.m_count), m_deletedCount(other.m_deletedCount), m_sorted(other.m_sorted) {
+  if (!other.m_root) return;
+  std::unordered_map<const Node*, Node*> copyOf;
+  copyOf.reserve(other.m_dataIndex.size());
+  m_root = cloneDepthFirst(other.m_root, other.m_count, m_nodes, [&](const Node* source, Node* copy) {
+    if (!source->deleted) copyOf.emplace(source, copy);
+  });
+  m_dataIndex.reserve(other.m_dataIndex.size());
+  for (const Node* node : other.m_dataIndex) m_dataIndex.push_back(copyOf.at(node));
+}
+
+// Lays the nodes out again in depth-first order. Each old node keeps the
+// address of its copy in its first child slot until the index is updated.
+template <class Node, class Traits>
+void BoxTree<Node, Traits>::relayout() {
+  if (!m_root) return;
+  BoxTreeNodePool<Node> fresh;
+  m_root = cloneDepthFirst(m_root, m_count, fresh,
+                           [](const Node* source, Node* copy) { const_cast<Node*>(source)->children[0] = copy; });
+  for (Node*& entry : m_dataIndex) entry = entry->children[0];
+  fresh.swap(m_nodes);
 }
 
 template <class Node, class Traits>
@@ -148,6 +175,7 @@ Node* BoxTree<Node, Traits>::boxTreeAdd(const Box& box, void* data) {
 template <class Node, class Traits>
 void BoxTree<Node, Traits>::rAdd(Node* node, Node* at, bool startLevel) {
   for (;;) {
+    at->subtreeBox.Extend(node->box);
     Node*& slot = at->children[boxtree::childOf<Traits>(node->box, at->box, startLevel)];
     if (!slot) {
       slot = node;
@@ -305,6 +333,7 @@ void BoxTree<Node, Traits>::rebuild() {
   m_count = 0;
   m_deletedCount = 0;
   for (Node*& entry : m_dataIndex) entry = boxTreeAdd(entry->box, entry->data);
+  relayout();
 }
 
 template <class Node, class Traits>
@@ -316,6 +345,7 @@ void BoxTree<Node, Traits>::balanceReBuild() {
   m_count = 0;
   m_deletedCount = 0;
   addMidNode(0, static_cast<int>(m_dataIndex.size()) - 1, 0);
+  relayout();
   sortList();
 }
 
@@ -364,34 +394,53 @@ void BoxTree<Node, Traits>::collect(const Box& query, bool reportTouching, std::
     const Node* node;
     unsigned state;
   };
-  // Kept per thread so that a query allocates nothing once warm, at any depth.
-  thread_local std::vector<Pending> stack;
-  struct Unwind {
-    std::vector<Pending>& stack;
-    std::size_t base;
-    ~Unwind() { stack.resize(base); }
-  } unwind{stack, stack.size()};
-  const std::size_t base = unwind.base;
+  // Pending nodes live in a buffer kept per thread, so that a query
+  // allocates nothing once warm, at any depth. Nothing called from here
+  // searches again, so one buffer per thread is enough.
+  thread_local std::vector<Pending> buffer(64);
+  Pending* stack = buffer.data();
+  std::size_t size = 0;
+  const auto makeRoom = [&] {
+    if (buffer.size() - size >= Traits::kChildCount) return;
+    buffer.resize(2 * buffer.size());
+    stack = buffer.data();
+  };
   const auto report = [&](const Node* node) {
     if (Traits::kHasTouchingTest && !reportTouching && Traits::touches(query, node->box)) return;
     result.push_back(node->data);
   };
 
-  stack.push_back({m_root, kStartLevel});
-  while (stack.size() > base) {
-    const Pending top = stack.back();
-    stack.pop_back();
+  // Fetching a node while its siblings are searched hides much of the
+  // memory latency of a pointer-linked tree.
+  const auto push = [&](const Node* child, unsigned state) {
+    for (std::size_t line = 0; line < sizeof(Node); line += 64)
+      __builtin_prefetch(reinterpret_cast<const char*>(child) + line);
+    stack[size].node = child;
+    stack[size].state = state;
+    ++size;
+  };
+  const auto present = [](const Node* node) {
+    unsigned mask = 0;
+    for (int c = 0; c < Traits::kChildCount; ++c) mask |= unsigned(node->children[c] != nullptr) << c;
+    return mask;
+  };
+  push(m_root, kStartLevel);
+  while (size > 0) {
+    const Pending top = stack[--size];
+    makeRoom();
     const Node* node = top.node;
     const bool startLevel = top.state & kStartLevel;
     const unsigned childLevel = startLevel ? 0u : unsigned(kStartLevel);
 
     if ((top.state & kBothSettled) == kBothSettled) {
       if (!node->deleted) report(node);
-      for (int c = 0; c < Traits::kChildCount; ++c)
-        if (node->children[c]) stack.push_back({node->children[c], kBothSettled | childLevel});
+      // Children 0 up to the last, so the last is searched first.
+      for (unsigned go = present(node); go; go &= go - 1)
+        push(node->children[__builtin_ctz(go)], kBothSettled | childLevel);
       continue;
     }
 
+    if (!Traits::mayMeet(query, node->subtreeBox)) continue;
     const unsigned levelSettled = startLevel ? kStartSettled : kEndSettled;
     unsigned skip = 0;
     unsigned settle = 0;
@@ -414,10 +463,8 @@ void BoxTree<Node, Traits>::collect(const Box& query, bool reportTouching, std::
         // End level: - side children end before the node, + side ones not.
         const int s = startLevel ? sign[k] : -sign[k];
         const unsigned far = startLevel ? Sides::plus(k) : Sides::minus(k);
-        if (s < 0) {
-          holds = false;
-          skip |= far;
-        }
+        holds = holds && s >= 0;
+        skip |= s < 0 ? far : 0u;
         settle &= s > 0 ? Sides::kAll & ~far : 0u;
       }
       if (!startLevel && (top.state & kStartSettled) && !Traits::kEndOnlySearchSettles) settle = 0;
@@ -427,10 +474,12 @@ void BoxTree<Node, Traits>::collect(const Box& query, bool reportTouching, std::
            (startLevel ? boxtree::endHolds<Traits>(query, node->box) : boxtree::startHolds<Traits>(query, node->box))))
         report(node);
     }
+    // Children from the last down to 0, so child 0 is searched first.
     const unsigned keep = top.state & kBothSettled;
-    for (int c = Traits::kChildCount - 1; c >= 0; --c) {
-      if (!node->children[c] || (skip >> c & 1u)) continue;
-      stack.push_back({node->children[c], keep | ((settle >> c & 1u) ? levelSettled : 0u) | childLevel});
+    for (unsigned go = present(node) & ~skip; go;) {
+      const int c = 31 - __builtin_clz(go);
+      go &= ~(1u << c);
+      push(node->children[c], keep | ((settle >> c & 1u) ? levelSettled : 0u) | childLevel);
     }
   }
 }

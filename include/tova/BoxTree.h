@@ -7,11 +7,13 @@
 namespace tova {
 
 // One stored box of a box tree: the box, the caller's handle, the removal
-// mark and the children. Copying copies every field, child pointers included.
+// mark, the children, and the union of the boxes below. Copying copies every
+// field, child pointers included.
+// Nodes start on a cache line, so a search fetches as few lines as it can.
 template <class Node, class Box, int ChildCount>
-class BoxTreeNode {
+class alignas(64) BoxTreeNode {
  public:
-  BoxTreeNode(const Box& box_, void* data_) : box(box_), data(data_) {}
+  BoxTreeNode(const Box& box_, void* data_) : box(box_), data(data_), subtreeBox(box_) {}
   BoxTreeNode(const BoxTreeNode&) = default;
   BoxTreeNode& operator=(const BoxTreeNode&) = default;
   virtual ~BoxTreeNode() = default;
@@ -20,6 +22,9 @@ class BoxTreeNode {
   void* data;  // the caller's handle; never dereferenced, never freed
   bool deleted = false;
   Node* children[ChildCount] = {};
+  // This box and every box filed below it, marked ones included: a search
+  // skips the subtree when this box cannot meet the query.
+  Box subtreeBox;
 };
 
 // The structure shared by the 2D and 3D box trees.
@@ -93,6 +98,9 @@ class BoxTree {
   std::vector<Node*> m_dataIndex;
 
  private:
+  template <class Copied>
+  static Node* cloneDepthFirst(const Node* root, int count, BoxTreeNodePool<Node>& pool, Copied copied);
+  void relayout();
   int nextEntry(void* data, int from) const;
   void reserveIndexSlot();
   void swapContents(BoxTree& other) noexcept;

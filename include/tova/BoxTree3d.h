@@ -30,6 +30,9 @@ struct BoxTree3dTraits {
   static bool compare(const Point& q, const Point& p, int (&sign)[kAxes]);
   // True when the boxes share only part of a face, within tolerance.
   static bool touches(const Box& a, const Box& b);
+  // False when no box inside bounds can meet query; no coordinate limit here,
+  // so bounds grown by a box beyond it still let the others be found.
+  static bool mayMeet(const Box& query, const Box& bounds);
   static double sortKey(const Box& box, int axis) { return box.min[axis]; }
 };
 

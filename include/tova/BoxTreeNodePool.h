@@ -35,7 +35,7 @@ class BoxTreeNodePool {
   void release() {
     for (Block& block : m_blocks) {
       for (int i = 0; i < block.used; ++i) block.nodes[i].Node::~Node();
-      ::operator delete(static_cast<void*>(block.nodes));
+      ::operator delete(static_cast<void*>(block.nodes), std::align_val_t(alignof(Node)));
     }
     m_blocks.clear();
     m_capacity = 0;
@@ -57,7 +57,8 @@ class BoxTreeNodePool {
 
   void addBlock(int capacity) {
     if (m_blocks.size() == m_blocks.capacity()) m_blocks.reserve(2 * m_blocks.size() + 4);
-    Node* nodes = static_cast<Node*>(::operator new(sizeof(Node) * static_cast<std::size_t>(capacity)));
+    Node* nodes = static_cast<Node*>(
+        ::operator new(sizeof(Node) * static_cast<std::size_t>(capacity), std::align_val_t(alignof(Node))));
     m_blocks.push_back(Block{nodes, 0, capacity});
     m_capacity += capacity;
   }
