@@ -1,6 +1,6 @@
 #pragma once
 #include <algorithm>
-#include <numeric>
+#include <utility>
 #include <vector>
 
 #include "values/Box2.h"
@@ -14,13 +14,15 @@ namespace kora {
 // particular order.
 template <class Visit>
 void SweepOverlappingBoxes(const std::vector<CBox2d>& boxes, Visit&& visit) {
-  std::vector<int> order;
+  // Sorting (lower x, index) pairs keeps the comparisons in the cache.
+  std::vector<std::pair<double, int>> order;
   order.reserve(boxes.size());
   for (int i = 0; i < static_cast<int>(boxes.size()); ++i)
-    if (boxes[i].IsValid()) order.push_back(i);
-  std::sort(order.begin(), order.end(), [&](int a, int b) { return boxes[a].min.x < boxes[b].min.x; });
+    if (boxes[i].IsValid()) order.emplace_back(boxes[i].min.x, i);
+  std::sort(order.begin(), order.end());
   std::vector<int> active;
-  for (int i : order) {
+  for (const auto& entry : order) {
+    const int i = entry.second;
     const CBox2d& b = boxes[i];
     active.erase(std::remove_if(active.begin(), active.end(), [&](int j) { return boxes[j].max.x < b.min.x; }),
                  active.end());

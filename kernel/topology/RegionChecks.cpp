@@ -1,8 +1,11 @@
 #include "topology/RegionChecks.h"
 
+#include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <vector>
 
+#include "curves/Line2d.h"
 #include "query/BoxSweep.h"
 #include "query/CurveCrossing.h"
 #include "query/NearestPoint.h"
@@ -40,6 +43,20 @@ bool AtVertex(const CCurveContact& c, const CCurve2d& x, const CCurve2d& y, bool
   return c.tangent && RunsAlong(x, y, c.ta, xEnd ? x.EndT() : x.StartT(), tol);
 }
 
+// Distance from p to a line segment.
+double SqDistanceToLine(const CLine2d& line, const CVec2d& p) {
+  const double t = std::min(std::max((p - line.Pos()).Dot(line.Dir()), line.StartT()), line.EndT());
+  return line.GetPoint(t).SqDistance(p);
+}
+
+// Two lines leaving one vertex meet again only if one runs back along the
+// other: then the far end of one lies on the other.
+bool LinesRunBack(const CLine2d& x, const CLine2d& y, bool yFollows, double tol) {
+  const CVec2d farX = yFollows ? x.StartPoint() : x.EndPoint();
+  const CVec2d farY = yFollows ? y.EndPoint() : y.StartPoint();
+  return SqDistanceToLine(y, farX) <= tol * tol || SqDistanceToLine(x, farY) <= tol * tol;
+}
+
 }  // namespace
 
 bool IsSoundCurve(const CCurve2d* c, CBox2d* box) {
@@ -56,8 +73,12 @@ bool HasSoundCurves(const CCoedgeList& chain) {
 }
 
 bool HasSelfContact(const CCoedgeList* const* chains, int count, double tol) {
+  int total = 0;
+  for (int k = 0; k < count; ++k) total += chains[k]->CoedgeCount();
   std::vector<Item> items;
   std::vector<CBox2d> boxes;
+  items.reserve(total);
+  boxes.reserve(total);
   for (int k = 0; k < count; ++k) {
     const size_t first = items.size();
     const bool closed = chains[k]->IsClosed();
@@ -78,11 +99,15 @@ bool HasSelfContact(const CCoedgeList* const* chains, int count, double tol) {
     if (found) return;
     const Item& x = items[i];
     const Item& y = items[j];
-    contacts.clear();
-    if (FindCurveContacts(*x.curve, *y.curve, tol, contacts) == 0) return;
     const bool sameChain = x.chain == y.chain;
     const bool yFollows = sameChain && x.Next() == y.pos;
     const bool xFollows = sameChain && y.Next() == x.pos;
+    if (yFollows != xFollows && typeid(*x.curve) == typeid(CLine2d) && typeid(*y.curve) == typeid(CLine2d)) {
+      found = LinesRunBack(static_cast<const CLine2d&>(*x.curve), static_cast<const CLine2d&>(*y.curve), yFollows, tol);
+      return;
+    }
+    contacts.clear();
+    if (FindCurveContacts(*x.curve, *y.curve, tol, contacts) == 0) return;
     for (const CCurveContact& c : contacts) {
       const bool allowed = !c.overlap && ((yFollows && AtVertex(c, *x.curve, *y.curve, true, tol)) ||
                                           (xFollows && AtVertex(c, *x.curve, *y.curve, false, tol)));
