@@ -398,12 +398,15 @@ void BoxTree<Node, Traits>::collect(const Box& query, bool reportTouching, std::
   // allocates nothing once warm, at any depth. Nothing called from here
   // searches again, so one buffer per thread is enough.
   thread_local std::vector<Pending> buffer(64);
-  Pending* stack = buffer.data();
+  std::vector<Pending>& storage = buffer;
+  Pending* stack = storage.data();
+  std::size_t room = storage.size();
   std::size_t size = 0;
   const auto makeRoom = [&] {
-    if (buffer.size() - size >= Traits::kChildCount) return;
-    buffer.resize(2 * buffer.size());
-    stack = buffer.data();
+    if (room - size >= Traits::kChildCount) return;
+    storage.resize(2 * room);
+    stack = storage.data();
+    room = storage.size();
   };
   const auto report = [&](const Node* node) {
     if (Traits::kHasTouchingTest && !reportTouching && Traits::touches(query, node->box)) return;
