@@ -6,6 +6,8 @@
 namespace kora {
 
 class CBody;
+class CCoedgeList;
+class CPolygon;
 
 // How finely bodies (and planar polygons) are turned into triangles and lines.
 //
@@ -48,6 +50,19 @@ class CMeshParameter {
   bool GetLines(const CBody* body, double tolerance, int flag, std::vector<CVec3f>& lines) const;
   bool GetLines(const CBody* body, double tolerance, int flag, std::vector<CVec3f>& points,
                 std::vector<unsigned>& indices) const;
+
+  // The boundary of a planar polygon at height z as segments; they run along
+  // the edges of PolygonToMesh's triangles at the same tolerances.
+  bool PolygonToLines(const CPolygon* polygon, double z, std::vector<CVec3f>& lines) const;
+  bool PolygonToLines(const CPolygon* polygon, double z, std::vector<CVec3f>& points,
+                      std::vector<unsigned>& indices) const;
+  // The region of a planar polygon at height z as triangles, counter-clockwise seen from above.
+  bool PolygonToMesh(const CPolygon* polygon, double z, std::vector<CVec3f>& triangles) const;
+  bool PolygonToMesh(const CPolygon* polygon, double z, std::vector<CVec3f>& points,
+                     std::vector<unsigned>& indices) const;
+  // A chain (open or closed, a loop of a polygon) at height z as segments.
+  bool GetLines(const CCoedgeList* chain, double z, std::vector<CVec3f>& lines) const;
+  bool GetLines(const CCoedgeList* chain, double z, std::vector<CVec3f>& points, std::vector<unsigned>& indices) const;
 
  private:
   double m_distance;

@@ -101,3 +101,72 @@ TEST(MeshParameter, SeamsOnlyOnRequestAndNothingForBadBodies) {
 
 }  // namespace
 }  // namespace kora
+
+namespace kora {
+namespace {
+
+double TriangleArea(const std::vector<CVec3f>& t, size_t i) {
+  return 0.5 * (t[i + 1] - t[i]).Cross(t[i + 2] - t[i]).z;
+}
+
+TEST(MeshParameter, PolygonMeshCoversTheRegionFacingUp) {
+  CRefPtr<CPolygon> holed = test::Rectangle(0, 0, 4, 3);
+  test::AddPolyline(*holed, {{1, 1}, {1, 2}, {2, 2}, {2, 1}});
+  CRefPtr<CPolygon> disc = test::Circle({0, 0}, 100);
+  CMeshParameter mesh(0.5, 0.2, 0);
+  for (CPolygon* p : {holed.get(), disc.get()}) {
+    std::vector<CVec3f> triangles;
+    ASSERT_TRUE(mesh.PolygonToMesh(p, 7, triangles));
+    double area = 0;
+    for (size_t i = 0; i < triangles.size(); i += 3) {
+      EXPECT_GT(TriangleArea(triangles, i), 0);
+      area += TriangleArea(triangles, i);
+    }
+    for (const CVec3f& v : triangles) EXPECT_EQ(v.z, 7.0f);
+    // Chords cut the circle's area by less than the deflection times its perimeter.
+    EXPECT_LE(area, p->Area() * (1 + 1e-6));
+    EXPECT_GE(area, p->Area() - 0.5 * 2 * kPi * 100);
+  }
+  std::vector<CVec3f> points, none;
+  std::vector<unsigned> indices;
+  ASSERT_TRUE(mesh.PolygonToMesh(holed, 0, points, indices));
+  EXPECT_EQ(indices.size() % 3, 0u);
+  EXPECT_FALSE(mesh.PolygonToMesh(nullptr, 0, none));
+  EXPECT_FALSE(mesh.PolygonToMesh(holed, std::nan(""), none));
+  EXPECT_TRUE(none.empty());
+}
+
+TEST(MeshParameter, PolygonLinesFollowTheBoundary) {
+  CRefPtr<CPolygon> disc = test::Circle({0, 0}, 100);
+  CMeshParameter mesh(0.5, 0.2, 0);
+  std::vector<CVec3f> lines;
+  ASSERT_TRUE(mesh.PolygonToLines(disc, 2, lines));
+  ASSERT_EQ(lines.size() % 2, 0u);
+  double length = 0;
+  for (size_t i = 0; i < lines.size(); i += 2) {
+    length += (lines[i + 1] - lines[i]).Length();
+    EXPECT_NEAR(CVec3d(lines[i]).Length(), std::sqrt(100.0 * 100 + 4), 1e-3);
+    // Every chord stays within the distance tolerance of the arc.
+    const CVec3f mid = (lines[i] + lines[i + 1]) * 0.5f;
+    EXPECT_LE(100 - std::hypot(mid.x, mid.y), 0.5 + 1e-3);
+  }
+  EXPECT_NEAR(length, 2 * kPi * 100, 2 * kPi * 100 * 1e-3);
+
+  // A loop of a polygon, or an open chain, on its own.
+  std::vector<CVec3f> chainLines, points;
+  std::vector<unsigned> indices;
+  CRefPtr<CPolygon> rect = test::Rectangle(0, 0, 2, 1);
+  ASSERT_TRUE(mesh.GetLines(rect->GetLoop(0), 0, chainLines));
+  EXPECT_EQ(chainLines.size(), 8u);
+  CCoedgeList open;
+  open.AddCurve(new CLine2d({0, 0}, {1, 0}));
+  open.AddCurve(new CArc2d(CVec2d(1, 1), 1, -kPi / 2, 0, 1));
+  ASSERT_TRUE(mesh.GetLines(&open, 0, points, indices));
+  EXPECT_EQ(indices.size(), 2 * (points.size() - 1));
+  EXPECT_NEAR(points.back().x, 2, 1e-6);
+  EXPECT_NEAR(points.back().y, 1, 1e-6);
+  EXPECT_FALSE(mesh.GetLines(static_cast<const CCoedgeList*>(nullptr), 0, chainLines));
+}
+
+}  // namespace
+}  // namespace kora
