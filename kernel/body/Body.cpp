@@ -86,8 +86,10 @@ bool AllSolidsPositive(const TopoDS_Shape& shape) {
   return any;
 }
 
-bool IsFiniteBox(const CBox3d& box) {
-  return box.IsValid() && IsUsablePoint(box.min) && IsUsablePoint(box.max);
+bool FiniteVertices(const TopoDS_Shape& shape) {
+  for (TopExp_Explorer it(shape, TopAbs_VERTEX); it.More(); it.Next())
+    if (!IsUsablePoint(FromPnt(BRep_Tool::Pnt(TopoDS::Vertex(it.Current()))))) return false;
+  return true;
 }
 
 bool OnlySolids(const TopoDS_Shape& shape) {
@@ -112,7 +114,7 @@ bool CBody::IsValid(int checkMask, std::ostream* report) const {
       fail("the topology or geometry analysis fails");
     if ((checkMask & kCheckClosed) && !AllShellsClosed(shape)) fail("a shell is open");
     if ((checkMask & kCheckPositive) && !AllSolidsPositive(shape)) fail("a solid has no positive volume");
-    if ((checkMask & kCheckFinite) && !IsFiniteBox(ShapeBox(shape))) fail("the box is not finite");
+    if ((checkMask & kCheckFinite) && !FiniteVertices(shape)) fail("a vertex is not finite");
     if ((checkMask & kCheckSolidsOnly) && !OnlySolids(shape)) fail("a face, edge or vertex lies outside the solids");
     return true;
   });
@@ -162,7 +164,9 @@ bool CBody::MergeFaces(double tolerance, double angleTolerance, CTopoTrack* trac
     // when it is as sound as the input and encloses the same volume.
     const double before = ShapeVolume(shape), after = ShapeVolume(merged);
     if (std::fabs(after - before) > 1e-9 * std::max(1.0, std::fabs(before))) return false;
-    if (BRepCheck_Analyzer(shape).IsValid() && !BRepCheck_Analyzer(merged).IsValid()) return false;
+    CBrepBody probe;
+    CBodyAccess::Set(probe, merged);
+    if (IsValid(kStructuralCheck) && !probe.IsValid(kStructuralCheck)) return false;
     if (track) {
       TopTools_IndexedMapOfShape oldFaces, newFaces;
       TopExp::MapShapes(shape, TopAbs_FACE, oldFaces);

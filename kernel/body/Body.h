@@ -38,11 +38,16 @@ class CBody : public CGeometry {
     kCheckNotEmpty = 0x0001,     // holds at least one face
     kCheckTopology = 0x0002,     // Open CASCADE's topology and geometry analysis passes
     kCheckClosed = 0x0004,       // every shell closed (each edge shared by two faces)
-    kCheckPositive = 0x0008,     // volume positive (faces oriented outward)
-    kCheckFinite = 0x0010,       // bounding box finite and within 1e9
+    kCheckPositive = 0x0008,     // every solid's volume positive (faces oriented outward)
+    kCheckFinite = 0x0010,       // every vertex finite and within 1e9 of the origin
     kCheckSolidsOnly = 0x1000,   // no face, edge or vertex outside a solid
   };
   static constexpr int kDefaultCheck = 0x101F;
+  // The checks whose cost grows only linearly with the body's size; the
+  // topology analysis and the volume take longer than most operations
+  // (half a second for a solid of a thousand faces), so the operators
+  // check their results with these and leave the rest to callers that ask.
+  static constexpr int kStructuralCheck = kCheckNotEmpty | kCheckClosed | kCheckFinite | kCheckSolidsOnly;
 
   CBody(const CBody& other);
   CBody& operator=(const CBody&) = delete;
@@ -67,7 +72,7 @@ class CBody : public CGeometry {
 
   // Unites faces that lie on one surface and edges on one curve, within the
   // distance and angle tolerances. The merged B-rep replaces the body's only
-  // when it keeps the volume (relative 1e-9) and validity; otherwise the body
+  // when it keeps the volume (relative 1e-9) and the structural checks; otherwise the body
   // is left as it was and false is returned. The point set does not change,
   // so subclass data stays true.
   bool MergeFaces(double tolerance, double angleTolerance, CTopoTrack* track);

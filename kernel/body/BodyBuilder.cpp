@@ -31,7 +31,7 @@ namespace kora {
 GBodyBuilder::GBodyBuilder(bool checkInput, bool checkResult) : m_checkInput(checkInput), m_checkResult(checkResult) {}
 
 CBody* GBodyBuilder::Checked(CBody* body) const {
-  if (body && (body->IsEmpty() || (m_checkResult && !body->IsValid()))) {
+  if (body && (body->IsEmpty() || (m_checkResult && !body->IsValid(CBody::kStructuralCheck)))) {
     delete body;
     return nullptr;
   }
@@ -99,7 +99,7 @@ CBody* GBodyBuilder::SplitNegativeBody(const CBody* body, const CVec3d& point, c
 
 CBody* GBodyBuilder::Split(const CBody* body, const CVec3d& point, const CVec3d& normal, bool positive) const {
   if (!body || !IsUsablePoint(point) || !IsUsableDirection(normal)) return nullptr;
-  if (m_checkInput && (body->IsEmpty() || !body->IsValid())) return nullptr;
+  if (m_checkInput && !body->IsValid(CBody::kStructuralCheck)) return nullptr;
   const TopoDS_Shape& shape = CBodyAccess::Get(*body);
   if (shape.IsNull()) return nullptr;
   const CVec3d n = normal.Normalized();
@@ -130,7 +130,7 @@ CBody* GBodyBuilder::Split(const CBody* body, const CVec3d& point, const CVec3d&
   });
   if (kept.IsNull()) return nullptr;
   CBody* result = NewBrepBody(kept);
-  if (m_checkResult && !result->IsEmpty() && !result->IsValid()) {
+  if (m_checkResult && !result->IsEmpty() && !result->IsValid(CBody::kStructuralCheck)) {
     delete result;
     return nullptr;
   }

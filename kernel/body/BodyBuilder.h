@@ -25,11 +25,13 @@ class CTopoTrack;
 // from no operand body.
 class GBodyBuilder {
  public:
-  // checkInput: refuse input bodies that are empty or fail IsValid, and
-  //   polygons that fail their standard checks (CPolygon::kStandardChecks);
-  //   without it polygons need only be closed and connected.
-  // checkResult: refuse results that fail IsValid (sweeps are always checked:
-  //   Open CASCADE reports some self-intersecting sweeps as done).
+  // checkInput: refuse input bodies that fail the structural checks
+  //   (CBody::kStructuralCheck), and polygons that fail their standard checks
+  //   (CPolygon::kStandardChecks); without it polygons need only be closed
+  //   and connected.
+  // checkResult: refuse results that fail the structural checks. Sweeps and
+  //   lofts always pass the full IsValid as well: Open CASCADE reports some
+  //   self-intersecting ones as done.
   GBodyBuilder(bool checkInput, bool checkResult);
 
   // The polygon placed in the frame's xy plane ((x, y) at O + x·X + y·Y; X and

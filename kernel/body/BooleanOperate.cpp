@@ -82,7 +82,8 @@ std::vector<CTopoTrack::Origin> TraceFaces(BRepAlgoAPI_BooleanOperation& op, con
 
 CBody* CBooleanOperate::Run(Op op, const CBody* a, const CBody* b, CTopoTrack* track) const {
   if (!a || !b) return nullptr;
-  if (m_checkOperands && (a->IsEmpty() || b->IsEmpty() || !a->IsValid() || !b->IsValid())) return nullptr;
+  if (m_checkOperands && (!a->IsValid(CBody::kStructuralCheck) || !b->IsValid(CBody::kStructuralCheck)))
+    return nullptr;
   const TopoDS_Shape& sa = CBodyAccess::Get(*a);
   const TopoDS_Shape& sb = CBodyAccess::Get(*b);
   if (sa.IsNull() || sb.IsNull()) return nullptr;
@@ -122,7 +123,7 @@ CBody* CBooleanOperate::Run(Op op, const CBody* a, const CBody* b, CTopoTrack* t
       origins = std::move(composed);
     }
   }
-  if (m_checkResult && !body->IsValid(body->IsEmpty() ? 0 : CBody::kDefaultCheck)) {
+  if (m_checkResult && !body->IsValid(body->IsEmpty() ? 0 : CBody::kStructuralCheck)) {
     delete body;
     return nullptr;
   }

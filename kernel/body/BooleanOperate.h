@@ -11,9 +11,10 @@ class CTopoTrack;
 // an operand is null or the operation fails; no exception escapes.
 class CBooleanOperate {
  public:
-  // checkOperands: refuse operands that are empty or fail IsValid.
-  // checkResult: refuse a result that fails IsValid (an empty result of an
-  //   intersection or subtraction is a valid, empty body).
+  // checkOperands: refuse operands that are empty or fail the structural
+  //   checks (CBody::kStructuralCheck).
+  // checkResult: refuse a result that fails the structural checks (an empty
+  //   result of an intersection or subtraction is a valid, empty body).
   // mergeFaces: unite same-domain faces of the result (MergeFaces at the
   //   distance tolerance and g_AngleEpsilon).
   // solidsOnly: drop faces, edges and vertices of the result that bound no solid.

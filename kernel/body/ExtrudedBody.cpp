@@ -51,11 +51,8 @@ void CExtrudedBody::Build(bool fullCheck) {
     for (const TopoDS_Face& face : faces) builder.Add(compound, BRepPrimAPI_MakePrism(face, sweep, true).Shape());
     return TopoDS_Shape(compound);
   });
-  if (shape.IsNull()) return;
-  // Extruding against the plane's normal turns the solid inside out.
-  TopoDS_Shape solid = shape;
-  if (ShapeVolume(solid) < 0) solid.Reverse();
-  CBodyAccess::Set(*this, solid);
+  // The prism is outward whichever side of the face it goes to.
+  if (!shape.IsNull()) CBodyAccess::Set(*this, shape);
 }
 
 bool CExtrudedBody::TransformData(const CMatrix4<double>& m) {

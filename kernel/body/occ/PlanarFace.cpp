@@ -172,6 +172,14 @@ TopoDS_Wire ChainWire(const CCoedgeList& chain, const Handle(Geom_Plane)& plane)
   }
   BRepBuilderAPI_MakeWire wire;
   for (size_t i = 0; i < n; ++i) {
+    if (curves[i]->Type() == CCurve2d::kLine) {
+      // A straight edge needs no carrier of its own: the face's plane gives it one.
+      BRepBuilderAPI_MakeEdge edge(vertices[i], vertices[(i + 1) % n]);
+      if (!edge.IsDone()) return {};
+      wire.Add(edge.Edge());
+      if (!wire.IsDone()) return {};
+      continue;
+    }
     const CCarrier carrier = Carrier(*curves[i]);
     if (carrier.curve.IsNull()) return {};
     BRepBuilderAPI_MakeEdge edge(carrier.curve, plane, vertices[i], vertices[(i + 1) % n], carrier.first,
