@@ -14,6 +14,7 @@
 #include "body/Body.h"
 #include "body/BodyBuilder.h"
 #include "body/BooleanOperate.h"
+#include "body/occ/BodyAccess.h"
 #include "curves/Line2d.h"
 #include "topology/Polygon.h"
 
@@ -128,7 +129,8 @@ void BM_UniteWalls(benchmark::State& state) {
   const GBodyBuilder builder(false, false);
   const CRefPtr<CBody> wallA = builder.ExtrudeBody(CCoord3d(), WallPolygon(a), {0, 0, 1}, 3000, nullptr);
   const CRefPtr<CBody> wallB = builder.ExtrudeBody(CCoord3d(), WallPolygon(b), {0, 0, 1}, 2500, nullptr);
-  const TopoDS_Shape directA = DirectPrism(a, 3000), directB = DirectPrism(b, 2500);
+  // Open CASCADE gets the very B-reps our bodies hold, so that the ratio is the layer's own cost.
+  const TopoDS_Shape directA = CBodyAccess::Get(*wallA), directB = CBodyAccess::Get(*wallB);
   const CBooleanOperate op(checked, checked, checked, checked);
   SideBySide(
       state,
