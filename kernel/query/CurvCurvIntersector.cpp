@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "core/RefPtr.h"
 #include "curves/Arc2d.h"
@@ -108,10 +109,12 @@ CCurvCurvInt* CCurvCurvIntersector::BuildList(const CCurve2d& a, const CCurve2d&
 int CCurvCurvIntersector::Intersect(const CCurve2d* a, const CCurve2d* b, CCurvCurvInt** list) {
   if (!list) return 0;
   *list = nullptr;
-  if (!Usable(a) || !Usable(b)) return 0;
-  const auto* la = dynamic_cast<const CLine2d*>(a);
-  const auto* lb = dynamic_cast<const CLine2d*>(b);
-  if (la && lb) {
+  if (!a || !b) return 0;
+  // Two kernel lines skip the contact gatherer: they meet once at most.
+  if (typeid(*a) == typeid(CLine2d) && typeid(*b) == typeid(CLine2d)) {
+    if (!a->IsValid() || !b->IsValid()) return 0;
+    const auto* la = static_cast<const CLine2d*>(a);
+    const auto* lb = static_cast<const CLine2d*>(b);
     CSegmentContact c;
     const SegmentMeet meet = IntersectSegments(la->StartPoint(), la->EndPoint(), lb->StartPoint(), lb->EndPoint(),
                                                m_tolerance, c);

@@ -30,9 +30,27 @@ bool Parallel(const CCurve2d& a, double ta, const CCurve2d& b, double tb) {
 
 bool Within(const CVec2d& p, const CVec2d& q, double tol) { return p.SqDistance(q) <= tol * tol; }
 
+bool IsLine(const CCurve2d& c) { return typeid(c) == typeid(CLine2d); }
+bool IsArc(const CCurve2d& c) { return typeid(c) == typeid(CArc2d); }
+
+// Whether p may lie within tol of the curve: near the carrier of a line or
+// an arc, inside the box of any other kind. Cheaper than the nearest point.
+bool MayBeNear(const CCurve2d& c, const CBox2d& box, const CVec2d& p, double tol) {
+  if (IsLine(c)) {
+    const auto& line = static_cast<const CLine2d&>(c);
+    return std::fabs(line.Dir().Cross(p - line.Pos())) <= tol;
+  }
+  if (IsArc(c)) {
+    const auto& arc = static_cast<const CArc2d&>(c);
+    return std::fabs(std::sqrt(p.SqDistance(arc.Center())) - arc.Radius()) <= tol;
+  }
+  return box.Contains(p, tol);
+}
+
 // Gathers the contacts of one call, keeping one contact per meeting place.
 class Collector {
  public:
+  // The boxes serve only curves that are neither lines nor arcs.
   Collector(const CCurve2d& a, const CCurve2d& b, const CBox2d& boxA, const CBox2d& boxB, double tol,
             std::vector<CCurveContact>& out)
       : m_a(a), m_b(b), m_boxA(boxA), m_boxB(boxB), m_tol(tol), m_out(out), m_first(out.size()) {}
@@ -63,8 +81,8 @@ class Collector {
     // Points found before at or within the piece are part of it.
     m_out.erase(std::remove_if(m_out.begin() + m_first, m_out.end(),
                                [&](const CCurveContact& c) {
-                                 return !c.overlap && ((c.ta >= ta0 && c.ta <= ta1) || c.point.Distance(p0) <= m_tol ||
-                                                       c.point.Distance(p1) <= m_tol);
+                                 return !c.overlap && ((c.ta >= ta0 && c.ta <= ta1) || Within(c.point, p0, m_tol) ||
+                                                       Within(c.point, p1, m_tol));
                                }),
                 m_out.end());
     CCurveContact c;
@@ -87,7 +105,7 @@ class Collector {
       for (double tx : {x.StartT(), x.EndT()}) {
         const CVec2d e = x.GetPoint(tx);
         double ty = 0;
-        if (!yBox.Contains(e, m_tol) || !Within(NearestPointInRange(y, e, ty), e, m_tol)) continue;
+        if (!MayBeNear(y, yBox, e, m_tol) || !Within(NearestPointInRange(y, e, ty), e, m_tol)) continue;
         const double ta = side == 0 ? tx : ty, tb = side == 0 ? ty : tx;
         Point(e, ta, tb, Parallel(m_a, ta, m_b, tb), true);
       }
@@ -123,8 +141,8 @@ class Collector {
 
   const CCurve2d& m_a;
   const CCurve2d& m_b;
-  const CBox2d& m_boxA;
-  const CBox2d& m_boxB;
+  CBox2d m_boxA;
+  CBox2d m_boxB;
   double m_tol;
   std::vector<CCurveContact>& m_out;
   size_t m_first;
@@ -196,7 +214,7 @@ void CoCircular(const CArc2d& a, const CArc2d& b, double tol, Collector& k) {
 
 void ArcArc(const CArc2d& a, const CArc2d& b, double tol, Collector& k) {
   const CVec2d d = b.Center() - a.Center();
-  const double dist = d.Length(), ra = a.Radius(), rb = b.Radius();
+  const double dist = std::sqrt(d.SqLength()), ra = a.Radius(), rb = b.Radius();
   if (dist + std::fabs(ra - rb) <= tol) return CoCircular(a, b, tol, k);
   const double outer = dist - (ra + rb), inner = std::fabs(ra - rb) - dist;
   if (outer > tol || inner > tol) return;
@@ -300,30 +318,50 @@ void Numeric(const CCurve2d& a, const CCurve2d& b, double tol, Collector& k) {
   k.Ends();
 }
 
+// Whether segment and circle may come within tol: not when the segment
+// passes farther off than that, nor when it lies that far inside.
+bool LineMayMeetCircle(const CLine2d& line, const CArc2d& arc, double tol) {
+  const CVec2d& c = arc.Center();
+  const double r = arc.Radius();
+  const double t = std::min(std::max((c - line.Pos()).Dot(line.Dir()), line.StartT()), line.EndT());
+  if (line.GetPoint(t).SqDistance(c) > (r + tol) * (r + tol)) return false;
+  const double inner = std::max(r - tol, 0.0);
+  return !(line.StartPoint().SqDistance(c) < inner * inner && line.EndPoint().SqDistance(c) < inner * inner);
+}
+
+bool CirclesMayMeet(const CArc2d& a, const CArc2d& b, double tol) {
+  const double d = std::sqrt(a.Center().SqDistance(b.Center()));
+  return d <= a.Radius() + b.Radius() + tol && d >= std::fabs(a.Radius() - b.Radius()) - tol;
+}
+
 }  // namespace
 
 int FindCurveContacts(const CCurve2d& a, const CCurve2d& b, double tolerance, std::vector<CCurveContact>& contacts) {
   if (!a.IsValid() || !b.IsValid() || !std::isfinite(tolerance)) return 0;
   const double tol = std::max(tolerance, 0.0);
+  // The exact classes take the closed forms, with tests cheaper than their
+  // boxes to turn pairs away; anything else, derived classes included, goes
+  // through the curve interface.
+  const bool lineA = IsLine(a), lineB = IsLine(b), arcA = IsArc(a), arcB = IsArc(b);
+  const auto line = [](const CCurve2d& c) -> const CLine2d& { return static_cast<const CLine2d&>(c); };
+  const auto arc = [](const CCurve2d& c) -> const CArc2d& { return static_cast<const CArc2d&>(c); };
+  if ((lineA || arcA) && (lineB || arcB)) {
+    Collector k(a, b, CBox2d(), CBox2d(), tol, contacts);
+    if (lineA && lineB) {
+      LineLine(line(a), line(b), tol, k);
+    } else if (lineA && arcB) {
+      if (LineMayMeetCircle(line(a), arc(b), tol)) LineArc(line(a), arc(b), tol, true, k);
+    } else if (arcA && lineB) {
+      if (LineMayMeetCircle(line(b), arc(a), tol)) LineArc(line(b), arc(a), tol, false, k);
+    } else if (CirclesMayMeet(arc(a), arc(b), tol)) {
+      ArcArc(arc(a), arc(b), tol, k);
+    }
+    return k.Finish();
+  }
   const CBox2d boxA = a.Box(), boxB = b.Box();
   if (!boxA.Intersects(boxB, tol)) return 0;
   Collector k(a, b, boxA, boxB, tol, contacts);
-  // The exact classes take the closed forms; anything else, derived
-  // classes included, goes through the curve interface.
-  const bool lineA = typeid(a) == typeid(CLine2d), lineB = typeid(b) == typeid(CLine2d);
-  const bool arcA = typeid(a) == typeid(CArc2d), arcB = typeid(b) == typeid(CArc2d);
-  const auto line = [](const CCurve2d& c) -> const CLine2d& { return static_cast<const CLine2d&>(c); };
-  const auto arc = [](const CCurve2d& c) -> const CArc2d& { return static_cast<const CArc2d&>(c); };
-  if (lineA && lineB)
-    LineLine(line(a), line(b), tol, k);
-  else if (lineA && arcB)
-    LineArc(line(a), arc(b), tol, true, k);
-  else if (arcA && lineB)
-    LineArc(line(b), arc(a), tol, false, k);
-  else if (arcA && arcB)
-    ArcArc(arc(a), arc(b), tol, k);
-  else
-    Numeric(a, b, tol, k);
+  Numeric(a, b, tol, k);
   return k.Finish();
 }
 
