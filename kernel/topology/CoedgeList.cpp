@@ -11,6 +11,23 @@ namespace kora {
 
 namespace {
 bool Meet(const CVec2d& a, const CVec2d& b) { return a.SqDistance(b) <= g_DistEpsilon * g_DistEpsilon; }
+
+// The curve running over a and then b when b continues a's carrier in a's
+// sense; null otherwise.
+CCurve2d* Joined(const CCurve2d* a, const CCurve2d* b) {
+  if (!a || !b || a->Type() != b->Type() || a->Type() == CCurve2d::kNurbs || !a->IsValid() || !b->IsValid() ||
+      !Meet(a->EndPoint(), b->StartPoint()))
+    return nullptr;
+  const double span = b->Range().Length();
+  CRefPtr<CCurve2d> joined(a->Clone());
+  if (!joined->SetRange({a->StartT(), a->EndT() + span})) return nullptr;
+  if (!Meet(joined->EndPoint(), b->EndPoint()) ||
+      !Meet(joined->GetPoint(a->EndT() + 0.5 * span), b->GetPoint(b->Range().Middle())))
+    return nullptr;
+  // A line gets the exact end points.
+  if (auto* line = dynamic_cast<CLine2d*>(joined.get())) line->Set(a->StartPoint(), b->EndPoint());
+  return joined.release();
+}
 }  // namespace
 
 CCoedgeList::CCoedgeList(const CVec2d* points, int count, bool closed) {
@@ -97,6 +114,26 @@ void CCoedgeList::AddCoedgeList(const CCoedgeList& other) {
     CCurve2d* c = other.GetCurve(i);
     NewCoedge(c ? c->Clone() : nullptr);
   }
+}
+
+int CCoedgeList::MergeCoedges() {
+  int joins = 0;
+  int i = 0;
+  while (CoedgeCount() > 1 && i < CoedgeCount()) {
+    const bool seam = i == CoedgeCount() - 1;
+    if (seam && !IsClosed()) break;
+    const int next = seam ? 0 : i + 1;
+    CCurve2d* joined = Joined(GetCurve(i), GetCurve(next));
+    if (!joined) {
+      ++i;
+      continue;
+    }
+    m_coedges[i]->SetCurve(joined);
+    DeleteCoedge(next);
+    if (seam) i = CoedgeCount() - 1;
+    ++joins;
+  }
+  return joins;
 }
 
 CVec2d CCoedgeList::StartPoint() const {

@@ -62,6 +62,12 @@ class CCoedgeList : public CGeometry {
   bool DeleteCoedge(CCoedge* coedge);
   // Appends clones of the curves of another chain, in its order.
   void AddCoedgeList(const CCoedgeList& other);
+  // Joins each coedge with the next while the next continues its curve on
+  // the same carrier in the same sense, within g_DistEpsilon: collinear lines,
+  // arcs of one circle (at most a full turn), pieces of one ellipse; on a
+  // closed chain also across the seam. The first coedge of a pair keeps the
+  // joined curve. Splines are not joined. Returns how many joins were made.
+  int MergeCoedges();
 
   // Start of the first curve and end of the last; (0, 0) for an empty chain.
   CVec2d StartPoint() const;

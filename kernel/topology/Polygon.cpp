@@ -61,6 +61,12 @@ CLoop* CPolygon::GetLoop(int index) const {
   return index >= 0 && index < LoopCount() ? m_loops[index].get() : nullptr;
 }
 
+int CPolygon::MergeCoedges() {
+  int joins = 0;
+  for (const auto& loop : m_loops) joins += loop->MergeCoedges();
+  return joins;
+}
+
 double CPolygon::Area() const {
   double sum = 0;
   for (const auto& loop : m_loops) sum += loop->Area();

@@ -55,6 +55,9 @@ class CPolygon : public CGeometry {
   CLoop* GetLoop(int index) const;
   int LoopCount() const { return static_cast<int>(m_loops.size()); }
 
+  // MergeCoedges of every loop; the number of joins made.
+  int MergeCoedges();
+
   // Sum of the signed loop areas: the region's area when its loops are
   // oriented as they should be.
   double Area() const;

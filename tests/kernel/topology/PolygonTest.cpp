@@ -125,3 +125,47 @@ TEST(Polygon, ShapeTests) {
   EXPECT_FALSE(skew->IsRectangle());
   EXPECT_TRUE(skew->IsRectangle(1e-3));
 }
+
+TEST(Polygon, MergeCoedgesJoinsCurvesThatContinueEachOther) {
+  struct Case {
+    std::string name;
+    std::function<CPolygon*()> make;
+    int joins;
+    int coedges;  // of the first loop afterwards
+  } cases[] = {
+      // Split sides, one across the seam (the chain starts mid-side).
+      {"split square", [] { return PolygonOf({PolylineLoop({{1, 0}, {2, 0}, {2, 1}, {2, 2}, {0, 2}, {0, 0}})}); }, 2, 4},
+      {"circle of two arcs", [] { return PolygonOf({Circle({1, 1}, 2)}); }, 1, 1},
+      {"slot", [] { return PolygonOf({Slot(4, 1)}); }, 0, 4},
+      // Out and back along one line is not one line.
+      {"spike", [] { return PolygonOf({PolylineLoop({{0, 0}, {4, 0}, {4, 2}, {4, 4}, {4, 2}, {0, 2}})}); }, 1, 5},
+      {"open chain keeps its ends", [] {
+         CPolygon* p = new CPolygon;
+         p->AddLoop(new CLoop(std::vector<CVec2d>{{0, 0}, {1, 0}, {2, 0}, {2, 1}}));
+         return p;
+       }, 1, 2},
+      {"ellipse halves", [] {
+         CPolygon* p = new CPolygon;
+         CLoop* l = p->NewLoop();
+         l->AddCurve(new CEllipse2d({0, 0}, {1, 1}, 3, 1, 0, kPi));
+         l->AddCurve(new CEllipse2d({0, 0}, {1, 1}, 3, 1, kPi, 2 * kPi));
+         return p;
+       }, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CRefPtr<CPolygon> p(c.make());
+    const double area = p->Area(), length = p->GetLoop(0)->Length();
+    const bool closed = p->GetLoop(0)->IsClosed();
+    EXPECT_EQ(p->MergeCoedges(), c.joins);
+    CLoop* loop = p->GetLoop(0);
+    EXPECT_EQ(loop->CoedgeCount(), c.coedges);
+    EXPECT_NEAR(p->Area(), area, 1e-9);
+    EXPECT_NEAR(loop->Length(), length, 1e-9);
+    EXPECT_EQ(loop->IsClosed(), closed);
+    EXPECT_TRUE(loop->IsConnected());
+  }
+  CRefPtr<CPolygon> square(PolygonOf({PolylineLoop({{1, 0}, {2, 0}, {2, 1}, {2, 2}, {0, 2}, {0, 0}})}));
+  square->MergeCoedges();
+  EXPECT_TRUE(square->IsRectangle());
+}
