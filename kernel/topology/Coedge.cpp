@@ -4,6 +4,11 @@
 
 namespace kora {
 
+void CCoedge::SetCurve(CCurve2d* curve) {
+  m_curve = curve;
+  if (m_owner) m_owner->Touch();
+}
+
 CCoedge* CCoedge::GetNextCoedge() const {
   if (!m_owner) return nullptr;
   const int n = m_owner->CoedgeCount();

@@ -19,8 +19,9 @@ class CCoedge : public CReferenced {
   CCoedge& operator=(const CCoedge&) = delete;
 
   CCurve2d* GetCurve() const { return m_curve.get(); }
-  // Takes a reference to curve and drops the one to the former curve.
-  void SetCurve(CCurve2d* curve) { m_curve = curve; }
+  // Takes a reference to curve and drops the one to the former curve; the
+  // owning chain counts as changed.
+  void SetCurve(CCurve2d* curve);
 
   // The chain that owns this coedge, or null.
   CCoedgeList* GetCoedgeList() const { return m_owner; }

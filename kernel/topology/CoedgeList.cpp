@@ -54,6 +54,7 @@ void CCoedgeList::Adopt(int index, CCoedge* coedge) {
   coedge->m_owner = this;
   m_coedges.insert(m_coedges.begin() + index, CRefPtr<CCoedge>(coedge));
   Renumber(index);
+  Touch();
 }
 
 CCoedge* CCoedgeList::GetCoedge(int index) const {
@@ -101,6 +102,7 @@ bool CCoedgeList::DeleteCoedge(int index) {
   m_coedges[index]->m_index = -1;
   m_coedges.erase(m_coedges.begin() + index);
   Renumber(index);
+  Touch();
   return true;
 }
 
@@ -198,6 +200,7 @@ void CCoedgeList::Reverse() {
     }
     c->Reverse();
   }
+  Touch();
 }
 
 bool CCoedgeList::Transform(const CMatrix4<double>& m) {

@@ -5,6 +5,7 @@
 #include "core/RefPtr.h"
 #include "curves/Curve2d.h"
 #include "topology/Coedge.h"
+#include "topology/Stamp.h"
 #include "values/Box2.h"
 #include "values/Vec2.h"
 
@@ -90,12 +91,19 @@ class CCoedgeList : public CGeometry {
   // is replaced by a reversed clone, so that its other holders keep it as it was.
   void Reverse();
 
+  // Changes whenever the chain does (every editing call above, a coedge
+  // taking another curve). A curve edited in place is not seen: whoever
+  // edits a curve of the chain in place calls Touch().
+  std::uint64_t Stamp() const { return m_stamp; }
+  void Touch() { m_stamp = NewStamp(); }
+
  private:
   // Takes a coedge of no chain into this one at index.
   void Adopt(int index, CCoedge* coedge);
   void Renumber(int from);
 
   std::vector<CRefPtr<CCoedge>> m_coedges;
+  std::uint64_t m_stamp = NewStamp();
 };
 
 }  // namespace kora

@@ -42,12 +42,14 @@ CLoop* CPolygon::InsertLoop(int index, CLoop* loop, bool clone) {
   if (!loop || index < 0 || index > LoopCount()) return nullptr;
   CLoop* stored = clone ? loop->Clone() : loop;
   m_loops.insert(m_loops.begin() + index, CRefPtr<CLoop>(stored));
+  m_stamp = NewStamp();
   return stored;
 }
 
 bool CPolygon::DeleteLoop(int index) {
   if (index < 0 || index >= LoopCount()) return false;
   m_loops.erase(m_loops.begin() + index);
+  m_stamp = NewStamp();
   return true;
 }
 
@@ -55,6 +57,11 @@ bool CPolygon::DeleteLoop(CLoop* loop) {
   for (int i = 0; i < LoopCount(); ++i)
     if (m_loops[i].get() == loop) return DeleteLoop(i);
   return false;
+}
+
+void CPolygon::Touch() {
+  m_stamp = NewStamp();
+  for (auto& loop : m_loops) loop->Touch();
 }
 
 CLoop* CPolygon::GetLoop(int index) const {

@@ -4,6 +4,7 @@
 #include "core/Geometry.h"
 #include "core/RefPtr.h"
 #include "topology/Loop.h"
+#include "topology/Stamp.h"
 #include "values/Box2.h"
 #include "values/Tolerance.h"
 #include "values/Vec2.h"
@@ -87,8 +88,16 @@ class CPolygon : public CGeometry {
   // The selected checks that fail.
   unsigned FailedChecks(unsigned checks = kStandardChecks) const;
 
+  // Changes whenever the list of loops does. The loops have their own
+  // stamps (a loop may be shared and edited through another holder), so
+  // the region is unchanged while this and every loop's Stamp() are.
+  // Touch() after editing a curve of the region in place.
+  std::uint64_t Stamp() const { return m_stamp; }
+  void Touch();
+
  private:
   std::vector<CRefPtr<CLoop>> m_loops;
+  std::uint64_t m_stamp = NewStamp();
 };
 
 }  // namespace kora

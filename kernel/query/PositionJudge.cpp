@@ -1,0 +1,53 @@
+#include "query/PositionJudge.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "query/EdgeGrid.h"
+#include "query/RegionEdges.h"
+
+namespace kora {
+
+namespace {
+// Polygons whose packing the judge keeps at once.
+constexpr std::size_t kCachedPolygons = 4;
+}  // namespace
+
+CPositionJudge::CPositionJudge() = default;
+CPositionJudge::~CPositionJudge() = default;
+
+double CPositionJudge::SetDistEpsilon(double tolerance) {
+  const double previous = m_tol;
+  m_tol = tolerance;
+  return previous;
+}
+
+int CPositionJudge::SetIndexThreshold(int queries) {
+  const int previous = m_indexThreshold;
+  m_indexThreshold = queries;
+  return previous;
+}
+
+void CPositionJudge::ClearCache() { m_cache.clear(); }
+
+double CPositionJudge::Usable(double tolerance) { return tolerance > 0 && std::isfinite(tolerance) ? tolerance : 0.0; }
+
+const CRegionEdges* CPositionJudge::EdgesOf(const CPolygon& polygon) const {
+  auto it = std::find_if(m_cache.begin(), m_cache.end(), [&](const auto& e) { return e->Source() == &polygon; });
+  if (it != m_cache.end() && !(*it)->Matches(polygon)) *it = std::make_unique<CRegionEdges>(polygon);
+  if (it == m_cache.end()) {
+    if (m_cache.size() == kCachedPolygons) m_cache.pop_back();
+    m_cache.insert(m_cache.begin(), std::make_unique<CRegionEdges>(polygon));
+    it = m_cache.begin();
+  } else if (it != m_cache.begin()) {
+    std::rotate(m_cache.begin(), it, it + 1);
+    it = m_cache.begin();
+  }
+  const CRegionEdges* edges = it->get();
+  if (!edges->HasCurves()) return nullptr;
+  if (m_indexThreshold >= 0 && !edges->Grid() && edges->QueryCount()++ >= m_indexThreshold)
+    edges->BuildGrid(std::max(Usable(m_tol), g_DistEpsilon));
+  return edges;
+}
+
+}  // namespace kora

@@ -1,0 +1,84 @@
+#include <algorithm>
+#include <vector>
+
+#include "query/CurveCrossing.h"
+#include "query/PositionJudge.h"
+#include "query/RegionEdges.h"
+#include "query/RegionProbe.h"
+
+namespace kora {
+
+namespace {
+
+bool Sound(const CCurve2d& c) { return c.IsValid() && c.StartPoint().IsFinite() && c.EndPoint().IsFinite(); }
+
+EnCurvePolygonPosition CodeOf(const CRegionUse& use) {
+  if (!use.Any()) return kCurvePolyUndetermined;
+  if (use.inside && use.outside) return kCurvePolyCrossing;
+  if (use.inside) return kCurvePolyInside;
+  if (use.outside) return use.Meets() ? kCurvePolyTouching : kCurvePolyApart;
+  return kCurvePolyOnBoundary;
+}
+
+// Whether the parameter intervals cover the whole curve, but for gaps no
+// longer than tol.
+bool Covers(const CCurve2d& c, std::vector<std::pair<double, double>>& pieces, double tol) {
+  std::sort(pieces.begin(), pieces.end());
+  double reached = c.StartT();
+  for (const auto& [lo, hi] : pieces) {
+    if (lo > reached && c.Length(reached, lo) > tol) return false;
+    reached = std::max(reached, hi);
+  }
+  return reached >= c.EndT() || c.Length(reached, c.EndT()) <= tol;
+}
+
+}  // namespace
+
+EnCurvePolygonPosition CPositionJudge::GetCurvePolygonPosition(const CCurve2d* curve, const CPolygon* polygon) const {
+  if (!curve || !polygon || !Sound(*curve)) return kCurvePolyUndetermined;
+  const CRegionEdges* edges = EdgesOf(*polygon);
+  if (!edges) return kCurvePolyUndetermined;
+  const double tol = Tol();
+  CBox2d box = curve->Box();
+  if (!box.Intersects(edges->Box(), tol)) return kCurvePolyApart;
+  CRegionProbe probe(*edges, tol);
+  CRegionUse use;
+  probe.Classify(*curve, true, use);
+  return CodeOf(use);
+}
+
+EnCurvePolygonPosition CPositionJudge::GetLoopPolygonPosition(const CCoedgeList* chain, const CPolygon* polygon) const {
+  if (!chain || !polygon) return kCurvePolyUndetermined;
+  const CRegionEdges* edges = EdgesOf(*polygon);
+  if (!edges) return kCurvePolyUndetermined;
+  CRegionProbe probe(*edges, Tol());
+  CRegionUse use;
+  for (int i = 0; i < chain->CoedgeCount(); ++i) {
+    const CCurve2d* c = chain->GetCurve(i);
+    if (!c) continue;
+    if (!Sound(*c)) return kCurvePolyUndetermined;
+    probe.Classify(*c, true, use);
+  }
+  return CodeOf(use);
+}
+
+EnCurveCurvePosition CPositionJudge::GetCurveCurvePosition(const CCurve2d* a, const CCurve2d* b) const {
+  if (!a || !b || !Sound(*a) || !Sound(*b)) return kCurveCurveApart;
+  const double tol = Tol();
+  std::vector<CCurveContact> contacts;
+  if (FindCurveContacts(*a, *b, tol, contacts) == 0) return kCurveCurveApart;
+  std::vector<std::pair<double, double>> onA, onB;
+  for (const CCurveContact& c : contacts) {
+    if (!c.overlap) continue;
+    onA.emplace_back(std::min(c.ta, c.taEnd), std::max(c.ta, c.taEnd));
+    onB.emplace_back(std::min(c.tb, c.tbEnd), std::max(c.tb, c.tbEnd));
+  }
+  if (onA.empty()) return kCurveCurveMeet;
+  const bool aCovered = Covers(*a, onA, tol), bCovered = Covers(*b, onB, tol);
+  if (aCovered && bCovered) return kCurveCurveSame;
+  if (aCovered) return kCurveCurveAInB;
+  if (bCovered) return kCurveCurveBInA;
+  return kCurveCurvePartial;
+}
+
+}  // namespace kora
