@@ -57,27 +57,9 @@ bool MakeArcEdge(const CCurve2d& curve, CArcEdge& e) {
 }
 
 bool ChainWinding(const CCoedgeList& chain, const CVec2d& p, double tol, int& winding) {
-  bool numeric = false;
-  for (int i = 0; i < chain.CoedgeCount() && !numeric; ++i)
-    if (const CCurve2d* c = chain.GetCurve(i)) numeric = IsNumericKind(*c);
-  if (numeric) {
-    const CWinding w = WindingNumber(chain, p, tol);
-    winding += w.number;
-    return w.onBoundary;
-  }
-  bool on = false;
-  WalkChain(
-      chain,
-      [&](const CCurve2d& c) {
-        if (on) return;
-        CArcEdge arc;
-        on = MakeArcEdge(c, arc) ? CrossArc(arc, p, tol, winding)
-                                 : CrossLine({c.StartPoint(), c.EndPoint()}, p, tol, winding);
-      },
-      [&](const CVec2d& a, const CVec2d& b) {
-        if (!on) on = CrossLine({a, b}, p, tol, winding);
-      });
-  return on;
+  const CWinding w = WindingNumber(chain, p, tol);
+  winding += w.number;
+  return w.onBoundary;
 }
 
 CRegionEdges::CRegionEdges(const CPolygon& polygon) : m_source(&polygon), m_stamp(polygon.Stamp()) {
