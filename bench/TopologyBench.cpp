@@ -56,10 +56,10 @@ double BestSeconds(const F& f, int rounds = 3) {
   return best;
 }
 
-void Report(benchmark::State& state, double ours, double peer, double items, const char* peerName = "peer_ns") {
+void Report(benchmark::State& state, double ours, double peer, double items) {
   state.counters["ours_ns"] = ours * 1e9 / items;
-  state.counters[peerName] = peer * 1e9 / items;
-  state.counters[std::string("ratio_") + (peerName + 0)] = ours / peer;
+  state.counters["peer_ns"] = peer * 1e9 / items;
+  state.counters["ratio"] = ours / peer;
 }
 
 void BM_SegmentContacts(benchmark::State& state) {
