@@ -87,7 +87,8 @@ class CCurvCurvIntersector {
   // Builds the list of the places where a and b meet and stores its head in
   // *list (null when they do not meet, or when a or b is null or invalid);
   // returns the number of records. Records are sorted by their first.paramA
-  // (ascending); no two records share a point within the tolerance. Whatever
+  // (ascending); a crossing lies farther than the tolerance from every other
+  // record, overlaps meet only end to end (at a seam). Whatever
   // *list held before is overwritten, not released. The list belongs to the
   // caller, who releases it with ClearCurvCurvInt. A null list pointer gives 0.
   int Intersect(const CCurve2d* a, const CCurve2d* b, CCurvCurvInt** list);
