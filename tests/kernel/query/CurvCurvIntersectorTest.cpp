@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -283,5 +284,37 @@ TEST(CurvCurvIntersector, ProlongedArcParametersStayInOneTurn) {
   for (const CurvCurvIntExPoint& p : points) {
     EXPECT_GE(p.paramA, arc.StartT());
     EXPECT_LE(p.paramA, arc.StartT() + 2 * kPi * 2);
+  }
+}
+
+// Co-circular arcs of random starts, sweeps (full circles included) and
+// senses: the overlaps must add up to the common length found by sampling,
+// whichever seams the common stretches cross.
+TEST(CurvCurvIntersector, CoCircularOverlapsMatchSampling) {
+  uint64_t state = 5;
+  const auto uni = [&] {
+    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return ((z ^ (z >> 31)) >> 11) * (1.0 / 9007199254740992.0);
+  };
+  CCurvCurvIntersector x;
+  for (int i = 0; i < 300; ++i) {
+    SCOPED_TRACE(i);
+    const auto arc = [&] {
+      const double a0 = 2 * kPi * (2 * uni() - 1), sweep = uni() < 0.2 ? 2 * kPi : 2 * kPi * uni();
+      return CArc2d({1, 2}, 3, a0, a0 + sweep, uni() < 0.5 ? 1 : -1);
+    };
+    const CArc2d a = arc(), b = arc();
+    const int n = 5000;
+    int inside = 0;
+    for (int k = 0; k < n; ++k) {
+      const double t = a.StartT() + (k + 0.5) / n * a.GetRange().Length();
+      inside += b.GetRange().Contains(b.GetNearestT(a.GetPoint(t)));
+    }
+    const double sampled = a.GetRange().Length() * inside / n;
+    Records list;
+    list.count = x.Intersect(&a, &b, &list.head);
+    EXPECT_NEAR(CheckList(a, b, list), sampled, 2 * a.GetRange().Length() / n + 1e-6);
   }
 }
