@@ -12,6 +12,9 @@
 #include "body/occ/BodyAccess.h"
 #include "body/occ/Convert.h"
 #include "body/occ/Guard.h"
+#include "curves/Arc2d.h"
+#include "curves/Line3d.h"
+#include "curves/PlaneCurve3d.h"
 #include "values/Tolerance.h"
 
 namespace kora {
@@ -42,6 +45,27 @@ double CEdge::Length() const {
   return Guarded([&] {
     BRepAdaptor_Curve curve(m_shape->edge);
     return GCPnts_AbscissaPoint::Length(curve);
+  });
+}
+
+CCurve3d* CEdge::GetCurve() const {
+  return Guarded([&]() -> CCurve3d* {
+    const TopoDS_Edge& edge = m_shape->edge;
+    BRepAdaptor_Curve curve(edge);
+    const CVec3d start = StartPoint(), end = EndPoint();
+    if (curve.GetType() == GeomAbs_Line) return new CLine3d(start, end);
+    if (curve.GetType() != GeomAbs_Circle) return nullptr;
+    const gp_Circ circle = curve.Circle();
+    double sweep = curve.LastParameter() - curve.FirstParameter();
+    // The circle turns about its axis; an edge used the other way turns the other way.
+    CVec3d axis = FromDir(circle.Axis().Direction());
+    if (edge.Orientation() == TopAbs_REVERSED) axis = -axis;
+    const CVec3d centre = FromPnt(circle.Location());
+    CVec3d x = start - centre;
+    if (x.Normalize() == 0) return nullptr;
+    const CVec3d y = axis.Cross(x);
+    CRefPtr<CArc2d> arc = new CArc2d(CVec2d(0, 0), circle.Radius(), 0, sweep, 1);
+    return new CPlaneCurve3d(centre, x, y, arc);
   });
 }
 

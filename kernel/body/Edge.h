@@ -8,6 +8,7 @@
 namespace kora {
 
 struct CEdgeShape;
+class CCurve3d;
 class CEdgeAccess;
 
 // An edge of a body, oriented as it runs in the face or loop it was taken from.
@@ -21,6 +22,10 @@ class CEdge : public CReferenced {
   CVec3d EndPoint() const;
   bool IsLine() const;
   double Length() const;
+  // The edge as a kernel curve, new and unreferenced, running the edge's way:
+  // a CLine3d for a straight edge, a CPlaneCurve3d holding an arc for a
+  // circular one; null for other kinds.
+  CCurve3d* GetCurve() const;
   // Points along the edge, ends included, whose chords deviate from it by at
   // most tolerance (a line gives its two ends).
   std::vector<CVec3d> GetPoints(double tolerance) const;

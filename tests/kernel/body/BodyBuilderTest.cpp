@@ -7,6 +7,7 @@
 #include "body/CuboidBody.h"
 #include "body/Face.h"
 #include "body/PrimitiveBody.h"
+#include "curves/Plane.h"
 #include "kernel/body/BodyFixtures.h"
 
 namespace kora {
@@ -85,6 +86,11 @@ TEST(BodyBuilder, SplitHalvesAddUpToTheWhole) {
       }
     }
   }
+  // A plane given as a CPlane splits the same way.
+  CRefPtr<CBody> half = builder.SplitNegativeBody(box, CPlane(CVec3d(1, 0, 0), CVec3d(1, 0, 0)));
+  ASSERT_TRUE(half);
+  EXPECT_NEAR(half->Volume(), 4, 1e-9);
+  EXPECT_EQ(builder.SplitPositiveBody(box, CPlane(CVec3d(1, 0, 0), CVec3d(0, 0, 0))), nullptr);
   EXPECT_EQ(builder.SplitPositiveBody(nullptr, {0, 0, 0}, {0, 0, 1}), nullptr);
   EXPECT_EQ(builder.SplitPositiveBody(box, {0, 0, 0}, {0, 0, 0}), nullptr);
   EXPECT_EQ(builder.SplitPositiveBody(box, {kNan, 0, 0}, {0, 0, 1}), nullptr);
