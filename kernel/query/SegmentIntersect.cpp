@@ -22,9 +22,10 @@ double NearestFraction(const CVec2d& p0, const CVec2d& d, double dd, const CVec2
 
 SegmentMeet IntersectSegmentsNear(const CVec2d& a0, const CVec2d& a1, const CVec2d& b0, const CVec2d& b1,
                                   double tolerance, CSegmentContact& out) {
-  if (!a0.IsFinite() || !a1.IsFinite() || !b0.IsFinite() || !b1.IsFinite() || !(tolerance >= 0) ||
-      !std::isfinite(tolerance))
+  if (!a0.IsFinite() || !a1.IsFinite() || !b0.IsFinite() || !b1.IsFinite() || !std::isfinite(tolerance))
     return kSegmentsApart;
+  // A negative tolerance asks for exact contact, as the inline path reads it.
+  tolerance = std::max(tolerance, 0.0);
   const CVec2d r = a1 - a0, s = b1 - b0;
   const double rr = r.SqLength(), ss = s.SqLength(), tt = tolerance * tolerance;
   const double la = std::sqrt(rr), lb = std::sqrt(ss);

@@ -40,7 +40,8 @@ SegmentMeet IntersectSegmentsNear(const CVec2d& a0, const CVec2d& a1, const CVec
 // Carriers whose directions differ by at most g_ParallelEpsilon are taken as
 // parallel (they meet only where an end lies on the other segment). A
 // segment of zero length is a point and meets the other where it lies within
-// the tolerance of it; non-finite input meets nothing.
+// the tolerance of it; non-finite input (or tolerance) meets nothing, a
+// negative tolerance counts as 0.
 //
 // The common cases (clearly apart, clearly crossing) are decided inline by
 // four orientation tests; only contacts within the tolerance of an end or of

@@ -98,3 +98,12 @@ TEST(SegmentIntersect, InlineAgreesWithExactPath) {
   }
   EXPECT_GT(hits, 2000);
 }
+
+// A negative tolerance is exact contact on both paths; a NaN one meets nothing.
+TEST(SegmentIntersect, ToleranceOutOfRange) {
+  CSegmentContact out;
+  EXPECT_EQ(IntersectSegments({0, 0}, {2, 2}, {0, 2}, {2, 0}, -1, out), kSegmentsMeet);
+  EXPECT_EQ(IntersectSegments({0, 0}, {2, 0}, {1, 0}, {1, 1}, -1, out), kSegmentsMeet);
+  EXPECT_EQ(IntersectSegments({0, 0}, {1, 0}, {1 + 5e-7, -1}, {1 + 5e-7, 1}, -1, out), kSegmentsApart);
+  EXPECT_EQ(IntersectSegments({0, 0}, {2, 2}, {0, 2}, {2, 0}, NAN, out), kSegmentsApart);
+}
