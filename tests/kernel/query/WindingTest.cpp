@@ -133,24 +133,12 @@ double DistanceToChain(const CCoedgeList& chain, const CVec2d& p) {
 
 TEST(Winding, AgreesWithSampledAnglesOnRandomLoopsOfLinesAndArcs) {
   std::mt19937 rng(99);
-  std::uniform_int_distribution<int> cell(0, 6), count(3, 7), kind(0, 3);
+  std::uniform_int_distribution<int> cell(0, 6);
   std::uniform_real_distribution<double> coord(-1, 7);
   int checked = 0;
   for (int round = 0; round < 150; ++round) {
-    std::vector<CVec2d> pts;
-    for (int i = count(rng); i > 0; --i) pts.emplace_back(cell(rng), cell(rng));
-    CRefPtr<CLoop> loop(new CLoop);
-    for (size_t i = 0; i < pts.size(); ++i) {
-      const CVec2d a = pts[i], b = pts[(i + 1) % pts.size()];
-      if (a == b) continue;
-      const int k = kind(rng);
-      // Lines, and arcs of both senses bulging by up to more than a half turn.
-      if (k == 0)
-        loop->AddCurve(new CLine2d(a, b));
-      else
-        loop->AddCurve(new CArc2d(a, b, a.Distance(b) * (0.5 + 0.4 * k), static_cast<CArc2d::ArcType>(k)));
-    }
-    if (loop->CoedgeCount() == 0) continue;
+    CRefPtr<CLoop> loop(RandomLoopOfLinesAndArcs(rng));
+    if (!loop) continue;
     for (int q = 0; q < 20; ++q) {
       // Grid points put the ray through vertices and along edges.
       const CVec2d p = q % 2 ? CVec2d(coord(rng), coord(rng)) : CVec2d(cell(rng) + 0.5, cell(rng));

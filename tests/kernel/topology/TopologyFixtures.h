@@ -1,5 +1,6 @@
 #pragma once
 #include <initializer_list>
+#include <random>
 #include <vector>
 
 #include "curves/Arc2d.h"
@@ -45,6 +46,29 @@ inline CPolygon* PolygonOf(std::initializer_list<CLoop*> loops) {
   CPolygon* p = new CPolygon;
   for (CLoop* l : loops) p->AddLoop(l);
   return p;
+}
+
+// A closed loop through random points of a small grid (so that rays and
+// sides meet at vertices and run along one another), each side a line or an
+// arc of either sense bulging up to more than a half turn; null when the
+// points left nothing.
+inline CLoop* RandomLoopOfLinesAndArcs(std::mt19937& rng) {
+  std::uniform_int_distribution<int> cell(0, 6), count(3, 7), kind(0, 3);
+  std::vector<CVec2d> pts;
+  for (int i = count(rng); i > 0; --i) pts.emplace_back(cell(rng), cell(rng));
+  CLoop* loop = new CLoop;
+  for (size_t i = 0; i < pts.size(); ++i) {
+    const CVec2d a = pts[i], b = pts[(i + 1) % pts.size()];
+    if (a == b) continue;
+    const int k = kind(rng);
+    if (k == 0)
+      loop->AddCurve(new CLine2d(a, b));
+    else
+      loop->AddCurve(new CArc2d(a, b, a.Distance(b) * (0.5 + 0.4 * k), static_cast<CArc2d::ArcType>(k)));
+  }
+  if (loop->CoedgeCount() > 0) return loop;
+  delete loop;
+  return nullptr;
 }
 
 }  // namespace testing

@@ -199,3 +199,73 @@ TEST(PolygonValidity, SelfContactAgreesWithEveryPairChecked) {
   EXPECT_GT(contacts, cases / 10);
   EXPECT_LT(contacts, cases - cases / 10);
 }
+
+namespace {
+
+std::vector<CVec2d> Samples(const CCurve2d& c, int n) {
+  std::vector<CVec2d> s;
+  for (int k = 0; k <= n; ++k) s.push_back(c.GetPoint(c.StartT() + (c.EndT() - c.StartT()) * k / n));
+  return s;
+}
+
+// What fine polylines through two curves say about them, away from the
+// vertices they share: whether they properly cross, and how near they come.
+struct Sampled {
+  bool cross = false;
+  double nearest = 1e300;
+};
+
+Sampled CompareSampled(const std::vector<CVec2d>& x, const std::vector<CVec2d>& y, const std::vector<CVec2d>& shared) {
+  const auto nearShared = [&](const CVec2d& p) {
+    for (const CVec2d& v : shared)
+      if (p.Distance(v) < 0.05) return true;
+    return false;
+  };
+  Sampled r;
+  CBox2d bx, by;
+  for (const CVec2d& p : x) bx.Extend(p);
+  for (const CVec2d& p : y) by.Extend(p);
+  if (!bx.Intersects(by, 0.02)) return r;
+  for (size_t i = 0; i + 1 < x.size(); ++i) {
+    if (nearShared(x[i]) || nearShared(x[i + 1])) continue;
+    for (size_t j = 0; j + 1 < y.size(); ++j) {
+      if (nearShared(y[j]) || nearShared(y[j + 1])) continue;
+      r.nearest = std::min(r.nearest, SegmentSegment(x[i], x[i + 1], y[j], y[j + 1]));
+      const double o1 = Orient(x[i], x[i + 1], y[j]), o2 = Orient(x[i], x[i + 1], y[j + 1]);
+      const double o3 = Orient(y[j], y[j + 1], x[i]), o4 = Orient(y[j], y[j + 1], x[i + 1]);
+      if (o1 * o2 < 0 && o3 * o4 < 0) r.cross = true;
+    }
+  }
+  return r;
+}
+
+}  // namespace
+
+TEST(PolygonValidity, SelfContactOfArcsAgreesWithSampledCurves) {
+  std::mt19937 rng(2024);
+  int crossing = 0, clear = 0;
+  for (int round = 0; round < 200; ++round) {
+    CRefPtr<CLoop> loop(RandomLoopOfLinesAndArcs(rng));
+    if (!loop || loop->CoedgeCount() < 3) continue;
+    const int n = loop->CoedgeCount();
+    std::vector<std::vector<CVec2d>> samples;
+    for (int i = 0; i < n; ++i) samples.push_back(Samples(*loop->GetCurve(i), 48));
+    bool anyCross = false, allClear = true;
+    for (int i = 0; i < n; ++i)
+      for (int j = i + 1; j < n; ++j) {
+        std::vector<CVec2d> shared;
+        if (j == i + 1) shared.push_back(loop->GetCurve(i)->EndPoint());
+        if (i == 0 && j == n - 1) shared.push_back(loop->GetCurve(j)->EndPoint());
+        const Sampled s = CompareSampled(samples[i], samples[j], shared);
+        anyCross = anyCross || s.cross;
+        allClear = allClear && s.nearest > 0.01;
+      }
+    if (!anyCross && !allClear) continue;  // near misses the samples cannot judge
+    CRefPtr<CPolygon> polygon(PolygonOf({loop->Clone()}));
+    const bool found = polygon->FailedChecks(CPolygon::kCheckSelfContact) != 0;
+    EXPECT_EQ(found, anyCross) << "round " << round;
+    (anyCross ? crossing : clear)++;
+  }
+  EXPECT_GT(crossing, 20);
+  EXPECT_GT(clear, 20);
+}
