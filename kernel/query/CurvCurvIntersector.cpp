@@ -111,7 +111,8 @@ int CCurvCurvIntersector::Intersect(const CCurve2d* a, const CCurve2d* b, CCurvC
   *list = nullptr;
   if (!a || !b) return 0;
   // Two kernel lines skip the contact gatherer: they meet once at most.
-  if (typeid(*a) == typeid(CLine2d) && typeid(*b) == typeid(CLine2d)) {
+  if (a->Type() == CCurve2d::kLine && b->Type() == CCurve2d::kLine && typeid(*a) == typeid(CLine2d) &&
+      typeid(*b) == typeid(CLine2d)) {
     if (!a->IsValid() || !b->IsValid()) return 0;
     const auto* la = static_cast<const CLine2d*>(a);
     const auto* lb = static_cast<const CLine2d*>(b);

@@ -30,8 +30,10 @@ bool Parallel(const CCurve2d& a, double ta, const CCurve2d& b, double tb) {
 
 bool Within(const CVec2d& p, const CVec2d& q, double tol) { return p.SqDistance(q) <= tol * tol; }
 
-bool IsLine(const CCurve2d& c) { return typeid(c) == typeid(CLine2d); }
-bool IsArc(const CCurve2d& c) { return typeid(c) == typeid(CArc2d); }
+// The kind's number first: comparing type_info objects that differ may
+// compare their names.
+bool IsLine(const CCurve2d& c) { return c.Type() == CCurve2d::kLine && typeid(c) == typeid(CLine2d); }
+bool IsArc(const CCurve2d& c) { return c.Type() == CCurve2d::kArc && typeid(c) == typeid(CArc2d); }
 
 // Whether p may lie within tol of the curve: near the carrier of a line or
 // an arc, inside the box of any other kind. Cheaper than the nearest point.
