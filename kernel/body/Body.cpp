@@ -160,6 +160,18 @@ bool CBody::MergeFaces(double tolerance, double angleTolerance, CTopoTrack* trac
     unify.Build();
     const TopoDS_Shape merged = unify.Shape();
     if (merged.IsNull()) return false;
+    TopTools_IndexedMapOfShape oldFaces, newFaces;
+    TopExp::MapShapes(shape, TopAbs_FACE, oldFaces);
+    TopExp::MapShapes(merged, TopAbs_FACE, newFaces);
+    if (newFaces.Extent() == oldFaces.Extent()) {
+      // Nothing to merge: the body stays as it is.
+      if (track) {
+        std::vector<CTopoTrack::Origin> same(oldFaces.Extent());
+        for (int i = 0; i < oldFaces.Extent(); ++i) same[i] = {0, i};
+        track->SetOrigins(std::move(same));
+      }
+      return true;
+    }
     // The merge is known to produce invalid shapes in rare cases: keep it only
     // when it is as sound as the input and encloses the same volume.
     const double before = ShapeVolume(shape), after = ShapeVolume(merged);
@@ -168,9 +180,6 @@ bool CBody::MergeFaces(double tolerance, double angleTolerance, CTopoTrack* trac
     CBodyAccess::Set(probe, merged);
     if (IsValid(kStructuralCheck) && !probe.IsValid(kStructuralCheck)) return false;
     if (track) {
-      TopTools_IndexedMapOfShape oldFaces, newFaces;
-      TopExp::MapShapes(shape, TopAbs_FACE, oldFaces);
-      TopExp::MapShapes(merged, TopAbs_FACE, newFaces);
       std::vector<CTopoTrack::Origin> origins(newFaces.Extent());
       const Handle(BRepTools_History) history = unify.History();
       for (int i = 1; i <= oldFaces.Extent(); ++i) {

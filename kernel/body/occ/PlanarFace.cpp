@@ -198,6 +198,8 @@ std::vector<TopoDS_Face> PolygonFaces(const CPolygon& polygon, const Handle(Geom
   if (plane.IsNull() || polygon.IsEmpty()) return faces;
   const unsigned checks = fullCheck ? CPolygon::kStandardChecks : CPolygon::kCheckClosed | CPolygon::kCheckConnected;
   if (!polygon.IsValid(checks)) return faces;
+  const CBox2d box = polygon.Box();
+  if (!IsUsablePoint({box.min.x, box.min.y, 0}) || !IsUsablePoint({box.max.x, box.max.y, 0})) return faces;
   std::unique_ptr<BRepBuilderAPI_MakeFace> face;
   auto flush = [&] {
     if (!face) return true;

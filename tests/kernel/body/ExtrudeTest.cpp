@@ -71,6 +71,7 @@ TEST(Extrude, BadInputGivesNull) {
   open->NewLoop()->AddCurve(new CLine2d({0, 0}, {1, 0}));
   CRefPtr<CPolygon> bowTie = new CPolygon();
   test::AddPolyline(*bowTie, {{0, 0}, {1, 1}, {1, 0}, {0, 1}});
+  CRefPtr<CPolygon> huge = test::Rectangle(0, 0, 1e300, 1);
   CCoord3d zeroAxes;
   zeroAxes.X = CVec3d();
   CCoord3d nanOrigin;
@@ -87,7 +88,7 @@ TEST(Extrude, BadInputGivesNull) {
   };
   const Case cases[] = {
       {"null polygon", CCoord3d(), nullptr, z, 1},   {"empty polygon", CCoord3d(), empty, z, 1},
-      {"open loop", CCoord3d(), open, z, 1},         {"self-crossing loop", CCoord3d(), bowTie, z, 1},
+      {"open loop", CCoord3d(), open, z, 1},         {"huge coordinates", CCoord3d(), huge, z, 1},         {"self-crossing loop", CCoord3d(), bowTie, z, 1},
       {"zero distance", CCoord3d(), rect, z, 0},     {"NaN distance", CCoord3d(), rect, z, kNan},
       {"huge distance", CCoord3d(), rect, z, 1e300}, {"zero direction", CCoord3d(), rect, {0, 0, 0}, 1},
       {"direction in the plane", CCoord3d(), rect, {1, 1, 0}, 1},

@@ -66,6 +66,15 @@ TEST_F(SweepTest, LineAndArcPathFollowsPappus) {
   EXPECT_NEAR(body->Volume(), 2 * (4 + 9.5 * kPi / 2), 1e-6);
 }
 
+TEST_F(SweepTest, AroundAFullCircleClosesOnItself) {
+  CRefPtr<CCurve3d> ring = Placed(new CArc2d(CVec2d(0, 0), 10, 0, 2 * kPi, 1));
+  CRefPtr<CBody> body = builder.SweepBody(section, {ring.get()}, up, 0, nullptr);
+  ASSERT_TRUE(body);
+  EXPECT_TRUE(body->IsValid());
+  EXPECT_NEAR(body->Volume(), 2 * 2 * kPi * 9.5, 1e-5);
+  EXPECT_EQ(builder.GetPointBodyPosition({0, 0, 1}, body), 3);
+}
+
 TEST_F(SweepTest, KinkedPathsAreMitred) {
   // A left turn of 90° with the section on the inside: each leg is cut by
   // the mitre where the centroid line turns, 0.5 short of the corner.
