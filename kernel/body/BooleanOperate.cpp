@@ -40,6 +40,11 @@ CBody* CBooleanOperate::Intersect(const CBody* a, const CBody* b, CTopoTrack* tr
   return Run(Op::kIntersect, a, b, track);
 }
 
+int CBooleanOperate::Intersect(const CCurve2d* curve, const CPolygon* polygon,
+                               std::vector<CurvePolygonInt>& records) const {
+  return IntersectCurvePolygon(curve, polygon, records, m_epsilon);
+}
+
 namespace {
 
 // The solids of the shape: the one solid itself, or a compound of them.

@@ -1,9 +1,14 @@
 #pragma once
+#include <vector>
+
+#include "query/CurvePolygonIntersect.h"
 #include "values/Tolerance.h"
 
 namespace kora {
 
 class CBody;
+class CCurve2d;
+class CPolygon;
 class CTopoTrack;
 
 // Unite, subtract and intersect bodies with Open CASCADE's Boolean
@@ -30,6 +35,11 @@ class CBooleanOperate {
   CBody* Unite(const CBody* a, const CBody* b, CTopoTrack* track) const;
   CBody* Subtract(const CBody* a, const CBody* b, CTopoTrack* track) const;
   CBody* Intersect(const CBody* a, const CBody* b, CTopoTrack* track) const;
+
+  // Where a planar curve meets a polygon's boundary, within the distance
+  // epsilon: IntersectCurvePolygon's records (records is cleared first, then
+  // sorted by the curve's parameter). The number of records.
+  int Intersect(const CCurve2d* curve, const CPolygon* polygon, std::vector<CurvePolygonInt>& records) const;
 
  private:
   enum class Op { kUnite, kSubtract, kIntersect };

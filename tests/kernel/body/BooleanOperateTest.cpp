@@ -94,5 +94,18 @@ TEST_F(BooleanOperateTest, DistEpsilonFusesNearlyTouchingBodies) {
   EXPECT_EQ(op.GetDistEpsilon(), 1e-4);
 }
 
+TEST_F(BooleanOperateTest, CurveAgainstAPolygonUsesTheDistEpsilon) {
+  CRefPtr<CPolygon> square = test::Rectangle(0, 0, 2, 2);
+  CLine2d across({-1, 1}, {3, 1}), near({-1, 2 + 1e-5}, {3, 2 + 1e-5});
+  std::vector<CurvePolygonInt> records;
+  EXPECT_EQ(op.Intersect(&across, square, records), 2);
+  EXPECT_NEAR(records[0].point.x, 0, 1e-12);
+  EXPECT_NEAR(records[1].point.x, 2, 1e-12);
+  EXPECT_EQ(op.Intersect(&near, square, records), 0);
+  op.SetDistEpsilon(1e-4);
+  EXPECT_GT(op.Intersect(&near, square, records), 0);
+  EXPECT_EQ(op.Intersect(nullptr, square, records), 0);
+}
+
 }  // namespace
 }  // namespace kora
