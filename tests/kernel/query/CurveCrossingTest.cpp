@@ -8,6 +8,7 @@
 #include "core/RefPtr.h"
 #include "curves/Arc2d.h"
 #include "curves/Line2d.h"
+#include "curves/NurbsCurve2d.h"
 #include "curves/Ellipse2d.h"
 #include "query/CurveCrossing.h"
 
@@ -156,4 +157,27 @@ TEST(CurveCrossing, BrokenCurvesHaveNoContacts) {
   EXPECT_EQ(FindCurveContacts(good, flat, kTol, contacts), 0);
   EXPECT_EQ(FindCurveContacts(good, good, NAN, contacts), 0);
   EXPECT_TRUE(contacts.empty());
+}
+
+TEST(CurveCrossing, SplineAgainstLineFindsEverySignChange) {
+  const CNurbsCurve2d spline(3, {0, 0, 0, 0, 1, 2.5, 4, 4, 4, 4}, {1, 1.5, 0.8, 1, 1.2, 1},
+                             {{-8, -3}, {-4, 6}, {0, -5}, {3, 4}, {6, -2}, {9, 5}});
+  for (double y : {0.0, 1.0, -1.5}) {
+    SCOPED_TRACE(y);
+    const CLine2d line({-20, y}, {20, y});
+    int changes = 0;
+    double prev = spline.StartPoint().y - y;
+    for (int k = 1; k <= 4000; ++k) {
+      const double d = spline.GetPoint(spline.StartT() + (spline.EndT() - spline.StartT()) * k / 4000).y - y;
+      changes += (d > 0) != (prev > 0);
+      prev = d;
+    }
+    EXPECT_GE(changes, 1);
+    std::vector<CCurveContact> contacts;
+    EXPECT_EQ(FindCurveContacts(spline, line, kTol, contacts), changes);
+    for (const CCurveContact& c : contacts) {
+      EXPECT_NEAR(c.point.y, y, kTol);
+      EXPECT_LT(spline.GetPoint(c.ta).Distance(c.point), kTol);
+    }
+  }
 }
