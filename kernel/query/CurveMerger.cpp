@@ -94,19 +94,22 @@ bool CurveMerger::MergeCurves(const CCurve2d* a, const CCurve2d* b, CCurve2d** m
   const bool touchAfter = a->EndPoint().Distance(b->StartPoint()) <= tol;
   const bool touchBefore = o.mode == 2 && b->EndPoint().Distance(a->StartPoint()) <= tol;
   const double period = CarrierPeriod(*a);
-  // b's start in a's parameter; on a closed carrier the representative in
-  // [a0 − ptol, a0 + period − ptol).
+  // The parameter on a of a point of b, on a closed carrier the
+  // representative nearest to near.
+  const auto paramOnA = [&](const CVec2d& p, double near) {
+    const double t = a->GetNearestT(p);
+    return period > 0 ? t + period * std::round((near - t) / period) : t;
+  };
+  // b's start; on a closed carrier the representative in [a0 − ptol, a0 + period − ptol).
   double s = a->GetNearestT(b->StartPoint());
   if (period > 0) s = a0 - ptol + std::fmod(std::fmod(s - a0 + ptol, period) + period, period);
-  if (touchAfter) s = a1;
 
   double lo = a0, hi = a1;
+  // A gap within the tolerance is bridged: the merged curve reaches b's far end.
   if (touchAfter) {
-    hi = a1 + lb;
-  } else if (touchBefore && period > 0) {
-    lo = a0 - lb;
+    hi = paramOnA(b->StartPoint(), a1) + lb;
   } else if (touchBefore) {
-    lo = s;
+    lo = paramOnA(b->EndPoint(), a0) - lb;
   } else if (!o.allowOverlap) {
     return false;
   } else if (s <= a1 + ptol && s >= a0 - ptol) {
@@ -123,7 +126,7 @@ bool CurveMerger::MergeCurves(const CCurve2d* a, const CCurve2d* b, CCurve2d** m
 
   if (period > 0) {
     // Touching pieces must not overlap round the far side.
-    if (!o.allowOverlap && (a1 - a0) + lb > period + ptol) return false;
+    if (!o.allowOverlap && hi - lo > period + ptol) return false;
     if (hi - lo >= period - ptol) {
       if (!o.allowClosed) return false;
       hi = lo + period;
