@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "body/BodyBuilder.h"
 #include "body/BooleanOperate.h"
 #include "body/CuboidBody.h"
@@ -48,6 +50,24 @@ TEST(MeshParameter, FinerTolerancesApproachTheVolume) {
   EXPECT_GT(coarse, 0);  // chords lie inside a convex body
   EXPECT_GT(fine, 0);
   EXPECT_LT(fine, coarse / 4);
+}
+
+TEST(MeshParameter, ThreadsMeshingOneBodyDoNotDisturbEachOther) {
+  GBodyBuilder builder(true, true);
+  CRefPtr<CBody> ball = builder.SphereBody({0, 0, 0}, {0, 0, 1}, 10);
+  std::vector<CVec3f> coarse[2], fine[2], normals;
+  std::thread other([&] {
+    CMeshParameter(0.5, 0.3, 0).GetMesh(ball, 0, coarse[1], normals);
+    CMeshParameter(0.05, 0.1, 0).GetMesh(ball, 0, fine[1], normals);
+  });
+  std::vector<CVec3f> n;
+  CMeshParameter(0.05, 0.1, 0).GetMesh(ball, 0, fine[0], n);
+  CMeshParameter(0.5, 0.3, 0).GetMesh(ball, 0, coarse[0], n);
+  other.join();
+  // Each tolerance gives its own mesh, the same in both threads and whatever ran first.
+  EXPECT_EQ(coarse[0], coarse[1]);
+  EXPECT_EQ(fine[0], fine[1]);
+  EXPECT_LT(coarse[0].size(), fine[0].size());
 }
 
 TEST(MeshParameter, IndexedFormsMatchThePlainOnes) {

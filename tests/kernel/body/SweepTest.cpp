@@ -56,6 +56,21 @@ TEST_F(SweepTest, PositiveSectionXIsWhereAPositiveOffsetMovesThePath) {
   }
 }
 
+TEST_F(SweepTest, HolesAndFrenetFrames) {
+  CRefPtr<CPolygon> tube = test::Rectangle(0, 0, 3, 2);
+  test::AddPolyline(*tube, {{1, 0.5}, {1, 1.5}, {2, 1.5}, {2, 0.5}});
+  CRefPtr<CArc2d> arc = new CArc2d(CVec2d(0, 0), 10, 0, kPi / 2, 1);
+  CRefPtr<CCurve3d> path = Placed(arc.get());
+  for (int type : {0, 1}) {
+    SCOPED_TRACE(type);
+    CRefPtr<CBody> body = builder.SweepBody(tube, {path.get()}, up, type, nullptr);
+    ASSERT_TRUE(body);
+    EXPECT_TRUE(body->IsValid());
+    // Pappus for the outer rectangle less the hole, both centred at x = 1.5.
+    EXPECT_NEAR(body->Volume(), (6 - 1) * (kPi / 2) * 8.5, 1e-5);
+  }
+}
+
 TEST_F(SweepTest, LineAndArcPathFollowsPappus) {
   CRefPtr<CCurve3d> line = new CLine3d({-4, -10, 0}, {0, -10, 0});
   CRefPtr<CArc2d> arc = new CArc2d(CVec2d(0, 0), 10, -kPi / 2, 0, 1);
