@@ -53,9 +53,11 @@ class GBodyBuilder {
   // sweepType 0 keeps that relation to the up vector along the whole path
   // (the section's y stays along up, its x horizontal and square to the
   // path); 1 follows the path's own turning (corrected Frenet frame).
-  // Corners of the path are mitred. Null for an empty or broken path, a path
-  // whose start tangent is along the up vector, or a section wider than a
-  // curve of the path can carry.
+  // Corners of the path are mitred. A single straight curve gives a prism and
+  // a single arc square to the up vector (type 0) a revolution about its
+  // axis, which also takes a section reaching the arc's centre. Null for an
+  // empty or broken path, a path whose start tangent is along the up vector,
+  // or a section reaching past a curve's centre of curvature.
   CBody* SweepBody(CPolygon* section, const std::vector<CCurve3d*>& path, const CVec3d& up, int sweepType,
                    CTopoTrack* track) const;
 

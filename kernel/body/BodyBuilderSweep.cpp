@@ -4,6 +4,11 @@
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepLib.hxx>
 #include <BRepOffsetAPI_MakePipeShell.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepPrimAPI_MakeRevol.hxx>
+#include <BRep_Builder.hxx>
+#include <TopoDS_Compound.hxx>
+#include <gp_Ax1.hxx>
 #include <GeomAPI_Interpolate.hxx>
 #include <Geom2d_Line.hxx>
 #include <Geom_BSplineCurve.hxx>
@@ -22,6 +27,10 @@
 #include "body/occ/Guard.h"
 #include "body/occ/PathWire.h"
 #include "body/occ/PlanarFace.h"
+#include "curves/Arc2d.h"
+#include "curves/Line2d.h"
+#include "curves/Line3d.h"
+#include "curves/PlaneCurve3d.h"
 #include "topology/Polygon.h"
 
 namespace kora {
@@ -77,6 +86,35 @@ TopoDS_Shape SweepSection(const CPolygon& section, const Handle(Geom_Plane)& pla
   BRepAlgoAPI_Cut cut(outer, holes);
   if (!cut.IsDone() || cut.HasErrors()) return {};
   return cut.Shape();
+}
+
+TopoDS_Shape Compound(const std::vector<TopoDS_Shape>& shapes) {
+  if (shapes.size() == 1) return shapes[0];
+  BRep_Builder builder;
+  TopoDS_Compound compound;
+  builder.MakeCompound(compound);
+  for (const TopoDS_Shape& s : shapes) builder.Add(compound, s);
+  return compound;
+}
+
+// A path of one straight curve moves the section without turning it: a prism.
+bool IsStraight(const CCurve3d& c) {
+  if (dynamic_cast<const CLine3d*>(&c)) return true;
+  const auto* placed = dynamic_cast<const CPlaneCurve3d*>(&c);
+  return placed && placed->Curve() && placed->Curve()->Type() == CCurve2d::kLine;
+}
+
+// The arc of a path of one placed arc whose plane is square to the up
+// vector: sweeping along it with the section upright turns the section about
+// the arc's axis. Null otherwise.
+const CArc2d* UprightArc(const CCurve3d& c, const CVec3d& up) {
+  const auto* placed = dynamic_cast<const CPlaneCurve3d*>(&c);
+  if (!placed || !placed->Curve() || placed->Curve()->Type() != CCurve2d::kArc) return nullptr;
+  const CVec3d x = placed->XAxis(), y = placed->YAxis();
+  if (std::fabs(x.Length() - 1) > 1e-9 || std::fabs(y.Length() - 1) > 1e-9 || std::fabs(x.Dot(y)) > 1e-9)
+    return nullptr;
+  if (x.Cross(y).Cross(up.Normalized()).Length() > std::sin(g_AngleEpsilon)) return nullptr;
+  return static_cast<const CArc2d*>(placed->Curve());
 }
 
 bool UsableSection(const CPolygon* section, bool fullCheck) {
@@ -136,11 +174,37 @@ CBody* GBodyBuilder::SweepBody(CPolygon* section, const std::vector<CCurve3d*>& 
     frame.X = x;
     frame.Y = u;
     frame.Z = x.Cross(u);
+    const Handle(Geom_Plane) plane = FramePlane(frame);
+    // Prisms and revolutions are exact and, unlike the pipe, take sections
+    // that reach an arc's centre.
+    if (path.size() == 1 && (IsStraight(*path[0]) || (sweepType == 0 && UprightArc(*path[0], u)))) {
+      const std::vector<TopoDS_Face> faces = PolygonFaces(*section, plane, m_checkInput);
+      if (faces.empty()) return TopoDS_Shape();
+      std::vector<TopoDS_Shape> solids;
+      if (IsStraight(*path[0])) {
+        const gp_Vec vector = ToVec(path[0]->EndPoint() - path[0]->StartPoint());
+        for (const TopoDS_Face& face : faces) solids.push_back(BRepPrimAPI_MakePrism(face, vector, true).Shape());
+        return Compound(solids);
+      }
+      const CArc2d& arc = *UprightArc(*path[0], u);
+      const auto& placed = static_cast<const CPlaneCurve3d&>(*path[0]);
+      const CVec3d centre = placed.ToSpace(arc.Center());
+      const CVec3d outward = (spine.start - centre).Normalized();
+      // No section point may pass the axis.
+      const CBox2d box = section->Box();
+      const double towardsCentre = -x.Dot(outward);
+      const double reach = towardsCentre > 0 ? box.max.x : -box.min.x;
+      if (reach > arc.Radius() + g_DistEpsilon) return TopoDS_Shape();
+      const gp_Ax1 axis(ToPnt(centre), gp_Dir(ToVec(outward.Cross(spine.startTangent))));
+      for (const TopoDS_Face& face : faces)
+        solids.push_back(BRepPrimAPI_MakeRevol(face, axis, arc.SweepAngle(), true).Shape());
+      return Compound(solids);
+    }
     CSweepMode mode;
     mode.fixedUp = sweepType == 0;
     mode.up = gp_Dir(ToVec(u));
     mode.mitred = spine.kinked;
-    return SweepSection(*section, FramePlane(frame), spine.wire, mode);
+    return SweepSection(*section, plane, spine.wire, mode);
   });
   CBody* body = NewBrepBody(shape);
   if (body && !body->IsValid()) {

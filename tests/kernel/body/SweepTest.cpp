@@ -56,6 +56,21 @@ TEST_F(SweepTest, PositiveSectionXIsWhereAPositiveOffsetMovesThePath) {
   }
 }
 
+TEST_F(SweepTest, SectionReachingTheArcsCentre) {
+  // Sections cut back to the offset range of an arc end exactly at its centre.
+  CRefPtr<CPolygon> wide = test::Rectangle(0, 0, 10, 2);
+  CRefPtr<CCurve3d> path = Placed(new CArc2d(CVec2d(0, 0), 10, 0, kPi / 2, 1));
+  CRefPtr<CBody> body = builder.SweepBody(wide, {path.get()}, up, 0, nullptr);
+  ASSERT_TRUE(body);
+  EXPECT_TRUE(body->IsValid());
+  EXPECT_NEAR(body->Volume(), 20 * (kPi / 2) * 5, 1e-6);
+  // With the up vector turned over, the path's left (seen against it) is outward and y runs down.
+  CRefPtr<CBody> flipped = builder.SweepBody(wide, {path.get()}, -up, 0, nullptr);
+  ASSERT_TRUE(flipped);
+  EXPECT_NEAR(flipped->Volume(), 20 * (kPi / 2) * 15, 1e-6);
+  EXPECT_TRUE(test::BoxNear(flipped->Box(), CBox3d(0, 0, -2, 20, 20, 0), 1e-6));
+}
+
 TEST_F(SweepTest, HolesAndFrenetFrames) {
   CRefPtr<CPolygon> tube = test::Rectangle(0, 0, 3, 2);
   test::AddPolyline(*tube, {{1, 0.5}, {1, 1.5}, {2, 1.5}, {2, 0.5}});
