@@ -63,7 +63,9 @@ double LengthInParam(const CCurve2d& a, const CCurve2d& b) {
   const auto* ea = dynamic_cast<const CEllipse2d*>(&a);
   const auto* eb = dynamic_cast<const CEllipse2d*>(&b);
   if (ea && eb) return b.Range().Length() * ea->MajorRadius() / eb->MajorRadius();
-  if (const auto* arc = dynamic_cast<const CArc2d*>(&b)) return arc->SweepAngle() * static_cast<const CArc2d&>(a).Radius();
+  const auto* ca = dynamic_cast<const CArc2d*>(&a);
+  const auto* cb = dynamic_cast<const CArc2d*>(&b);
+  if (ca && cb) return cb->SweepAngle() * ca->Radius();
   return b.Length();
 }
 

@@ -22,8 +22,8 @@ constexpr std::size_t kMaxSpans = 4096;
 }  // namespace
 
 double CarrierPeriod(const CCurve2d& c) {
-  if (c.Type() == CCurve2d::kArc) return kTwoPi * static_cast<const CArc2d&>(c).Radius();
-  if (c.Type() == CCurve2d::kEllipse) return kTwoPi * static_cast<const CEllipse2d&>(c).MajorRadius();
+  if (const auto* arc = dynamic_cast<const CArc2d*>(&c)) return kTwoPi * arc->Radius();
+  if (const auto* ellipse = dynamic_cast<const CEllipse2d*>(&c)) return kTwoPi * ellipse->MajorRadius();
   return 0;
 }
 
@@ -35,11 +35,11 @@ void ScanPieces(const CCurve2d& c, double lo, double hi, std::vector<double>& br
     samplesPerPiece = std::max(8, static_cast<int>(std::ceil(kTurnSamples * std::min(turns, 1.0))));
     return;
   }
-  if (c.Type() != CCurve2d::kNurbs) return;
-  const auto& spline = static_cast<const CNurbsCurve2d&>(c);
-  samplesPerPiece = 2 * spline.Degree() + 4;
+  const auto* spline = dynamic_cast<const CNurbsCurve2d*>(&c);
+  if (!spline) return;
+  samplesPerPiece = 2 * spline->Degree() + 4;
   breaks = {lo};
-  for (double k : spline.Knots())
+  for (double k : spline->Knots())
     if (k > breaks.back() && k < hi && breaks.size() < kMaxSpans) breaks.push_back(k);
   breaks.push_back(hi);
 }

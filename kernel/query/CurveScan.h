@@ -10,16 +10,13 @@ namespace kora {
 // The carrier's period when it is closed (circle, ellipse), else 0.
 double CarrierPeriod(const CCurve2d& c);
 
-// Appends (ascending) the roots of f(t) over [lo, hi] of c's parameter,
-// sampled densely enough for c's kind: per knot span for a spline, per
-// part of a turn for an ellipse, evenly for others.
-template <class F>
-void FindCurveRoots(const CCurve2d& c, double lo, double hi, const F& f, std::vector<double>& roots);
-
 // The breaks of [lo, hi] at which sampling starts afresh (spline knots) and
 // the samples for each piece.
 void ScanPieces(const CCurve2d& c, double lo, double hi, std::vector<double>& breaks, int& samplesPerPiece);
 
+// Appends (ascending) the roots of f(t) over [lo, hi] of c's parameter,
+// sampled densely enough for c's kind: per knot span for a spline, per
+// part of a turn for an ellipse, evenly for others.
 template <class F>
 void FindCurveRoots(const CCurve2d& c, double lo, double hi, const F& f, std::vector<double>& roots) {
   std::vector<double> breaks;
