@@ -3,6 +3,8 @@
 #include <BRepBuilderAPI_Copy.hxx>
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 #include "body/Face.h"
 #include "body/occ/BodyAccess.h"
@@ -88,6 +90,30 @@ bool CPolyhedronBody::TransformData(const CMatrix4<double>& m) {
     }
     if (!face.loops.empty()) face.normal = LoopNormal(face.loops[0]).Normalized();
   }
+  gp_Trsf similarity;
+  if (ToTrsf(m, similarity)) return true;
+  // A general affine map keeps faces planar, but Open CASCADE's general
+  // transform turns them into splines: build the B-rep again from the points.
+  // Faces sharing a vertex hold the same coordinates, mapped alike.
+  std::vector<CVec3d> points;
+  std::map<std::tuple<double, double, double>, int> index;
+  std::vector<CIndexFace> faces;
+  for (const CPolyFace& face : m_faces) {
+    CIndexFace indexed;
+    for (const auto& loop : face.loops) {
+      std::vector<int> ids;
+      for (const CVec3d& p : loop) {
+        const auto it = index.emplace(std::make_tuple(p.x, p.y, p.z), static_cast<int>(points.size())).first;
+        if (it->second == static_cast<int>(points.size())) points.push_back(p);
+        ids.push_back(it->second);
+      }
+      indexed.push_back(std::move(ids));
+    }
+    faces.push_back(std::move(indexed));
+  }
+  const TopoDS_Shape shape = Guarded([&] { return BuildPolyhedron(points, faces, faces.size()); });
+  if (shape.IsNull()) return false;
+  CBodyAccess::Set(*this, shape);
   return true;
 }
 

@@ -27,6 +27,8 @@ class CPolyhedronBody : public CBody {
   const std::vector<CPolyFace>& PolyFaces() const { return m_faces; }
 
  protected:
+  // Any affine map keeps a polyhedron one; its B-rep is rebuilt from the
+  // mapped points so that its faces stay planes.
   bool TransformData(const CMatrix4<double>& m) override;
 
  private:

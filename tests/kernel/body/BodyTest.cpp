@@ -157,6 +157,22 @@ TEST(Body, PolyhedronSplitsTwistedSidesAndMergesAnApex) {
   EXPECT_EQ(twisted.PolyFaces().size(), 2u + 8u);
 }
 
+TEST(Body, ShearedPolyhedronKeepsPlanarFaces) {
+  const CVec3d base[] = {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}};
+  const CVec3d top[] = {{0, 0, 1}, {2, 0, 1}, {2, 1, 1}, {0, 1, 1}};
+  CPolyhedronBody body(4, base, top);
+  CMatrix4d shear;
+  shear.m[2][0] = 0.5;  // x += z / 2
+  ASSERT_TRUE(body.Transform(shear));
+  EXPECT_EQ(body.Type(), CBody::kPolyhedronBody);
+  EXPECT_TRUE(body.IsValid());
+  EXPECT_NEAR(body.Volume(), 2, 1e-9);
+  EXPECT_TRUE(test::BoxNear(body.Box(), CBox3d(0, 0, 0, 2.5, 1, 1), 1e-9));
+  CRefPtr<CPolyhedronBody> again = body.CreatePolyhedronBody();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->PolyFaces().size(), 6u);
+}
+
 TEST(Body, BadRingsGiveEmptyPolyhedra) {
   const CVec3d nan(std::numeric_limits<double>::quiet_NaN(), 0, 0);
   const CVec3d square[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
