@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "body/BooleanOperate.h"
+#include "foundation/ThreadOperators.h"
+#include "query/PositionJudge.h"
+#include "values/Tolerance.h"
+
+namespace {
+
+using tova::detail::liveThreadOperators;
+using tova::detail::threadBooleanOperate;
+using tova::detail::threadPositionJudge;
+
+TEST(ThreadOperators, OneInstancePerThreadResetToTheDefaultOnEveryCall) {
+  kora::CPositionJudge* judge = threadPositionJudge();
+  ASSERT_NE(judge, nullptr);
+  EXPECT_EQ(judge->GetDistEpsilon(), kora::g_DistEpsilon);
+  judge->SetDistEpsilon(0.25);
+  EXPECT_EQ(threadPositionJudge(), judge);
+  EXPECT_EQ(judge->GetDistEpsilon(), kora::g_DistEpsilon);
+
+  kora::CBooleanOperate* boolean = threadBooleanOperate();
+  ASSERT_NE(boolean, nullptr);
+  const double byDefault = boolean->GetDistEpsilon();
+  boolean->SetDistEpsilon(0.5);
+  EXPECT_EQ(threadBooleanOperate(), boolean);
+  EXPECT_EQ(boolean->GetDistEpsilon(), byDefault);
+}
+
+TEST(ThreadOperators, AThreadThatEndsReleasesItsOperators) {
+  threadPositionJudge();
+  threadBooleanOperate();
+  const int before = liveThreadOperators();
+  int during = 0;
+  kora::CPositionJudge* other = nullptr;
+  std::thread worker([&] {
+    other = threadPositionJudge();
+    threadBooleanOperate();
+    threadPositionJudge();  // a second call builds nothing new
+    during = liveThreadOperators();
+  });
+  worker.join();
+  EXPECT_EQ(during, before + 2);
+  EXPECT_EQ(liveThreadOperators(), before);
+  EXPECT_NE(other, nullptr);
+}
+
+}  // namespace
