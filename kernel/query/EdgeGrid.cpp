@@ -100,7 +100,7 @@ void CEdgeGrid::SweepRows() {
   auto step = [&](int cell, const CVec2d& p, const CVec2d& q) {
     for (int k = m_start[cell]; k < m_start[cell + 1]; ++k) {
       const int e = m_edges[k];
-      const int change = RayCrossing(lines[e], p) - RayCrossing(lines[e], q);
+      const int change = RayCrossing(lines[e], q) - RayCrossing(lines[e], p);
       if (change == 0) continue;
       int& w = winding[loopOf[e]];
       if (w == 0) active.push_back(loopOf[e]);

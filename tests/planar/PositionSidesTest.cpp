@@ -96,8 +96,8 @@ TEST(IsParallel, DirectionsLinesAndArcs) {
   const CLine2d east(CVec2d(0, 0), CVec2d(10, 0));
   const CLine2d west(CVec2d(0, 5), CVec2d(-10, 5));
   const CLine2d slanted(CVec2d(0, 0), CVec2d(10, 1));
-  EXPECT_TRUE(F::isParallel(&east, &west, 1e-6));
-  EXPECT_FALSE(F::isParallel(&east, &slanted, 1e-6));
+  EXPECT_TRUE(F::isParallel(&east, &west, 1e-6, 0.01));
+  EXPECT_FALSE(F::isParallel(&east, &slanted, 1e-6, 0.01));
 
   // Centres 0.09 and 0.11 apart; radii 10 and 20.
   const CArc2d a(CVec2d(0, 0), 10, 0, 1);
