@@ -117,6 +117,23 @@ const CArc2d* UprightArc(const CCurve3d& c, const CVec3d& up) {
   return static_cast<const CArc2d*>(placed->Curve());
 }
 
+// Whether the section stays short of the centre of every arc of the path
+// that turns about the up vector: past it the sweep crosses itself, which
+// Open CASCADE reports as done.
+bool ClearsArcCentres(const CPolygon& section, const std::vector<CCurve3d*>& path, const CVec3d& up) {
+  const CBox2d box = section.Box();
+  for (const CCurve3d* c : path) {
+    const CArc2d* arc = UprightArc(*c, up);
+    if (!arc) continue;
+    const auto& placed = static_cast<const CPlaneCurve3d&>(*c);
+    // Section x points to the left of the path, into the arc when it turns left about up.
+    const bool turnsLeft = arc->ClockSign() * placed.XAxis().Cross(placed.YAxis()).Dot(up) > 0;
+    const double reach = turnsLeft ? box.max.x : -box.min.x;
+    if (reach > arc->Radius() + g_DistEpsilon) return false;
+  }
+  return true;
+}
+
 bool UsableSection(const CPolygon* section, bool fullCheck) {
   if (!section || section->IsEmpty()) return false;
   return section->IsValid(fullCheck ? CPolygon::kStandardChecks : CPolygon::kCheckClosed | CPolygon::kCheckConnected);
@@ -164,6 +181,7 @@ CBody* GBodyBuilder::SweepBody(CPolygon* section, const std::vector<CCurve3d*>& 
   if (!UsableSection(section, m_checkInput) || !IsUsableDirection(up) || (sweepType != 0 && sweepType != 1))
     return nullptr;
   const TopoDS_Shape shape = Guarded([&] {
+    if (!ClearsArcCentres(*section, path, up)) return TopoDS_Shape();
     const CPathWire spine = PathWire(path);
     if (spine.wire.IsNull()) return TopoDS_Shape();
     const CVec3d u = up.Normalized();
@@ -190,11 +208,6 @@ CBody* GBodyBuilder::SweepBody(CPolygon* section, const std::vector<CCurve3d*>& 
       const auto& placed = static_cast<const CPlaneCurve3d&>(*path[0]);
       const CVec3d centre = placed.ToSpace(arc.Center());
       const CVec3d outward = (spine.start - centre).Normalized();
-      // No section point may pass the axis.
-      const CBox2d box = section->Box();
-      const double towardsCentre = -x.Dot(outward);
-      const double reach = towardsCentre > 0 ? box.max.x : -box.min.x;
-      if (reach > arc.Radius() + g_DistEpsilon) return TopoDS_Shape();
       const gp_Ax1 axis(ToPnt(centre), gp_Dir(ToVec(outward.Cross(spine.startTangent))));
       for (const TopoDS_Face& face : faces)
         solids.push_back(BRepPrimAPI_MakeRevol(face, axis, arc.SweepAngle(), true).Shape());

@@ -145,8 +145,10 @@ TEST_F(SweepTest, BadPathsAndSectionsGiveNull) {
   EXPECT_EQ(builder.SweepBody(section, {line.get()}, up, 7, nullptr), nullptr);
   EXPECT_EQ(builder.SweepBody(nullptr, {line.get()}, up, 0, nullptr), nullptr);
   EXPECT_EQ(builder.SweepBody(empty, {line.get()}, up, 0, nullptr), nullptr);
-  // The section reaches past the centre of an arc it is swept around.
+  // The section reaches past the centre of an arc it is swept around, alone or after a line.
   EXPECT_EQ(builder.SweepBody(section, {tight.get()}, up, 0, nullptr), nullptr);
+  CRefPtr<CCurve3d> lead = new CLine3d({0.8, -3, 0}, {0.8, 0, 0});
+  EXPECT_EQ(builder.SweepBody(section, {lead.get(), tight.get()}, up, 0, nullptr), nullptr);
 }
 
 TEST(Spiral, RectangleFollowsPappusWhateverTheRise) {
