@@ -58,7 +58,8 @@ CCurve2d* GCurve2dBuilder::CutCurve(const CCurve2d* curve, double t, double befo
     return nullptr;
   const double t0 = curve->StartT(), t1 = curve->EndT();
   const double tc = std::min(std::max(t, t0), t1);
-  if (curve->Length(t, tc) > g_DistEpsilon) return nullptr;
+  // The chord, not the length: cheap however far off t lies.
+  if (!(curve->GetPoint(t).Distance(curve->GetPoint(tc)) <= g_DistEpsilon)) return nullptr;
   const double length = curve->Length();
   const double at = LengthParameter(*curve) ? tc - t0 : curve->Length(t0, tc);
   const auto param = [&](double s) {

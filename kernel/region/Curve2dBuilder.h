@@ -33,9 +33,9 @@ class GCurve2dBuilder {
   // prolong the curve first to cut beyond them); a closed curve (a full
   // circle or ellipse) lets it run on across the seam, up to one full turn
   // (a request longer than a turn by more than g_DistEpsilon gives null).
-  // Null for a null or invalid curve, t off the range by more than
-  // g_DistEpsilon, negative or non-finite lengths, and a piece not longer
-  // than g_DistEpsilon.
+  // Null for a null or invalid curve, a t outside the range whose point is
+  // farther than g_DistEpsilon from the nearer end, negative or non-finite
+  // lengths, and a piece not longer than g_DistEpsilon.
   static CCurve2d* CutCurve(const CCurve2d* curve, double t, double before, double after);
 };
 

@@ -288,6 +288,15 @@ TEST(CurveHelpers, BadInputAnswersFalseAndLeavesOutputsAlone) {
     EXPECT_FALSE(getCurve2dPerpendiPtThruPt(&line, p, pts));
     EXPECT_TRUE(pts.empty());
   }
+  // Huge coordinates overflow inside the searches; they must still end.
+  const CEllipse2d ellipse({0, 0}, {1, 0}, 3, 1, 0, 2 * kPi);
+  const std::unique_ptr<CCurve2d> spline(kora::testing::MakeSpline());
+  for (const CCurve2d* c : {static_cast<const CCurve2d*>(&ellipse), static_cast<const CCurve2d*>(spline.get())}) {
+    std::vector<CVec2d> pts;
+    getCurve2dTanPtThruPt(c, {1e300, -1e300}, pts);
+    getCurve2dPerpendiPtThruPt(c, {1e300, -1e300}, pts);
+    for (const CVec2d& q : pts) EXPECT_TRUE(q.IsFinite());
+  }
   std::vector<double> params;
   EXPECT_FALSE(getCurve2dParaByTangent(&arc, {0, 0}, params));
   EXPECT_FALSE(getCurve2dParaByTangent(&arc, nanPoint, params));
