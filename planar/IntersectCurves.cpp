@@ -1,0 +1,164 @@
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "planar/IntersectCore.h"
+#include "planar/IntersectSupport.h"
+#include "query/CurvCurvIntersector.h"
+#include "query/SegmentIntersect.h"
+#include "tova/IntersectFunc2d.h"
+#include "tova/Tolerance.h"
+
+using kora::CCurvCurvInt;
+using kora::CCurvCurvIntersector;
+using kora::CCurve2d;
+using kora::CLine2d;
+using kora::CVec2d;
+using kora::g_DistEpsilon;
+
+namespace tova::detail {
+
+TovaIntersectType meetCurves(const CCurve2d* a, const CCurve2d* b, double tol, MeetingPoints& out) {
+  if (!a || !b) return IntersectNone;
+  tol = intersectorTolerance(tol);
+  bool overlap = false;
+  const auto take = [&](const CCurvCurvInt& r) {
+    if (r.overlap && r.rangeA.Length() > g_DistEpsilon) {
+      out.Add(r.first.point);
+      out.Add(r.second.point);
+      overlap = true;
+    } else {
+      out.Add(TovaIntersectFunc2d::convertIntersectPt(a, b, &r, tol));
+    }
+  };
+
+  const int before = out.Count();
+  const auto* la = dynamic_cast<const CLine2d*>(a);
+  const auto* lb = dynamic_cast<const CLine2d*>(b);
+  if (la && lb) {
+    // Two lines meet once at most: decided by the segment routine with the
+    // record kept on the stack, as the intersector would build it.
+    if (!la->IsValid() || !lb->IsValid()) return IntersectNone;
+    kora::CSegmentContact c;
+    const kora::SegmentMeet meet =
+        kora::IntersectSegments(la->StartPoint(), la->EndPoint(), lb->StartPoint(), lb->EndPoint(), tol, c);
+    if (meet == kora::kSegmentsApart) return IntersectNone;
+    const auto ta = [&](double f) { return la->StartT() + f * (la->EndT() - la->StartT()); };
+    const auto tb = [&](double f) { return lb->StartT() + f * (lb->EndT() - lb->StartT()); };
+    CCurvCurvInt r;
+    r.first = {ta(c.fa), c.point, tb(c.fb)};
+    if (meet == kora::kSegmentsOverlap) {
+      r.overlap = true;
+      r.second = {ta(c.faEnd), c.endPoint, tb(c.fbEnd)};
+      r.rangeA = {r.first.paramA, r.second.paramA};
+      r.rangeB = {std::fmin(r.first.paramB, r.second.paramB), std::fmax(r.first.paramB, r.second.paramB)};
+    }
+    take(r);
+  } else {
+    CCurvCurvIntersector intersector(tol);
+    CCurvCurvInt* list = nullptr;
+    intersector.Intersect(a, b, &list);
+    const RecordList records(list);
+    for (const CCurvCurvInt* r = list; r; r = r->next) take(*r);
+  }
+  return overlap ? IntersectOverlap : typeFromCount(out.Count() - before);
+}
+
+TovaIntersectType meetSegments(const CVec2d& s1, const CVec2d& e1, const CVec2d& s2, const CVec2d& e2, double tol,
+                               MeetingPoints& out) {
+  // Segments of coincident or non-finite ends are no curves: they meet nothing.
+  if (s1 == e1 || s2 == e2) return IntersectNone;
+  if (!(s1.IsFinite() && e1.IsFinite() && s2.IsFinite() && e2.IsFinite())) return IntersectNone;
+  kora::CSegmentContact c;
+  switch (kora::IntersectSegments(s1, e1, s2, e2, intersectorTolerance(tol), c)) {
+    case kora::kSegmentsApart:
+      return IntersectNone;
+    case kora::kSegmentsMeet:
+      out.Add(c.point);
+      return IntersectOnePoint;
+    case kora::kSegmentsOverlap:
+      break;
+  }
+  if ((c.faEnd - c.fa) * s1.Distance(e1) > g_DistEpsilon) {
+    out.Add(c.point);
+    out.Add(c.endPoint);
+    return IntersectOverlap;
+  }
+  // A piece this short stands for one point, chosen on the curves themselves.
+  const CLine2d a(s1, e1), b(s2, e2);
+  return meetCurves(&a, &b, tol, out);
+}
+
+}  // namespace tova::detail
+
+using tova::detail::MeetingPoints;
+
+CVec2d TovaIntersectFunc2d::convertIntersectPt(const CCurve2d* a, const CCurve2d* b, const CCurvCurvInt* record,
+                                               double tol) {
+  if (!record->overlap) return record->first.point;
+  const auto covers = [tol](const kora::CInterval<double>& range, double t) {
+    return range.lo - tol <= t && t <= range.hi + tol;
+  };
+  if (covers(record->rangeA, a->StartT())) return a->StartPoint();
+  if (covers(record->rangeA, a->EndT())) return a->EndPoint();
+  if (covers(record->rangeB, b->StartT())) return b->StartPoint();
+  if (covers(record->rangeB, b->EndT())) return b->EndPoint();
+  return a->GetPoint((record->rangeA.lo + record->rangeA.hi) / 2);
+}
+
+TovaIntersectType TovaIntersectFunc2d::intersect(const CCurve2d* a, const CCurve2d* b, std::vector<CVec2d>& out,
+                                                 double tol) {
+  MeetingPoints points(out);
+  return tova::detail::meetCurves(a, b, tol, points);
+}
+
+std::vector<CVec2d>* TovaIntersectFunc2d::intersect(const CCurve2d* a, const CLine2d* b) {
+  auto points = std::make_unique<std::vector<CVec2d>>();
+  if (!a || !b) return points.release();
+  CCurvCurvIntersector intersector;
+  CCurvCurvInt* list = nullptr;
+  intersector.Intersect(a, b, &list);
+  const tova::detail::RecordList records(list);
+  if (!list) return nullptr;
+  for (const CCurvCurvInt* r = list; r && !r->overlap; r = r->next) points->push_back(r->first.point);
+  return points.release();
+}
+
+double TovaIntersectFunc2d::overlayLength(const CCurve2d* a, const CCurve2d* b) {
+  if (!a || !b) return 0;
+  CCurvCurvIntersector intersector;
+  CCurvCurvInt* list = nullptr;
+  intersector.Intersect(a, b, &list);
+  const tova::detail::RecordList records(list);
+  double length = 0;
+  for (const CCurvCurvInt* r = list; r; r = r->next)
+    if (r->overlap) length += r->rangeA.hi - r->rangeA.lo;
+  return length;
+}
+
+bool TovaIntersectFunc2d::getConnectPt(const CCurve2d* a, const CCurve2d* b, const CVec2d& ref, CVec2d& out) {
+  std::vector<CVec2d> points;
+  const TovaIntersectType r = intersect(a, b, points, g_DistEpsilon);
+  if (r == IntersectNone) return false;
+  if (r == IntersectOverlap) {
+    // The point of a nearest to ref is the answer when it is common to both;
+    // otherwise the nearest common point is an end of a common piece or a
+    // crossing, all of which are among the points found.
+    const CVec2d p = tova::detail::nearestPoint(a, ref);
+    if (tova::detail::liesOn(p, b, g_DistEpsilon)) {
+      out = p;
+      return true;
+    }
+  }
+  size_t best = 0;
+  double bestDistance = ref.Distance(points[0]);
+  for (size_t i = 1; i < points.size(); ++i) {
+    const double d = ref.Distance(points[i]);
+    if (r == IntersectOverlap ? d < bestDistance : isLess(d, bestDistance, g_DistEpsilon)) {
+      best = i;
+      bestDistance = d;
+    }
+  }
+  out = points[best];
+  return true;
+}
