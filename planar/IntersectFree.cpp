@@ -48,10 +48,12 @@ void prolongToward(CCurve2d& x, const CCurve2d& y) {
     return;
   }
   if (dynamic_cast<const kora::CArc2d*>(&y) || dynamic_cast<const kora::CEllipse2d*>(&y)) {
-    // Over the box of y's whole circle or ellipse.
+    // Over the box of y's whole circle or ellipse and of the line itself:
+    // the size of that box alone would not reach a circle far away.
     CRefPtr<CCurve2d> whole(y.Clone());
     whole->Extend();
-    const kora::CBox2d box = whole->Box();
+    kora::CBox2d box = whole->Box();
+    box.Extend(line->Box());
     const double reach = box.Width() + box.Height();
     line->Extend(reach, true);
     line->Extend(reach, false);

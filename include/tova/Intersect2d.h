@@ -28,8 +28,8 @@ void linePolyIntersect(const kora::CLine2d* line, const kora::CPolygon* poly, st
 
 // The record list of a and b, each prolonged toward the other when its flag
 // is set: an arc or ellipse to its whole carrier; a line toward the crossing
-// of two carriers (a unit past it), or over the box of an arc's circle or of
-// a whole ellipse. The list is handed to the caller, who releases it with
+// of two carriers (a unit past it), or over the box holding it and an arc's
+// circle or a whole ellipse (nearly parallel lines and other kinds stay). The list is handed to the caller, who releases it with
 // kora::CCurvCurvIntersector::ClearCurvCurvInt; *list is null when nothing
 // meets. Null curves or a null list pointer leave *list untouched.
 void extIntersect(const kora::CCurve2d* a, const bool& extendA, const kora::CCurve2d* b, const bool& extendB,

@@ -14,6 +14,8 @@
 #include "tova/Curve2dFunc.h"
 #include "tova/Enums.h"
 #include "tova/GeomPredicates.h"
+#include "tova/Intersect2d.h"
+#include "tova/IntersectFunc2d.h"
 #include "tova/LexiInterfaces.h"
 #include "tova/LexiStatisticsInfo.h"
 #include "tova/LexiWordStatisticsData.h"
