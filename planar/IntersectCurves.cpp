@@ -1,6 +1,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <typeinfo>
 
 #include "planar/IntersectCore.h"
 #include "planar/IntersectSupport.h"
@@ -33,11 +34,13 @@ TovaIntersectType meetCurves(const CCurve2d* a, const CCurve2d* b, double tol, M
   };
 
   const int before = out.Count();
-  const auto* la = dynamic_cast<const CLine2d*>(a);
-  const auto* lb = dynamic_cast<const CLine2d*>(b);
-  if (la && lb) {
+  if (typeid(*a) == typeid(CLine2d) && typeid(*b) == typeid(CLine2d)) {
     // Two lines meet once at most: decided by the segment routine with the
-    // record kept on the stack, as the intersector would build it.
+    // record kept on the stack, as the intersector would build it. (An exact
+    // type test is cheaper than a cast; kinds derived from lines take the
+    // intersector's path and get the same answer.)
+    const auto* la = static_cast<const CLine2d*>(a);
+    const auto* lb = static_cast<const CLine2d*>(b);
     if (!la->IsValid() || !lb->IsValid()) return IntersectNone;
     kora::CSegmentContact c;
     const kora::SegmentMeet meet =
