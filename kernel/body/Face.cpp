@@ -19,6 +19,7 @@
 #include "body/occ/BodyAccess.h"
 #include "body/occ/Convert.h"
 #include "body/occ/Guard.h"
+#include "body/occ/PlanarFace.h"
 
 namespace kora {
 
@@ -30,6 +31,13 @@ CFace* CFaceAccess::New(const TopoDS_Face& face) {
   auto* f = new CFace();
   f->m_shape->face = face;
   return f;
+}
+
+CFace* CreatePlanarFace(const CCoord3d& frame, const CPolygon* polygon) {
+  if (!polygon) return nullptr;
+  const std::vector<TopoDS_Face> faces =
+      Guarded([&] { return PolygonFaces(*polygon, FramePlane(frame), true); });
+  return faces.size() == 1 ? CFaceAccess::New(faces[0]) : nullptr;
 }
 
 bool CFace::IsPlane() const {

@@ -5,6 +5,7 @@
 #include "core/RefPtr.h"
 #include "core/Referenced.h"
 #include "values/Box3.h"
+#include "values/Coord3.h"
 #include "values/Vec3.h"
 
 namespace kora {
@@ -12,6 +13,7 @@ namespace kora {
 struct CFaceShape;
 class CEdge;
 class CFaceAccess;
+class CPolygon;
 
 // A bounded face of a body, oriented: its normal points out of the body.
 class CFace : public CReferenced {
@@ -38,8 +40,14 @@ class CFace : public CReferenced {
 
  private:
   friend class CFaceAccess;
+  friend CFace* CreatePlanarFace(const CCoord3d&, const CPolygon*);
   CFace();
   std::unique_ptr<CFaceShape> m_shape;
 };
+
+// The region of a polygon of one outer loop (and its holes) in the frame's
+// xy plane ((x, y) at O + x·X + y·Y), facing along X × Y: a new face, unreferenced.
+// Null for a null or invalid polygon, several outer loops or a degenerate frame.
+CFace* CreatePlanarFace(const CCoord3d& frame, const CPolygon* polygon);
 
 }  // namespace kora

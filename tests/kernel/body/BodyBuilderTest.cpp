@@ -152,6 +152,22 @@ TEST(BodyBuilder, ExtrudePlanarFaceOfABody) {
   EXPECT_EQ(builder.ExtrudePlanarFace(nullptr, {0, 0, 1}, 1), nullptr);
   CRefPtr<CBody> ball = builder.SphereBody({0, 0, 0}, {0, 0, 1}, 1);
   EXPECT_EQ(builder.ExtrudePlanarFace(ball->GetFaces()[0], {0, 0, 1}, 1), nullptr);
+
+  // A face made from a polygon, on a vertical plane.
+  CRefPtr<CPolygon> ring = test::Circle({0, 0}, 2);
+  test::AddPolyline(*ring, {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}});
+  const CCoord3d wall(CVec3d(0, 0, 5), CVec3d(1, 0, 0), CVec3d(0, 0, 1));
+  CRefPtr<CFace> face = CreatePlanarFace(wall, ring);
+  ASSERT_TRUE(face);
+  EXPECT_NEAR(face->Area(), 4 * kPi - 4, 1e-9);
+  EXPECT_NEAR(face->Normal().y, -1, 1e-12);
+  CRefPtr<CBody> disc = builder.ExtrudePlanarFace(face, {0, 1, 0}, 3);
+  ASSERT_TRUE(disc);
+  EXPECT_NEAR(disc->Volume(), 3 * (4 * kPi - 4), 1e-6);
+  CRefPtr<CPolygon> twoParts = test::Rectangle(0, 0, 1, 1);
+  test::AddPolyline(*twoParts, {{3, 0}, {5, 0}, {5, 1}, {3, 1}});
+  EXPECT_EQ(CreatePlanarFace(wall, twoParts), nullptr);
+  EXPECT_EQ(CreatePlanarFace(wall, nullptr), nullptr);
 }
 
 }  // namespace
