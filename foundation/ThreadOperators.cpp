@@ -12,49 +12,64 @@ namespace {
 
 std::atomic<int> g_liveOperators{0};
 
-// One thread's instance of an operator. A function-local thread_local of
-// this type is built on the thread's first call (so without any shared
-// construction flag) and destroyed when the thread ends.
+// Owns one thread's operator: a function-local thread_local of this type is
+// built on the thread's first call (no construction flag is shared between
+// threads) and destroyed, with the operator, when the thread ends. The
+// accessors read the operator through a plain thread_local pointer, which
+// costs one lookup and no guard; the owner clears it when it goes.
 template <class T>
 class ThreadOperator {
  public:
-  ThreadOperator() = default;
+  explicit ThreadOperator(T*& cached) : m_cached(cached) {}
   ThreadOperator(const ThreadOperator&) = delete;
   ThreadOperator& operator=(const ThreadOperator&) = delete;
   ~ThreadOperator() {
-    if (m_operator) g_liveOperators.fetch_sub(1, std::memory_order_relaxed);
+    if (!m_operator) return;
+    m_cached = nullptr;
+    m_operator.reset();
+    g_liveOperators.fetch_sub(1, std::memory_order_relaxed);
   }
 
   // defaultTolerance is shared by all threads: each thread's first call
   // stores its new operator's default there. Every thread stores the same
   // kernel default, and the atomic keeps that race well defined.
   template <class Make>
-  T* Get(std::atomic<double>& defaultTolerance, Make make) {
-    if (!m_operator) {
-      m_operator.reset(make());
-      g_liveOperators.fetch_add(1, std::memory_order_relaxed);
-      defaultTolerance.store(m_operator->SetDistEpsilon(1.0), std::memory_order_relaxed);
-    }
-    m_operator->SetDistEpsilon(defaultTolerance.load(std::memory_order_relaxed));
-    return m_operator.get();
+  T* Build(std::atomic<double>& defaultTolerance, Make make) {
+    m_operator.reset(make());
+    g_liveOperators.fetch_add(1, std::memory_order_relaxed);
+    defaultTolerance.store(m_operator->SetDistEpsilon(1.0), std::memory_order_relaxed);
+    return m_cached = m_operator.get();
   }
 
  private:
+  T*& m_cached;
   std::unique_ptr<T> m_operator;
 };
+
+// The thread's operator, built on its first call, reset to the default tolerance.
+template <class T, class Make>
+T* access(T*& cached, std::atomic<double>& defaultTolerance, Make make) {
+  T* op = cached;
+  if (!op) {
+    thread_local ThreadOperator<T> owner(cached);
+    op = owner.Build(defaultTolerance, make);
+  }
+  op->SetDistEpsilon(defaultTolerance.load(std::memory_order_relaxed));
+  return op;
+}
 
 }  // namespace
 
 kora::CPositionJudge* threadPositionJudge() {
   static std::atomic<double> defaultTolerance{0};
-  thread_local ThreadOperator<kora::CPositionJudge> slot;
-  return slot.Get(defaultTolerance, [] { return new kora::CPositionJudge(); });
+  static thread_local kora::CPositionJudge* judge = nullptr;
+  return access(judge, defaultTolerance, [] { return new kora::CPositionJudge(); });
 }
 
 kora::CBooleanOperate* threadBooleanOperate() {
   static std::atomic<double> defaultTolerance{0};
-  thread_local ThreadOperator<kora::CBooleanOperate> slot;
-  return slot.Get(defaultTolerance, [] { return new kora::CBooleanOperate(true, true, true, true); });
+  static thread_local kora::CBooleanOperate* boolean = nullptr;
+  return access(boolean, defaultTolerance, [] { return new kora::CBooleanOperate(true, true, true, true); });
 }
 
 int liveThreadOperators() { return g_liveOperators.load(std::memory_order_relaxed); }
