@@ -69,6 +69,12 @@ bool CBody::IsEmpty() const { return !HasFaces(m_shape->shape); }
 
 namespace {
 
+bool AllWiresClosed(const TopoDS_Shape& shape) {
+  for (TopExp_Explorer it(shape, TopAbs_WIRE); it.More(); it.Next())
+    if (!BRep_Tool::IsClosed(it.Current())) return false;
+  return true;
+}
+
 bool AllShellsClosed(const TopoDS_Shape& shape) {
   for (TopExp_Explorer it(shape, TopAbs_SHELL); it.More(); it.Next())
     if (!BRep_Tool::IsClosed(it.Current())) return false;
@@ -110,7 +116,8 @@ bool CBody::IsValid(int checkMask, std::ostream* report) const {
   const bool ok = Guarded([&] {
     if ((checkMask & kCheckNotEmpty) && !HasFaces(shape)) fail("the body has no face");
     if (shape.IsNull()) return true;
-    if ((checkMask & kCheckTopology) && !BRepCheck_Analyzer(shape).IsValid())
+    if ((checkMask & kCheckWires) && !AllWiresClosed(shape)) fail("a wire is open");
+    if ((checkMask & kCheckAnalysis) && !BRepCheck_Analyzer(shape).IsValid())
       fail("the topology or geometry analysis fails");
     if ((checkMask & kCheckClosed) && !AllShellsClosed(shape)) fail("a shell is open");
     if ((checkMask & kCheckPositive) && !AllSolidsPositive(shape)) fail("a solid has no positive volume");

@@ -33,21 +33,25 @@ class CBody : public CGeometry {
     kPrimitiveBody = 1405,   // a sphere or a cone
   };
 
-  // Bits of the check mask of IsValid.
+  // Bits of the check mask of IsValid. All but kCheckAnalysis take time
+  // linear in the body's size; the analysis takes longer than most
+  // operations (half a second for a solid of a thousand faces), so it is
+  // outside the library's default mask and runs only when asked.
   enum CheckBits {
     kCheckNotEmpty = 0x0001,     // holds at least one face
-    kCheckTopology = 0x0002,     // Open CASCADE's topology and geometry analysis passes
+    kCheckWires = 0x0002,        // every wire of every face closed
     kCheckClosed = 0x0004,       // every shell closed (each edge shared by two faces)
     kCheckPositive = 0x0008,     // every solid's volume positive (faces oriented outward)
     kCheckFinite = 0x0010,       // every vertex finite and within 1e9 of the origin
+    kCheckAnalysis = 0x0020,     // Open CASCADE's topology and geometry analysis passes
     kCheckSolidsOnly = 0x1000,   // no face, edge or vertex outside a solid
   };
+  // The library's mask.
   static constexpr int kDefaultCheck = 0x101F;
-  // The checks whose cost grows only linearly with the body's size; the
-  // topology analysis and the volume take longer than most operations
-  // (half a second for a solid of a thousand faces), so the operators
-  // check their results with these and leave the rest to callers that ask.
-  static constexpr int kStructuralCheck = kCheckNotEmpty | kCheckClosed | kCheckFinite | kCheckSolidsOnly;
+  static constexpr int kFullCheck = kDefaultCheck | kCheckAnalysis;
+  // What the operators check their operands and results with: the default
+  // less the volume, which costs as much as a small Boolean.
+  static constexpr int kStructuralCheck = kDefaultCheck & ~kCheckPositive;
 
   CBody(const CBody& other);
   CBody& operator=(const CBody&) = delete;

@@ -30,7 +30,7 @@ class GBodyBuilder {
   //   (CPolygon::kStandardChecks); without it polygons need only be closed
   //   and connected.
   // checkResult: refuse results that fail the structural checks. Sweeps and
-  //   lofts always pass the full IsValid as well: Open CASCADE reports some
+  //   lofts must always pass CBody::kFullCheck: Open CASCADE reports some
   //   self-intersecting ones as done.
   GBodyBuilder(bool checkInput, bool checkResult);
 

@@ -64,7 +64,7 @@ CBody* GBodyBuilder::FilletBody(const CCoord3d& bottomFrame, CPolygon* bottom, c
   });
   CBody* body = NewBrepBody(shape);
   // A loft whose faces cross is reported as done; refuse it whatever the flags.
-  if (body && !body->IsValid()) {
+  if (body && !body->IsValid(CBody::kFullCheck)) {
     delete body;
     return nullptr;
   }

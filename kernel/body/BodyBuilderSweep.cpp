@@ -220,7 +220,7 @@ CBody* GBodyBuilder::SweepBody(CPolygon* section, const std::vector<CCurve3d*>& 
     return SweepSection(*section, plane, spine.wire, mode);
   });
   CBody* body = NewBrepBody(shape);
-  if (body && !body->IsValid()) {
+  if (body && !body->IsValid(CBody::kFullCheck)) {
     delete body;
     return nullptr;
   }
@@ -258,7 +258,7 @@ CBody* GBodyBuilder::SpiralBody(CPolygon* section, const CCoord3d& frame, double
     return SweepSection(*section, FramePlane(sectionFrame), spine, mode);
   });
   CBody* body = NewBrepBody(shape);
-  if (body && !body->IsValid()) {
+  if (body && !body->IsValid(CBody::kFullCheck)) {
     delete body;
     return nullptr;
   }

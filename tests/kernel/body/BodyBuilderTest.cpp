@@ -82,7 +82,7 @@ TEST(BodyBuilder, SplitHalvesAddUpToTheWhole) {
     }
     for (CBody* part : {plus.get(), minus.get()}) {
       if (!part->IsEmpty()) {
-        EXPECT_TRUE(part->IsValid());
+        EXPECT_TRUE(part->IsValid(CBody::kFullCheck));
       }
     }
   }

@@ -21,7 +21,7 @@ TEST(Body, CuboidKeepsItsBoxAndVolume) {
   const CBox3d box(1, 2, 3, 4, 6, 8);
   CCuboidBody body(box);
   EXPECT_EQ(body.Type(), CBody::kCuboidBody);
-  EXPECT_TRUE(body.IsValid());
+  EXPECT_TRUE(body.IsValid(CBody::kFullCheck));
   EXPECT_NEAR(body.Volume(), 3 * 4 * 5, 1e-9);
   EXPECT_TRUE(BoxNear(body.Box(), box, 1e-9));
   EXPECT_EQ(body.FaceCount(), 6);
@@ -34,7 +34,7 @@ TEST(Body, DegenerateCuboidsAreEmpty) {
                             CBox3d(0, 0, 0, nan, 1, 1), CBox3d(0, 0, 0, 1e300, 1, 1)}) {
     CCuboidBody body(box);
     EXPECT_TRUE(body.IsEmpty());
-    EXPECT_FALSE(body.IsValid());
+    EXPECT_FALSE(body.IsValid(CBody::kFullCheck));
     EXPECT_EQ(body.Volume(), 0);
     EXPECT_FALSE(body.Box().IsValid());
   }
@@ -71,7 +71,7 @@ TEST(Body, TransformsKeepVolumeSignAndValidity) {
     CCuboidBody body(CBox3d(0, 0, 0, 2, 3, 4));
     ASSERT_TRUE(body.Transform(c.m));
     EXPECT_NEAR(body.Volume(), 24 * c.volumeFactor, 1e-6);
-    EXPECT_TRUE(body.IsValid());
+    EXPECT_TRUE(body.IsValid(CBody::kFullCheck));
     EXPECT_EQ(body.Type() == CBody::kCuboidBody, c.staysCuboid);
   }
 }
@@ -120,7 +120,7 @@ TEST(Body, MergeFacesUnitesCoplanarFacesAndTracksThem) {
   ASSERT_TRUE(u->MergeFaces(1e-4, 5e-5, &track));
   EXPECT_EQ(u->FaceCount(), 6);
   EXPECT_NEAR(u->Volume(), 2, 1e-9);
-  EXPECT_TRUE(u->IsValid());
+  EXPECT_TRUE(u->IsValid(CBody::kFullCheck));
   ASSERT_EQ(track.FaceCount(), 6);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(track.GetOrigin(i).operand, 0);
   EXPECT_FALSE(u->MergeFaces(std::numeric_limits<double>::quiet_NaN(), 0, nullptr));
@@ -132,7 +132,7 @@ TEST(Body, PolyhedronBetweenRingsWithSlopedTop) {
   const CVec3d bottom[] = {{0, 0, 0}, {2, 0, 0}, {2, 3, 0}, {0, 3, 0}};
   CPolyhedronBody body(4, top, bottom);
   EXPECT_EQ(body.Type(), CBody::kPolyhedronBody);
-  EXPECT_TRUE(body.IsValid());
+  EXPECT_TRUE(body.IsValid(CBody::kFullCheck));
   EXPECT_NEAR(body.Volume(), 2 * 3 * 1.75, 1e-9);
   EXPECT_TRUE(BoxNear(body.Box(), CBox3d(0, 0, 0, 2, 3, 2), 1e-9));
   EXPECT_EQ(body.PolyFaces().size(), 6u);
@@ -146,14 +146,14 @@ TEST(Body, PolyhedronSplitsTwistedSidesAndMergesAnApex) {
   const CVec3d base[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
   const CVec3d apex[] = {{0.5, 0.5, 3}, {0.5, 0.5, 3}, {0.5, 0.5, 3}, {0.5, 0.5, 3}};
   CPolyhedronBody pyramid(4, base, apex);
-  EXPECT_TRUE(pyramid.IsValid());
+  EXPECT_TRUE(pyramid.IsValid(CBody::kFullCheck));
   EXPECT_NEAR(pyramid.Volume(), 1.0, 1e-9);
   EXPECT_EQ(pyramid.PolyFaces().size(), 5u);
   // The top square turned by 45°: every side is a twisted quadrilateral.
   const double r = std::sqrt(0.5);
   const CVec3d turned[] = {{0.5, 0.5 - r, 1}, {0.5 + r, 0.5, 1}, {0.5, 0.5 + r, 1}, {0.5 - r, 0.5, 1}};
   CPolyhedronBody twisted(4, base, turned);
-  EXPECT_TRUE(twisted.IsValid());
+  EXPECT_TRUE(twisted.IsValid(CBody::kFullCheck));
   EXPECT_EQ(twisted.PolyFaces().size(), 2u + 8u);
 }
 
@@ -165,7 +165,7 @@ TEST(Body, ShearedPolyhedronKeepsPlanarFaces) {
   shear.m[2][0] = 0.5;  // x += z / 2
   ASSERT_TRUE(body.Transform(shear));
   EXPECT_EQ(body.Type(), CBody::kPolyhedronBody);
-  EXPECT_TRUE(body.IsValid());
+  EXPECT_TRUE(body.IsValid(CBody::kFullCheck));
   EXPECT_NEAR(body.Volume(), 2, 1e-9);
   EXPECT_TRUE(test::BoxNear(body.Box(), CBox3d(0, 0, 0, 2.5, 1, 1), 1e-9));
   CRefPtr<CPolyhedronBody> again = body.CreatePolyhedronBody();

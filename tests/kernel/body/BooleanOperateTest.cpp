@@ -29,7 +29,7 @@ TEST_F(BooleanOperateTest, OverlappingBoxesObeyInclusionExclusion) {
   EXPECT_NEAR(s->Volume(), 7, 1e-9);
   EXPECT_NEAR(i->Volume(), 1, 1e-9);
   for (CBody* r : {u.get(), s.get(), i.get()}) {
-    EXPECT_TRUE(r->IsValid());
+    EXPECT_TRUE(r->IsValid(CBody::kFullCheck));
     EXPECT_EQ(r->Type(), CBody::kBrepBody);
   }
   EXPECT_TRUE(test::BoxNear(i->Box(), CBox3d(1, 1, 1, 2, 2, 2), 1e-9));
@@ -44,7 +44,7 @@ TEST_F(BooleanOperateTest, CurvedToolsKeepExactVolumes) {
   CRefPtr<CBody> cut = op.Subtract(&a, ball, nullptr);
   ASSERT_TRUE(cut);
   EXPECT_NEAR(cut->Volume(), 8 - kPi / 6, 1e-6);
-  EXPECT_TRUE(cut->IsValid());
+  EXPECT_TRUE(cut->IsValid(CBody::kFullCheck));
 }
 
 TEST_F(BooleanOperateTest, EmptyResultsAreEmptyBodiesAndFailuresNull) {

@@ -38,14 +38,14 @@ TEST(Extrude, VolumeIsAreaTimesDistance) {
     CRefPtr<CBody> body = builder.ExtrudeBody(CCoord3d(), c.polygon, {0, 0, 1}, 2.5, nullptr);
     ASSERT_TRUE(body);
     EXPECT_EQ(body->Type(), CBody::kExtrudedBody);
-    EXPECT_TRUE(body->IsValid());
+    EXPECT_TRUE(body->IsValid(CBody::kFullCheck));
     EXPECT_NEAR(body->Volume(), c.area * 2.5, 1e-6);
     EXPECT_EQ(body->SolidCount(), c.solids);
     // Along an oblique direction only the normal component counts.
     const CVec3d oblique = normal + tilted.X;
     CRefPtr<CBody> leaning = builder.ExtrudeBody(tilted, c.polygon, oblique, 2, nullptr);
     ASSERT_TRUE(leaning);
-    EXPECT_TRUE(leaning->IsValid());
+    EXPECT_TRUE(leaning->IsValid(CBody::kFullCheck));
     EXPECT_NEAR(leaning->Volume(), c.area * 2 / std::sqrt(2.0), 1e-6 * c.area);
   }
 }
@@ -56,7 +56,7 @@ TEST(Extrude, NegativeDistanceGoesAgainstTheDirection) {
   CRefPtr<CBody> down = builder.ExtrudeBody(CCoord3d(), rect, {0, 0, 1}, -2, nullptr);
   ASSERT_TRUE(down);
   EXPECT_NEAR(down->Volume(), 12, 1e-9);
-  EXPECT_TRUE(down->IsValid());
+  EXPECT_TRUE(down->IsValid(CBody::kFullCheck));
   EXPECT_TRUE(test::BoxNear(down->Box(), CBox3d(0, 0, -2, 2, 3, 0), 1e-9));
   auto* extruded = static_cast<CExtrudedBody*>(down.get());
   EXPECT_EQ(extruded->ExtrusionVector(), CVec3d(0, 0, -1));
@@ -103,7 +103,7 @@ TEST(Extrude, BadInputGivesNull) {
   // Without the input check a self-crossing loop is not looked for; the
   // result check still refuses the invalid solid.
   CRefPtr<CBody> unchecked = GBodyBuilder(false, true).ExtrudeBody(CCoord3d(), bowTie, z, 1, nullptr);
-  EXPECT_FALSE(unchecked && !unchecked->IsValid());
+  EXPECT_FALSE(unchecked && !unchecked->IsValid(CBody::kFullCheck));
 }
 
 TEST(ExtrudedBody, KeepsWhatItWasMadeFrom) {

@@ -30,7 +30,7 @@ TEST_F(SweepTest, AlongALineIsAnExtrusionOnThePathsLeft) {
   CRefPtr<CCurve3d> line = new CLine3d({0, 0, 0}, {5, 0, 0});
   CRefPtr<CBody> body = builder.SweepBody(section, {line.get()}, up, 0, nullptr);
   ASSERT_TRUE(body);
-  EXPECT_TRUE(body->IsValid());
+  EXPECT_TRUE(body->IsValid(CBody::kFullCheck));
   EXPECT_NEAR(body->Volume(), 10, 1e-9);
   // Going along +x, the left is +y.
   EXPECT_TRUE(test::BoxNear(body->Box(), CBox3d(0, 0, 0, 5, 1, 2), 1e-9));
@@ -43,7 +43,7 @@ TEST_F(SweepTest, PositiveSectionXIsWhereAPositiveOffsetMovesThePath) {
     CRefPtr<CCurve3d> path = Placed(arc.get());
     CRefPtr<CBody> body = builder.SweepBody(section, {path.get()}, up, 0, nullptr);
     ASSERT_TRUE(body);
-    EXPECT_TRUE(body->IsValid());
+    EXPECT_TRUE(body->IsValid(CBody::kFullCheck));
     // Pappus: the area times the length of the centroid's path.
     const double centroidRadius = 10 - sign * 0.5;
     EXPECT_NEAR(body->Volume(), 2 * (kPi / 2) * centroidRadius, 1e-6);
@@ -62,7 +62,7 @@ TEST_F(SweepTest, SectionReachingTheArcsCentre) {
   CRefPtr<CCurve3d> path = Placed(new CArc2d(CVec2d(0, 0), 10, 0, kPi / 2, 1));
   CRefPtr<CBody> body = builder.SweepBody(wide, {path.get()}, up, 0, nullptr);
   ASSERT_TRUE(body);
-  EXPECT_TRUE(body->IsValid());
+  EXPECT_TRUE(body->IsValid(CBody::kFullCheck));
   EXPECT_NEAR(body->Volume(), 20 * (kPi / 2) * 5, 1e-6);
   // With the up vector turned over, the path's left (seen against it) is outward and y runs down.
   CRefPtr<CBody> flipped = builder.SweepBody(wide, {path.get()}, -up, 0, nullptr);
@@ -80,7 +80,7 @@ TEST_F(SweepTest, HolesAndFrenetFrames) {
     SCOPED_TRACE(type);
     CRefPtr<CBody> body = builder.SweepBody(tube, {path.get()}, up, type, nullptr);
     ASSERT_TRUE(body);
-    EXPECT_TRUE(body->IsValid());
+    EXPECT_TRUE(body->IsValid(CBody::kFullCheck));
     // Pappus for the outer rectangle less the hole, both centred at x = 1.5.
     EXPECT_NEAR(body->Volume(), (6 - 1) * (kPi / 2) * 8.5, 1e-5);
   }
@@ -92,7 +92,7 @@ TEST_F(SweepTest, LineAndArcPathFollowsPappus) {
   CRefPtr<CCurve3d> bend = Placed(arc.get());
   CRefPtr<CBody> body = builder.SweepBody(section, {line.get(), bend.get()}, up, 0, nullptr);
   ASSERT_TRUE(body);
-  EXPECT_TRUE(body->IsValid());
+  EXPECT_TRUE(body->IsValid(CBody::kFullCheck));
   EXPECT_NEAR(body->Volume(), 2 * (4 + 9.5 * kPi / 2), 1e-6);
 }
 
@@ -100,7 +100,7 @@ TEST_F(SweepTest, AroundAFullCircleClosesOnItself) {
   CRefPtr<CCurve3d> ring = Placed(new CArc2d(CVec2d(0, 0), 10, 0, 2 * kPi, 1));
   CRefPtr<CBody> body = builder.SweepBody(section, {ring.get()}, up, 0, nullptr);
   ASSERT_TRUE(body);
-  EXPECT_TRUE(body->IsValid());
+  EXPECT_TRUE(body->IsValid(CBody::kFullCheck));
   EXPECT_NEAR(body->Volume(), 2 * 2 * kPi * 9.5, 1e-5);
   EXPECT_EQ(builder.GetPointBodyPosition({0, 0, 1}, body), 3);
 }
@@ -112,7 +112,7 @@ TEST_F(SweepTest, KinkedPathsAreMitred) {
   CRefPtr<CCurve3d> b = new CLine3d({6, 0, 0}, {6, 4, 0});
   CRefPtr<CBody> body = builder.SweepBody(section, {a.get(), b.get()}, up, 0, nullptr);
   ASSERT_TRUE(body);
-  EXPECT_TRUE(body->IsValid());
+  EXPECT_TRUE(body->IsValid(CBody::kFullCheck));
   EXPECT_NEAR(body->Volume(), 2 * (6 + 4 - 2 * 0.5), 1e-6);
 }
 
@@ -123,7 +123,7 @@ TEST_F(SweepTest, SlopedPathKeepsTheSectionUpright) {
   CRefPtr<CCurve3d> ramp = new CLine3d({0, 0, 0}, {4, 0, 3});
   CRefPtr<CBody> body = builder.SweepBody(section, {ramp.get()}, up, 0, nullptr);
   ASSERT_TRUE(body);
-  EXPECT_TRUE(body->IsValid());
+  EXPECT_TRUE(body->IsValid(CBody::kFullCheck));
   EXPECT_NEAR(body->Volume(), 2 * 4, 1e-6);
   EXPECT_TRUE(test::BoxNear(body->Box(), CBox3d(0, 0, 0, 4, 1, 5), 1e-6));
 }
@@ -159,7 +159,7 @@ TEST(Spiral, RectangleFollowsPappusWhateverTheRise) {
       SCOPED_TRACE(testing::Message() << reversed << " " << rise);
       CRefPtr<CBody> body = builder.SpiralBody(section, CCoord3d(), 4, 4, kPi / 2, rise, reversed, nullptr);
       ASSERT_TRUE(body);
-      EXPECT_TRUE(body->IsValid());
+      EXPECT_TRUE(body->IsValid(CBody::kFullCheck));
       EXPECT_NEAR(body->Volume(), (kPi / 2) * 1.0 * 5, 1e-5 * body->Volume());
       const CBox3d box = body->Box();
       EXPECT_NEAR(box.max.x, 6, 1e-6);
@@ -174,7 +174,7 @@ TEST(Spiral, RectangleFollowsPappusWhateverTheRise) {
   // A widening spiral stays sound.
   CRefPtr<CBody> widening = builder.SpiralBody(section, CCoord3d(), 4, 6, kPi, 2, false, nullptr);
   ASSERT_TRUE(widening);
-  EXPECT_TRUE(widening->IsValid());
+  EXPECT_TRUE(widening->IsValid(CBody::kFullCheck));
   EXPECT_NEAR(widening->Box().min.x, -8, 1e-2);
 }
 
@@ -202,13 +202,13 @@ TEST(Fillet, LoftBetweenSquaresIsAFrustum) {
   topFrame.O = CVec3d(0, 0, 3);
   CRefPtr<CBody> frustum = builder.FilletBody(CCoord3d(), bottom, topFrame, top);
   ASSERT_TRUE(frustum);
-  EXPECT_TRUE(frustum->IsValid());
+  EXPECT_TRUE(frustum->IsValid(CBody::kFullCheck));
   EXPECT_NEAR(frustum->Volume(), 3.0 / 3 * (16 + 4 + 8), 1e-6);
   // Rounded rectangles keep their rounded edges.
   CRefPtr<CPolygon> roundBottom = test::RoundedRectangle(4, 2, 0.5), roundTop = test::RoundedRectangle(4, 2, 0.5);
   CRefPtr<CBody> column = builder.FilletBody(CCoord3d(), roundBottom, topFrame, roundTop);
   ASSERT_TRUE(column);
-  EXPECT_TRUE(column->IsValid());
+  EXPECT_TRUE(column->IsValid(CBody::kFullCheck));
   EXPECT_NEAR(column->Volume(), 3 * (8 - (4 - kPi) * 0.25), 1e-5);
   EXPECT_EQ(builder.FilletBody(CCoord3d(), bottom, topFrame, roundTop), nullptr);
   EXPECT_EQ(builder.FilletBody(CCoord3d(), nullptr, topFrame, top), nullptr);
