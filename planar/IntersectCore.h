@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "curves/Curve2d.h"
+#include "curves/Line2d.h"
+#include "planar/IntersectSupport.h"
+#include "query/SegmentIntersect.h"
 #include "tova/Enums.h"
 #include "values/Vec2.h"
 
@@ -48,8 +51,30 @@ inline TovaIntersectType typeFromCount(size_t count) {
 // IntersectNone and nothing).
 TovaIntersectType meetCurves(const kora::CCurve2d* a, const kora::CCurve2d* b, double tol, MeetingPoints& out);
 
-// The same for the segments s1→e1 and s2→e2, without building curves.
-TovaIntersectType meetSegments(const kora::CVec2d& s1, const kora::CVec2d& e1, const kora::CVec2d& s2,
-                               const kora::CVec2d& e2, double tol, MeetingPoints& out);
+// The same for the segments s1→e1 and s2→e2, without building curves
+// unless a piece too short to count as common needs them. Inline: the
+// four-point intersect is a hot path.
+inline TovaIntersectType meetSegments(const kora::CVec2d& s1, const kora::CVec2d& e1, const kora::CVec2d& s2,
+                                      const kora::CVec2d& e2, double tol, MeetingPoints& out) {
+  // Segments of coincident ends are no curves: they meet nothing. So do
+  // segments whose extent overflows; the segment routine refuses non-finite
+  // ends itself, and its fast path meets only finite ones.
+  if (s1 == e1 || s2 == e2) return IntersectNone;
+  kora::CSegmentContact c;
+  const kora::SegmentMeet meet = kora::IntersectSegments(s1, e1, s2, e2, intersectorTolerance(tol), c);
+  if (meet == kora::kSegmentsApart || !((e1 - s1).IsFinite() && (e2 - s2).IsFinite())) return IntersectNone;
+  if (meet == kora::kSegmentsMeet) {
+    out.Add(c.point);
+    return IntersectOnePoint;
+  }
+  if ((c.faEnd - c.fa) * s1.Distance(e1) > kora::g_DistEpsilon) {
+    out.Add(c.point);
+    out.Add(c.endPoint);
+    return IntersectOverlap;
+  }
+  // A piece this short stands for one point, chosen on the curves themselves.
+  const kora::CLine2d a(s1, e1), b(s2, e2);
+  return meetCurves(&a, &b, tol, out);
+}
 
 }  // namespace tova::detail

@@ -67,31 +67,6 @@ TovaIntersectType meetCurves(const CCurve2d* a, const CCurve2d* b, double tol, M
   return overlap ? IntersectOverlap : typeFromCount(out.Count() - before);
 }
 
-TovaIntersectType meetSegments(const CVec2d& s1, const CVec2d& e1, const CVec2d& s2, const CVec2d& e2, double tol,
-                               MeetingPoints& out) {
-  // Segments of coincident or non-finite ends are no curves: they meet nothing.
-  if (s1 == e1 || s2 == e2) return IntersectNone;
-  if (!(s1.IsFinite() && e1.IsFinite() && s2.IsFinite() && e2.IsFinite())) return IntersectNone;
-  kora::CSegmentContact c;
-  switch (kora::IntersectSegments(s1, e1, s2, e2, intersectorTolerance(tol), c)) {
-    case kora::kSegmentsApart:
-      return IntersectNone;
-    case kora::kSegmentsMeet:
-      out.Add(c.point);
-      return IntersectOnePoint;
-    case kora::kSegmentsOverlap:
-      break;
-  }
-  if ((c.faEnd - c.fa) * s1.Distance(e1) > g_DistEpsilon) {
-    out.Add(c.point);
-    out.Add(c.endPoint);
-    return IntersectOverlap;
-  }
-  // A piece this short stands for one point, chosen on the curves themselves.
-  const CLine2d a(s1, e1), b(s2, e2);
-  return meetCurves(&a, &b, tol, out);
-}
-
 }  // namespace tova::detail
 
 using tova::detail::MeetingPoints;
