@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/RefPtr.h"
 #include "curves/Arc2d.h"
 #include "curves/Line2d.h"
 #include "topology/Polygon.h"
+#include "body/BooleanOperate.h"
+#include "foundation/ThreadOperators.h"
 #include "tova/IntersectFunc2d.h"
 
 using namespace kora;
@@ -194,4 +197,40 @@ TEST(IntersectPolygon, LineExpandedToTheBoundingRectangle) {
   const CVec2d start = arc->StartPoint();
   F::expandLineWithPolygonRoundbox(arc, triangle);
   EXPECT_EQ(arc->StartPoint(), start);
+}
+
+TEST(IntersectPolygon, ToleranceForOneCallOnly) {
+  // A segment ending 0.01 short of the edge x = 4 and starting 0.05 inside it.
+  const CRefPtr<CPolygon> square = Square(0, 4);
+  CRefPtr<CCurve2d> line(new CLine2d({3.95, 2}, {3.99, 2}));
+  std::vector<CVec2d> out;
+  EXPECT_EQ(F::intersect(line, square, out, true, 0.02), IntersectTwoPoints);  // the end counts as on the edge
+  ExpectPoints(out, {{3.99, 2}, {3.95, 2}}, "wide tolerance");
+  out.clear();
+  EXPECT_EQ(F::intersect(line, square, out, true, 1e-6), IntersectTwoPoints);
+  ExpectPoints(out, {{3.95, 2}, {3.99, 2}}, "both ends inside");
+  EXPECT_EQ(F::intersect_New(line, square, out, 0.02), IntersectOnePoint);
+  // The next access finds the thread's operators at their defaults again.
+  EXPECT_EQ(tova::detail::threadBooleanOperate()->GetDistEpsilon(), g_DistEpsilon);
+}
+
+TEST(IntersectPolygon, ThreadsUseTheirOwnOperators) {
+  // Each thread asks with its own tolerance; a shared operator would mix them.
+  const CRefPtr<CPolygon> square = Square(0, 4);
+  CRefPtr<CCurve2d> line(new CLine2d({3.95, 2}, {3.99, 2}));
+  int wrong[2] = {0, 0};
+  const double tolerance[2] = {0.02, 1e-6};
+  const size_t expected[2] = {1, 0};
+  std::thread threads[2];
+  for (int k = 0; k < 2; ++k)
+    threads[k] = std::thread([&, k] {
+      for (int i = 0; i < 2000; ++i) {
+        std::vector<CVec2d> out;
+        F::intersect(line, square, out, false, tolerance[k]);
+        if (out.size() != expected[k]) ++wrong[k];
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(wrong[0], 0);
+  EXPECT_EQ(wrong[1], 0);
 }
