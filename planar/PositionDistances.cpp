@@ -3,6 +3,7 @@
 
 #include "foundation/InvalidDistance.h"
 #include "query/Curve2dMindist.h"
+#include "query/CurveFeet.h"
 #include "query/CurveTangents.h"
 #include "tova/PositionFunc2d.h"
 #include "tova/Tolerance.h"
@@ -118,6 +119,18 @@ bool farPointOnArc(const CArc2d& arc, const CVec2d& p, CVec2d& far) {
   return arc.Range().Contains(arc.GetNearestT(far, g_DistEpsilon), g_DistEpsilon);
 }
 
+// The farthest from p of the feet of its perpendiculars that lie on c: an
+// ellipse or a spline may be farthest from p inside its range, not at an end.
+double farthestFoot(const CCurve2d& c, const CVec2d& p) {
+  std::vector<CVec2d> feet;
+  kora::getCurve2dPerpendiPtThruPt(&c, p, feet, g_DistEpsilon);
+  double result = 0;
+  for (const CVec2d& foot : feet)
+    if (c.Range().Contains(c.GetNearestT(foot, g_DistEpsilon), g_DistEpsilon))
+      result = std::max(result, p.Distance(foot));
+  return result;
+}
+
 }  // namespace
 
 double TovaPositionFunc2d::maxDistance(const CVec2d& p, const CPolygon* poly) {
@@ -131,8 +144,11 @@ double TovaPositionFunc2d::maxDistance(const CVec2d& p, const CPolygon* poly) {
     last = curve;
     result = std::max(result, p.Distance(curve->StartPoint()));
     CVec2d far;
-    if (curve->Type() == CCurve2d::kArc && farPointOnArc(static_cast<const CArc2d&>(*curve), p, far))
-      result = std::max(result, p.Distance(far));
+    if (curve->Type() == CCurve2d::kArc) {
+      if (farPointOnArc(static_cast<const CArc2d&>(*curve), p, far)) result = std::max(result, p.Distance(far));
+    } else if (curve->Type() != CCurve2d::kLine) {
+      result = std::max(result, farthestFoot(*curve, p));
+    }
   }
   if (last && !loop->IsClosed()) result = std::max(result, p.Distance(last->EndPoint()));
   return result;

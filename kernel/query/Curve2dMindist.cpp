@@ -44,7 +44,9 @@ bool CCurve2dMindist::GetPointOnCurve(CVec2d& point, CVec2d& firstDerivative) co
 
 void CCurve2dMindist::NearestOnLine(const CVec2d& p) {
   double t = m_line->Dir().Dot(p - m_line->Pos());
-  if (m_bounded) {
+  // A line made from one point (a zero range, IsValid false) has a made-up
+  // direction and no carrier to prolong: unbounded it is still that point.
+  if (m_bounded || (m_line->StartT() == m_line->EndT() && !m_line->IsValid())) {
     if (t < m_line->StartT()) t = m_line->StartT();
     if (t > m_line->EndT()) t = m_line->EndT();
   }

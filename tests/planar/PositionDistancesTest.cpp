@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/RefPtr.h"
+#include "curves/Ellipse2d.h"
 #include "kernel/topology/TopologyFixtures.h"
 #include "tova/PositionFunc2d.h"
 
@@ -85,6 +86,9 @@ TEST(DistanceToCurve, BoundedCurveOrItsCarrier) {
   EXPECT_TRUE(std::isnan(F::distanceToCurve(CVec2d(1, 1), nullptr, true)));
   const CVec2d foot = F::closestPointTo(CVec2d(-3, 4), CVec2d(0, 0), CVec2d(10, 0), false);
   EXPECT_EQ(foot, CVec2d(-3, 0));
+  // A line through one point is that point, bounded or not.
+  EXPECT_DOUBLE_EQ(F::distanceToLine(CVec2d(3, 4), CVec2d(1, 1), CVec2d(1, 1), false), std::hypot(2, 3));
+  EXPECT_EQ(F::closestPointTo(CVec2d(3, 4), CVec2d(1, 1), CVec2d(1, 1), false), CVec2d(1, 1));
 }
 
 TEST(DistanceToPoint, MeasuredAlongTheAngle) {
@@ -135,6 +139,13 @@ TEST(MaxDistance, FarthestPointOfTheFirstLoop) {
   EXPECT_NEAR(F::maxDistance(CVec2d(0, -0.5), half), 1.5, 1e-12);
   EXPECT_NEAR(F::maxDistance(CVec2d(0, 0.5), half), std::sqrt(1.25), 1e-12);  // far point off the arc
   EXPECT_NEAR(F::maxDistance(CVec2d(0, 0), half), 1, 1e-12);                  // at the centre
+
+  // A whole ellipse starting at the end of its minor axis is farthest from
+  // its centre at the ends of the major axis, inside its range.
+  CLoop* oval = new CLoop;
+  oval->AddCurve(new kora::CEllipse2d(CVec2d(0, 0), CVec2d(1, 0), 4, 1, kPi / 2, kPi / 2 + 2 * kPi));
+  const CRefPtr<CPolygon> ovalRoom(PolygonOf({oval}));
+  EXPECT_NEAR(F::maxDistance(CVec2d(0, 0), ovalRoom), 4, 1e-9);
 
   EXPECT_TRUE(std::isnan(F::maxDistance(CVec2d(1, 1), nullptr)));
 }
