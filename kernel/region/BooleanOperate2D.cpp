@@ -1,0 +1,47 @@
+#include "region/BooleanOperate2D.h"
+
+#include <cmath>
+#include <vector>
+
+#include "region/Arrangement.h"
+
+namespace kora {
+
+namespace {
+
+template <class Inside>
+CPolygon* Overlay(const CPolygon* a, const CPolygon* b, double tolerance, Inside&& inside) {
+  CArrangement arr(tolerance);
+  arr.AddPolygon(a, 0);
+  arr.AddPolygon(b, 1);
+  arr.FindCrossings();
+  if (!arr.SplitAndSnap()) return nullptr;
+  arr.Classify();
+  arr.Select(inside);
+  std::vector<CArrLoop> loops;
+  arr.Link(loops);
+  return arr.AssembleRegion(loops);
+}
+
+}  // namespace
+
+double CBooleanOperate2D::SetDistEpsilon(double distEpsilon) {
+  const double previous = m_distEpsilon;
+  if (std::isfinite(distEpsilon) && distEpsilon > 0) m_distEpsilon = distEpsilon;
+  return previous;
+}
+
+CPolygon* CBooleanOperate2D::Unite(const CPolygon* a, const CPolygon* b) const {
+  return Overlay(a, b, m_distEpsilon, [](const int* w) { return w[0] != 0 || w[1] != 0; });
+}
+
+CPolygon* CBooleanOperate2D::Subtract(const CPolygon* a, const CPolygon* b) const {
+  return Overlay(a, b, m_distEpsilon, [](const int* w) { return w[0] != 0 && w[1] == 0; });
+}
+
+CPolygon* CBooleanOperate2D::Intersect(const CPolygon* a, const CPolygon* b) const {
+  if (!a || !b) return nullptr;
+  return Overlay(a, b, m_distEpsilon, [](const int* w) { return w[0] != 0 && w[1] != 0; });
+}
+
+}  // namespace kora
