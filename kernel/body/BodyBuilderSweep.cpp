@@ -123,7 +123,7 @@ const CArc2d* UprightArc(const CCurve3d& c, const CVec3d& up) {
 bool ClearsArcCentres(const CPolygon& section, const std::vector<CCurve3d*>& path, const CVec3d& up) {
   const CBox2d box = section.Box();
   for (const CCurve3d* c : path) {
-    const CArc2d* arc = UprightArc(*c, up);
+    const CArc2d* arc = c ? UprightArc(*c, up) : nullptr;
     if (!arc) continue;
     const auto& placed = static_cast<const CPlaneCurve3d&>(*c);
     // Section x points to the left of the path, into the arc when it turns left about up.
