@@ -34,7 +34,8 @@ TEST(MeshParameter, MeshesEncloseTheVolumeAndFaceOutward) {
   CCuboidBody box(CBox3d(-1, -2, 0, 3, 2, 1));
   CRefPtr<CBody> ball = builder.SphereBody({0, 0, 0}, {0, 0, 1}, 100);
   CRefPtr<CBody> cone = builder.ConeBody({0, 0, 0}, {0, 0, 30}, 10);
-  CRefPtr<CBody> hollow = op.Subtract(ball, builder.SphereBody({0, 0, 0}, {0, 0, 1}, 50), nullptr);
+  CRefPtr<CBody> cavity = builder.SphereBody({0, 0, 0}, {0, 0, 1}, 50);
+  CRefPtr<CBody> hollow = op.Subtract(ball, cavity, nullptr);
   ExpectClosedOutwardMesh(box, 50, 0.35, 1e-9);
   ExpectClosedOutwardMesh(*ball, 2, 0.2, 2e-2);
   ExpectClosedOutwardMesh(*cone, 0.1, 0.1, 1e-2);
