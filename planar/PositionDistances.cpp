@@ -20,6 +20,8 @@ using tova::detail::kInvalidDistance;
 
 namespace {
 
+bool isNaN(const CVec2d& p) { return std::isnan(p.x) || std::isnan(p.y); }
+
 CCurve2dMindist nearestOn(const CCurve2d* c, bool bounded, const CVec2d& p) {
   CCurve2dMindist mindist(c, bounded);
   mindist.SetQueryPoint(p);
@@ -59,7 +61,7 @@ CVec2d TovaPositionFunc2d::closestPointTo(const CVec2d& p, const CPolygon* poly)
 
 bool TovaPositionFunc2d::closestPointTo(CVec2d& out, const CVec2d& p, const kora::CBox2d& box) {
   // No point of an empty box to clamp to, and nothing to clamp for NaN.
-  if (!box.IsValid() || std::isnan(p.x) || std::isnan(p.y)) return false;
+  if (!box.IsValid() || isNaN(p)) return false;
   const CVec2d centre = box.Center();
   const double dx = std::max(0.0, std::fabs(p.x - centre.x) - box.Width() / 2);
   const double dy = std::max(0.0, std::fabs(p.y - centre.y) - box.Height() / 2);
@@ -92,8 +94,10 @@ double TovaPositionFunc2d::signedDistanceToCurve(const CVec2d& p, const CCurve2d
   return cross > g_DistEpsilon ? -mindist.GetDistance() : mindist.GetDistance();
 }
 
+// A NaN point is no distance from anything (without the check it would come
+// out as +∞ from minDistance and 0 from maxDistance).
 double TovaPositionFunc2d::minDistance(const CVec2d& p, const CPolygon* poly) {
-  if (!poly || poly->IsEmpty()) return kInvalidDistance;
+  if (!poly || poly->IsEmpty() || isNaN(p)) return kInvalidDistance;
   double result = HUGE_VAL;
   for (int i = 0; i < poly->LoopCount(); ++i) {
     const kora::CLoop* loop = poly->GetLoop(i);
@@ -134,7 +138,7 @@ double farthestFoot(const CCurve2d& c, const CVec2d& p) {
 }  // namespace
 
 double TovaPositionFunc2d::maxDistance(const CVec2d& p, const CPolygon* poly) {
-  if (!poly || poly->IsEmpty()) return kInvalidDistance;
+  if (!poly || poly->IsEmpty() || isNaN(p)) return kInvalidDistance;
   const kora::CLoop* loop = poly->GetLoop(0);
   double result = 0;
   const CCurve2d* last = nullptr;

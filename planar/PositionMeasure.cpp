@@ -47,9 +47,10 @@ double TovaPositionFunc2d::lengthAtPoint(const CVec2d& p, const CVec2d& s, const
 
 bool TovaPositionFunc2d::pointAtLength(CVec2d& out, const CCurve2d* c, double len, bool clamp) {
   if (!c) return false;
-  // A length that is not a number reaches no point: report it as the
-  // failed walks are, with the start point.
-  if (!std::isfinite(len)) {
+  // A length that is not a number reaches no point, and an invalid curve (a
+  // line made from one point has a made-up direction) has no length to walk:
+  // report them as the failed walks are, with the start point.
+  if (!std::isfinite(len) || !c->IsValid()) {
     out = c->StartPoint();
     return false;
   }

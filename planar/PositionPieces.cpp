@@ -38,8 +38,10 @@ double fullTurn(const CCurve2d& c) {
 
 }  // namespace
 
+// An invalid curve has no pieces: a line made from one point would give one
+// along its made-up direction.
 CCurve2d* TovaPositionFunc2d::subSeg(const CCurve2d* c, double a, double b, bool clamp) {
-  if (!c) return nullptr;
+  if (!c || !c->IsValid()) return nullptr;
   const bool reverse = a > b;
   double lo = reverse ? b : a, hi = reverse ? a : b;
   if (clamp) {
@@ -61,7 +63,7 @@ CCurve2d* TovaPositionFunc2d::subSeg(const CCurve2d* c, double a, double b, bool
 
 CCurve2d* TovaPositionFunc2d::subSeg(const CCurve2d* c, const CVec2d& p1, const CVec2d& p2, bool bounded,
                                      bool keepSense) {
-  if (!c) return nullptr;
+  if (!c || !c->IsValid()) return nullptr;
   kora::CCurve2dMindist mindist(c, bounded);
   mindist.SetQueryPoint(p1);
   const double t1 = mindist.GetParam();
