@@ -123,6 +123,11 @@ TEST(ExtrudedBody, KeepsWhatItWasMadeFrom) {
   EXPECT_TRUE(test::BoxNear(shared.Box(), CBox3d(0, 2, 3, 1, 4, 7), 1e-9));
   for (double h : {0.0, -1.0, kNan}) EXPECT_TRUE(CExtrudedBody(frame, h, rect, true).IsEmpty());
   EXPECT_TRUE(CExtrudedBody(frame, 1, nullptr, true).IsEmpty());
+  CCoord3d flat = frame, broken = frame;
+  flat.Z = frame.X;  // the extrusion would run in the base plane
+  broken.X = CVec3d(kNan, 0, 0);
+  EXPECT_TRUE(CExtrudedBody(flat, 1, rect, true).IsEmpty());
+  EXPECT_TRUE(CExtrudedBody(broken, 1, rect, true).IsEmpty());
 }
 
 TEST(ExtrudedBody, TransformKeepsItsDataInStep) {

@@ -212,6 +212,11 @@ TEST(Fillet, LoftBetweenSquaresIsAFrustum) {
   EXPECT_NEAR(column->Volume(), 3 * (8 - (4 - kPi) * 0.25), 1e-5);
   EXPECT_EQ(builder.FilletBody(CCoord3d(), bottom, topFrame, roundTop), nullptr);
   EXPECT_EQ(builder.FilletBody(CCoord3d(), nullptr, topFrame, top), nullptr);
+  CCoord3d nanFrame = topFrame, zeroFrame = topFrame;
+  nanFrame.O.z = kNan;
+  zeroFrame.Y = CVec3d();
+  EXPECT_EQ(builder.FilletBody(CCoord3d(), bottom, nanFrame, top), nullptr);
+  EXPECT_EQ(builder.FilletBody(zeroFrame, bottom, topFrame, top), nullptr);
   CCoord3d crossing(CVec3d(0, 0, 0), CVec3d(1, 0, 0), CVec3d(0, 0, 1));  // a vertical plane through the base
   EXPECT_EQ(builder.FilletBody(CCoord3d(), bottom, crossing, top), nullptr);
 }
