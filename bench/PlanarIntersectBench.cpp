@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "curves/Arc2d.h"
 #include "curves/Line2d.h"
+#include "query/CurvCurvIntersector.h"
 #include "query/SegmentIntersect.h"
 #include "tova/IntersectFunc2d.h"
 
@@ -166,5 +168,44 @@ void BM_LibraryLineIntersect(benchmark::State& state) {
   state.counters["core_per_kernel"] = coreNs / kernel;
 }
 BENCHMARK(BM_LibraryLineIntersect)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Lines of the workload against random arcs (centre in the unit square,
+// radius 0.1 to 0.5, a sweep of up to a full turn either way, seed 4): the
+// library's line/arc intersect, which allocates nothing, against the kernel's
+// record list, which allocates a record per meeting.
+void BM_LibraryLineArcIntersect(benchmark::State& state) {
+  constexpr size_t kCount = 100000;
+  constexpr double kTwoPi = 6.283185307179586;
+  SplitMix64 rng{4};
+  std::vector<CLine2d> lines;
+  std::vector<kora::CArc2d> arcs;
+  lines.reserve(kCount);
+  arcs.reserve(kCount);
+  for (size_t i = 0; i < kCount; ++i) {
+    lines.emplace_back(Pairs()[i].a, Pairs()[i].b);
+    const CVec2d c(rng.Uni(), rng.Uni());
+    const double r = 0.1 + 0.4 * rng.Uni(), a0 = kTwoPi * rng.Uni(), sweep = kTwoPi * rng.Uni();
+    arcs.emplace_back(c, r, a0, a0 + sweep, rng.Uni() < 0.5 ? 1 : -1);
+  }
+  const auto library = [&](size_t i, Tally& t) {
+    CVec2d p1, p2;
+    t.hits += TovaIntersectFunc2d::intersect(&lines[i], &arcs[i], p1, p2, kora::g_DistEpsilon) != IntersectNone;
+  };
+  kora::CCurvCurvIntersector intersector;
+  const auto records = [&](size_t i, Tally& t) {
+    kora::CCurvCurvInt* list = nullptr;
+    t.hits += intersector.Intersect(&lines[i], &arcs[i], &list) > 0;
+    kora::CCurvCurvIntersector::ClearCurvCurvInt(list);
+  };
+  for (auto _ : state) benchmark::DoNotOptimize(NsPerCall(library, kCount));
+  Tally hits;
+  for (size_t i = 0; i < kCount; ++i) library(i, hits);
+  const double ours = NsPerCall(library, kCount), kernel = NsPerCall(records, kCount);
+  state.counters["hits"] = hits.hits;
+  state.counters["ours_ns"] = ours;
+  state.counters["records_ns"] = kernel;
+  state.counters["ours_per_records"] = ours / kernel;
+}
+BENCHMARK(BM_LibraryLineArcIntersect)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

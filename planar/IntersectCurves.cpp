@@ -6,6 +6,7 @@
 #include "planar/IntersectCore.h"
 #include "planar/IntersectSupport.h"
 #include "query/CurvCurvIntersector.h"
+#include "query/CurveCrossing.h"
 #include "query/SegmentIntersect.h"
 #include "tova/IntersectFunc2d.h"
 #include "tova/Tolerance.h"
@@ -19,11 +20,53 @@ using kora::g_DistEpsilon;
 
 namespace tova::detail {
 
+namespace {
+
+// The record the kernel's intersector builds for a contact, kept on the stack.
+CCurvCurvInt recordOf(const kora::CCurveContact& c) {
+  CCurvCurvInt r;
+  r.overlap = c.overlap;
+  r.tangent = c.tangent;
+  r.first = {c.ta, c.point, c.tb};
+  if (c.overlap) {
+    r.second = {c.taEnd, c.endPoint, c.tbEnd};
+    r.rangeA = {c.ta, c.taEnd};
+    r.rangeB = {std::fmin(c.tb, c.tbEnd), std::fmax(c.tb, c.tbEnd)};
+  }
+  return r;
+}
+
+// The contact of two valid lines, as the intersector finds it; false when
+// they do not meet.
+bool lineContact(const CLine2d& a, const CLine2d& b, double tol, kora::CCurveContact& contact) {
+  kora::CSegmentContact c;
+  const kora::SegmentMeet meet =
+      kora::IntersectSegments(a.StartPoint(), a.EndPoint(), b.StartPoint(), b.EndPoint(), tol, c);
+  if (meet == kora::kSegmentsApart) return false;
+  const auto ta = [&](double f) { return a.StartT() + f * (a.EndT() - a.StartT()); };
+  const auto tb = [&](double f) { return b.StartT() + f * (b.EndT() - b.StartT()); };
+  contact.point = c.point;
+  contact.ta = ta(c.fa);
+  contact.tb = tb(c.fb);
+  contact.tangent = c.tangent;
+  contact.overlap = meet == kora::kSegmentsOverlap;
+  if (contact.overlap) {
+    contact.endPoint = c.endPoint;
+    contact.taEnd = ta(c.faEnd);
+    contact.tbEnd = tb(c.fbEnd);
+  }
+  return true;
+}
+
+}  // namespace
+
 TovaIntersectType meetCurves(const CCurve2d* a, const CCurve2d* b, double tol, MeetingPoints& out) {
   if (!a || !b) return IntersectNone;
   tol = intersectorTolerance(tol);
   bool overlap = false;
-  const auto take = [&](const CCurvCurvInt& r) {
+  const int before = out.Count();
+  const auto take = [&](const kora::CCurveContact& contact) {
+    const CCurvCurvInt r = recordOf(contact);
     if (r.overlap && r.rangeA.Length() > g_DistEpsilon) {
       out.Add(r.first.point);
       out.Add(r.second.point);
@@ -33,36 +76,21 @@ TovaIntersectType meetCurves(const CCurve2d* a, const CCurve2d* b, double tol, M
     }
   };
 
-  const int before = out.Count();
+  // The contacts the intersector would turn into records, without
+  // allocating a record each: two lines meet once at most; other pairs fill
+  // a buffer the thread keeps. Invalid curves have no contacts. (An exact
+  // type test is cheaper than a cast; kinds derived from lines take the
+  // general path and get the same answer.)
   if (typeid(*a) == typeid(CLine2d) && typeid(*b) == typeid(CLine2d)) {
-    // Two lines meet once at most: decided by the segment routine with the
-    // record kept on the stack, as the intersector would build it. (An exact
-    // type test is cheaper than a cast; kinds derived from lines take the
-    // intersector's path and get the same answer.)
-    const auto* la = static_cast<const CLine2d*>(a);
-    const auto* lb = static_cast<const CLine2d*>(b);
-    if (!la->IsValid() || !lb->IsValid()) return IntersectNone;
-    kora::CSegmentContact c;
-    const kora::SegmentMeet meet =
-        kora::IntersectSegments(la->StartPoint(), la->EndPoint(), lb->StartPoint(), lb->EndPoint(), tol, c);
-    if (meet == kora::kSegmentsApart) return IntersectNone;
-    const auto ta = [&](double f) { return la->StartT() + f * (la->EndT() - la->StartT()); };
-    const auto tb = [&](double f) { return lb->StartT() + f * (lb->EndT() - lb->StartT()); };
-    CCurvCurvInt r;
-    r.first = {ta(c.fa), c.point, tb(c.fb)};
-    if (meet == kora::kSegmentsOverlap) {
-      r.overlap = true;
-      r.second = {ta(c.faEnd), c.endPoint, tb(c.fbEnd)};
-      r.rangeA = {r.first.paramA, r.second.paramA};
-      r.rangeB = {std::fmin(r.first.paramB, r.second.paramB), std::fmax(r.first.paramB, r.second.paramB)};
-    }
-    take(r);
+    const auto& la = static_cast<const CLine2d&>(*a);
+    const auto& lb = static_cast<const CLine2d&>(*b);
+    kora::CCurveContact contact;
+    if (la.IsValid() && lb.IsValid() && lineContact(la, lb, tol, contact)) take(contact);
   } else {
-    CCurvCurvIntersector intersector(tol);
-    CCurvCurvInt* list = nullptr;
-    intersector.Intersect(a, b, &list);
-    const RecordList records(list);
-    for (const CCurvCurvInt* r = list; r; r = r->next) take(*r);
+    thread_local std::vector<kora::CCurveContact> contacts;
+    contacts.clear();
+    kora::FindCurveContacts(*a, *b, tol, contacts);
+    for (const kora::CCurveContact& contact : contacts) take(contact);
   }
   return overlap ? IntersectOverlap : typeFromCount(out.Count() - before);
 }
