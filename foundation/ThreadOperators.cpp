@@ -5,6 +5,7 @@
 
 #include "body/BooleanOperate.h"
 #include "query/PositionJudge.h"
+#include "region/BooleanOperate2D.h"
 
 namespace tova::detail {
 
@@ -64,6 +65,12 @@ kora::CPositionJudge* threadPositionJudge() {
   static std::atomic<double> defaultTolerance{0};
   static thread_local kora::CPositionJudge* judge = nullptr;
   return access(judge, defaultTolerance, [] { return new kora::CPositionJudge(); });
+}
+
+kora::CBooleanOperate2D* threadBooleanOperate2D() {
+  static std::atomic<double> defaultTolerance{0};
+  static thread_local kora::CBooleanOperate2D* boolean = nullptr;
+  return access(boolean, defaultTolerance, [] { return new kora::CBooleanOperate2D(); });
 }
 
 kora::CBooleanOperate* threadBooleanOperate() {

@@ -11,12 +11,14 @@
 
 namespace kora {
 class CBooleanOperate;
+class CBooleanOperate2D;
 class CPositionJudge;
 }  // namespace kora
 
 namespace tova::detail {
 
 kora::CPositionJudge* threadPositionJudge();
+kora::CBooleanOperate2D* threadBooleanOperate2D();
 // Built with all four of its flags set.
 kora::CBooleanOperate* threadBooleanOperate();
 

@@ -5,12 +5,14 @@
 #include "body/BooleanOperate.h"
 #include "foundation/ThreadOperators.h"
 #include "query/PositionJudge.h"
+#include "region/BooleanOperate2D.h"
 #include "values/Tolerance.h"
 
 namespace {
 
 using tova::detail::liveThreadOperators;
 using tova::detail::threadBooleanOperate;
+using tova::detail::threadBooleanOperate2D;
 using tova::detail::threadPositionJudge;
 
 TEST(ThreadOperators, OneInstancePerThreadResetToTheDefaultOnEveryCall) {
@@ -27,22 +29,31 @@ TEST(ThreadOperators, OneInstancePerThreadResetToTheDefaultOnEveryCall) {
   boolean->SetDistEpsilon(0.5);
   EXPECT_EQ(threadBooleanOperate(), boolean);
   EXPECT_EQ(boolean->GetDistEpsilon(), byDefault);
+
+  kora::CBooleanOperate2D* boolean2d = threadBooleanOperate2D();
+  ASSERT_NE(boolean2d, nullptr);
+  const double byDefault2d = boolean2d->GetDistEpsilon();
+  boolean2d->SetDistEpsilon(0.5);
+  EXPECT_EQ(threadBooleanOperate2D(), boolean2d);
+  EXPECT_EQ(boolean2d->GetDistEpsilon(), byDefault2d);
 }
 
 TEST(ThreadOperators, AThreadThatEndsReleasesItsOperators) {
   threadPositionJudge();
   threadBooleanOperate();
+  threadBooleanOperate2D();
   const int before = liveThreadOperators();
   int during = 0;
   kora::CPositionJudge* other = nullptr;
   std::thread worker([&] {
     other = threadPositionJudge();
     threadBooleanOperate();
+    threadBooleanOperate2D();
     threadPositionJudge();  // a second call builds nothing new
     during = liveThreadOperators();
   });
   worker.join();
-  EXPECT_EQ(during, before + 2);
+  EXPECT_EQ(during, before + 3);
   EXPECT_EQ(liveThreadOperators(), before);
   EXPECT_NE(other, nullptr);
 }
