@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "core/RefPtr.h"
 #include "curves/Arc2d.h"
+#include "curves/Ellipse2d.h"
 #include "curves/Line2d.h"
 #include "topology/Polygon.h"
 #include "tova/Intersect2d.h"
@@ -98,6 +100,17 @@ TEST(IntersectFree, ProlongedRecordsHandedToTheCaller) {
   extIntersect(toward, true, arc, true, &list);
   int n = 0;
   for (CCurvCurvInt* r = list; r; r = r->next) ++n;
+  EXPECT_EQ(n, 2);
+  CCurvCurvIntersector::ClearCurvCurvInt(list);
+
+  // The same for an ellipse: the whole ellipse, and a line that reaches over it.
+  CRefPtr<CCurve2d> ellipse(new CEllipse2d({0, 0}, {1, 0}, 2, 1, 0, 0.5));
+  extIntersect(toward, true, ellipse, true, &list);
+  n = 0;
+  for (CCurvCurvInt* r = list; r; r = r->next) {
+    ++n;
+    EXPECT_NEAR(std::fabs(r->first.point.x), 2, 1e-6);
+  }
   EXPECT_EQ(n, 2);
   CCurvCurvIntersector::ClearCurvCurvInt(list);
 

@@ -185,6 +185,7 @@ TEST(IntersectPolygon, LineExpandedToTheBoundingRectangle) {
       {"one end outside: only the inner end moves", {1, 1}, {6, 1}, {0, 1}, {6, 1}},
       {"both ends outside: never shortened", {-1, 1}, {6, 1}, {-1, 1}, {6, 1}},
       {"diagonal", {1, 0.5}, {2, 1}, {0, 0}, {4, 2}},
+      {"along a side of the box", {1, 0}, {2, 0}, {0, 0}, {4, 0}},
       {"pointing at the box from outside: reaches across it", {5, 5}, {6, 6}, {0, 0}, {6, 6}},
       {"carrier misses the box: unchanged", {5, 5}, {6, 5}, {5, 5}, {6, 5}},
   };
