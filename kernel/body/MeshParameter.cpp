@@ -69,10 +69,8 @@ void AppendIndexedSegments(const CShapeMesh& mesh, std::vector<CVec3f>& points, 
 // point once, the chain's last point at the end.
 bool ChainPoints(const CCoedgeList* chain, double z, const CMeshSettings& s, std::vector<CVec3d>& out) {
   if (!chain || chain->CoedgeCount() == 0 || !std::isfinite(z)) return false;
-  const double size = chain->Box().Diagonal();
-  const double deflection = std::clamp(s.relative ? s.deflection * size : s.deflection, 1e-4 * size, size);
-  const double angle = std::clamp(s.angle, 0.005, 1.5707963267948966);
-  if (!std::isfinite(deflection) || !std::isfinite(angle)) return false;
+  const CMeshSettings bounded = Bounded(s, chain->Box().Diagonal());
+  const double deflection = bounded.deflection, angle = bounded.angle;
   return Guarded([&] {
     for (int i = 0; i < chain->CoedgeCount(); ++i) {
       const CCurve2d* curve = chain->GetCurve(i);

@@ -3,6 +3,7 @@
 
 #include "body/Body.h"
 #include "body/BodyBuilder.h"
+#include "body/BodyExport.h"
 #include "body/BodyTriangles.h"
 #include "body/BooleanOperate.h"
 #include "body/CuboidBody.h"

@@ -20,29 +20,21 @@
 #include "body/occ/Convert.h"
 
 namespace kora {
-namespace {
 
-// Bounds that keep a request from producing nothing useful or millions of
-// triangles: the deflection lies within [1e-4, 1] times the shape's size.
-CMeshSettings Clamped(const CMeshSettings& in, double size) {
-  CMeshSettings s = in;
+CMeshSettings Bounded(const CMeshSettings& request, double size) {
   const double scale = size > 0 && std::isfinite(size) ? size : 1.0;
-  if (s.relative) {
-    s.deflection = std::isfinite(s.deflection) ? std::clamp(s.deflection, 1e-4, 1.0) : 1.0;
-  } else {
-    s.deflection = std::isfinite(s.deflection) ? std::clamp(s.deflection, 1e-4 * scale, scale) : scale;
-  }
-  s.angle = std::isfinite(s.angle) ? std::clamp(s.angle, 0.005, 1.5707963267948966) : 1.5707963267948966;
+  CMeshSettings s;
+  const double d = request.relative ? request.deflection * scale : request.deflection;
+  s.deflection = std::isfinite(d) ? std::clamp(d, 1e-4 * scale, scale) : scale;
+  s.angle = std::isfinite(request.angle) ? std::clamp(request.angle, 0.005, 1.5707963267948966) : 1.5707963267948966;
   return s;
 }
-
-}  // namespace
 
 bool TriangulateShape(const TopoDS_Shape& input, const CMeshSettings& request, bool seams, CShapeMesh& mesh) {
   if (input.IsNull()) return false;
   const TopoDS_Shape shape = BRepBuilderAPI_Copy(input, true, false).Shape();
-  const CMeshSettings s = Clamped(request, ShapeBox(shape).Diagonal());
-  BRepMesh_IncrementalMesh mesher(shape, s.deflection, s.relative, s.angle, false);
+  const CMeshSettings s = Bounded(request, ShapeBox(shape).Diagonal());
+  BRepMesh_IncrementalMesh mesher(shape, s.deflection, false, s.angle, false);
   if (!mesher.IsDone()) return false;
 
   // Where each face's nodes start in the point list, to index edge polylines.

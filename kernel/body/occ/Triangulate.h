@@ -11,8 +11,13 @@ namespace kora {
 struct CMeshSettings {
   double deflection = 50;      // the largest chord deviation
   double angle = 0.3490658503988659;  // the largest angle between neighbouring facets
-  bool relative = false;       // deflection as a fraction of each edge's size
+  bool relative = false;       // deflection as a fraction of the size
 };
+
+// The request for something of the size (box diagonal), made absolute and
+// bounded: the deflection within [1e-4, 1] times the size, the angle within
+// [0.005, π/2], so that no request meshes to nothing or to millions of triangles.
+CMeshSettings Bounded(const CMeshSettings& request, double size);
 
 struct CShapeMesh {
   std::vector<CVec3d> points;   // per face: its nodes (faces share no points)

@@ -71,6 +71,17 @@ TEST(MeshParameter, ThreadsMeshingOneBodyDoNotDisturbEachOther) {
   EXPECT_LT(coarse[0].size(), fine[0].size());
 }
 
+TEST(MeshParameter, RelativeToleranceScalesWithTheBody) {
+  GBodyBuilder builder(true, true);
+  CRefPtr<CBody> small = builder.SphereBody({0, 0, 0}, {0, 0, 1}, 1);
+  CRefPtr<CBody> large = builder.SphereBody({0, 0, 0}, {0, 0, 1}, 1000);
+  CMeshParameter relative(0.01, 1.0, CMeshParameter::kRelative);
+  std::vector<CVec3f> a, b, n;
+  ASSERT_TRUE(relative.GetMesh(small, 0, a, n));
+  ASSERT_TRUE(relative.GetMesh(large, 0, b, n));
+  EXPECT_EQ(a.size(), b.size());
+}
+
 TEST(MeshParameter, IndexedFormsMatchThePlainOnes) {
   CCuboidBody box(CBox3d(0, 0, 0, 1, 1, 1));
   CMeshParameter mesh;

@@ -1,0 +1,85 @@
+#include "body/BodyExport.h"
+
+#include <BRepBuilderAPI_Copy.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <Interface_Static.hxx>
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <Message_PrinterOStream.hxx>
+#include <STEPControl_Writer.hxx>
+#include <StlAPI_Writer.hxx>
+
+#include <mutex>
+
+#include "body/Body.h"
+#include "body/MeshParameter.h"
+#include "body/occ/BodyAccess.h"
+#include "body/occ/Convert.h"
+#include "body/occ/Guard.h"
+#include "body/occ/Triangulate.h"
+
+namespace kora {
+namespace {
+
+// Takes Open CASCADE's console printers off its default messenger for the
+// life of the object and puts them back afterwards.
+class CQuietMessenger {
+ public:
+  CQuietMessenger() : m_lock(Mutex()) {
+    const Handle(Message_Messenger)& messenger = Message::DefaultMessenger();
+    for (Message_SequenceOfPrinters::Iterator it(messenger->Printers()); it.More(); it.Next())
+      if (it.Value()->IsKind(STANDARD_TYPE(Message_PrinterOStream))) m_removed.Append(it.Value());
+    messenger->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
+  }
+  ~CQuietMessenger() {
+    for (Message_SequenceOfPrinters::Iterator it(m_removed); it.More(); it.Next())
+      Message::DefaultMessenger()->AddPrinter(it.Value());
+  }
+  CQuietMessenger(const CQuietMessenger&) = delete;
+  CQuietMessenger& operator=(const CQuietMessenger&) = delete;
+
+ private:
+  static std::mutex& Mutex() {
+    static std::mutex mutex;
+    return mutex;
+  }
+  std::lock_guard<std::mutex> m_lock;
+  Message_SequenceOfPrinters m_removed;
+};
+
+}  // namespace
+
+bool WriteStep(const std::vector<const CBody*>& bodies, const std::string& path) {
+  if (bodies.empty() || path.empty()) return false;
+  for (const CBody* body : bodies)
+    if (!body || body->IsEmpty()) return false;
+  return Guarded([&] {
+    CQuietMessenger quiet;
+    STEPControl_Writer writer;
+    Interface_Static::SetCVal("write.step.unit", "MM");
+    for (const CBody* body : bodies)
+      if (writer.Transfer(CBodyAccess::Get(*body), STEPControl_AsIs) != IFSelect_RetDone) return false;
+    return writer.Write(path.c_str()) == IFSelect_RetDone;
+  });
+}
+
+bool WriteStl(const CBody* body, const CMeshParameter& mesh, const std::string& path) {
+  if (!body || body->IsEmpty() || path.empty()) return false;
+  return Guarded([&] {
+    // Mesh a copy, so that the body carries no triangulation.
+    const TopoDS_Shape shape = BRepBuilderAPI_Copy(CBodyAccess::Get(*body), true, false).Shape();
+    CMeshSettings request;
+    request.deflection = mesh.DistanceTolerance();
+    request.angle = mesh.AngleTolerance();
+    request.relative = mesh.GetKind() == CMeshParameter::kRelative;
+    const CMeshSettings s = Bounded(request, ShapeBox(shape).Diagonal());
+    BRepMesh_IncrementalMesh mesher(shape, s.deflection, false, s.angle, false);
+    if (!mesher.IsDone()) return false;
+    StlAPI_Writer writer;
+    writer.ASCIIMode() = false;
+    return writer.Write(shape, path.c_str());
+  });
+}
+
+}  // namespace kora
