@@ -219,8 +219,8 @@ TEST(PolygonOffset, InwardOffsetSplitsADumbbell) {
   EXPECT_NEAR(r.region->Area(), 98, 1e-9);
   EXPECT_TRUE(r.region->IsValid(0x101F));
   for (int i = 0; i < r.region->LoopCount(); ++i) EXPECT_EQ(r.region->GetLoop(i)->ClockSign(), 1);
-  EXPECT_TRUE(r.map->IsVanished(0, 3));  // the corridor's walls
-  EXPECT_TRUE(r.map->IsVanished(0, 9));
+  EXPECT_TRUE(r.map->IsVanished(0, 2));  // the corridor's walls
+  EXPECT_TRUE(r.map->IsVanished(0, 8));
   ExpectMapConsistent(*r.map, *r.region);
 }
 
@@ -266,7 +266,9 @@ TEST(PolygonOffset, BadInput) {
   CRefPtr<CPolygon> bowtie(PolygonOf({PolylineLoop({{0, 0}, {10, 10}, {10, 0}, {0, 10}})}));
   for (double d : {0.5, -0.5}) {
     r = OffsetPolygon(bowtie, d);
-    if (r.region) EXPECT_TRUE(r.region->IsValid(0x101F));
+    if (r.region) {
+      EXPECT_TRUE(r.region->IsValid(0x101F));
+    }
   }
   CRefPtr<CPolygon> broken(PolygonOf({PolylineLoop({{0, 0}, {nan, 0}, {10, 10}})}));
   r = OffsetPolygon(broken, 1);
