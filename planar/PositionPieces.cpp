@@ -1,12 +1,10 @@
-#include <cmath>
 #include <memory>
-#include <utility>
 
+#include "curves/Ellipse2d.h"
 #include "foundation/Compare.h"
 #include "query/CurvCurvIntersector.h"
 #include "query/Curve2dMindist.h"
 #include "query/CurveMerger.h"
-#include "curves/Ellipse2d.h"
 #include "tova/PositionFunc2d.h"
 #include "tova/Tolerance.h"
 #include "values/Tolerance.h"
