@@ -92,7 +92,10 @@ class CRawCurveGrid {
 // The region where the raw loops wind the way sign says, from the arrangement.
 CPolygon* CleanUp(const std::vector<CRawOffsetLoop>& loops, const std::vector<CRefPtr<CLoop>>& raw, int sign,
                   double tol, std::vector<std::vector<CoedgeIndexStru>>& sources, bool& ok) {
-  CArrangement arr(tol);
+  // Raw offsets of fine input cross densely (a star's thin spikes fold over
+  // dozens of neighbours): the arrangement snaps at a finer tolerance than
+  // the caller's, and loops thinner than the caller's go afterwards.
+  CArrangement arr(std::min(tol, 0.01 * g_DistEpsilon));
   for (size_t k = 0; k < raw.size(); ++k) arr.AddLoop(*raw[k], 0, static_cast<int>(k));
   arr.FindCrossings();
   if (!arr.SplitAndSnap()) {
@@ -103,9 +106,21 @@ CPolygon* CleanUp(const std::vector<CRawOffsetLoop>& loops, const std::vector<CR
   arr.Select([sign](const int* w) { return w[0] * sign > 0; });
   std::vector<CArrLoop> linked;
   arr.Link(linked);
-  CRefPtr<CPolygon> region(arr.AssembleRegion(linked));
-  if (!region) return nullptr;
-  const CRawCurveGrid grid(loops, tol);
+  CRefPtr<CPolygon> assembled(arr.AssembleRegion(linked));
+  if (!assembled) return nullptr;
+  CRefPtr<CPolygon> region(new CPolygon);
+  for (int l = 0; l < assembled->LoopCount(); ++l) {
+    CLoop* loop = assembled->GetLoop(l);
+    const bool outer = loop->Area() > 0;
+    if (std::fabs(loop->Area()) > 0.5 * tol * loop->Length()) {
+      if (outer || region->LoopCount() > 0) region->AddLoop(loop);
+    } else if (outer) {
+      // A thin outer loop goes with its holes.
+      while (l + 1 < assembled->LoopCount() && assembled->GetLoop(l + 1)->Area() < 0) ++l;
+    }
+  }
+  if (region->LoopCount() == 0) return nullptr;
+  const CRawCurveGrid grid(loops, arr.Tolerance());
   for (int l = 0; l < region->LoopCount(); ++l) {
     CLoop* loop = region->GetLoop(l);
     if (sign < 0) loop->Reverse();

@@ -101,17 +101,17 @@ class Joiner {
   }
 
   // Cuts the corner square at the offset distance from the old vertex,
-  // across the direction halfway between the two offset ends; leaves a
-  // bridge where the cut does not prolong both curves.
+  // across the corner's bisector; leaves a bridge where the cut does not
+  // prolong both curves.
   void Square(const Slot& a, const Slot& b, Join& j) {
     const CCurve2d& ca = *a.curve;
     const CCurve2d& cb = *b.curve;
     const CVec2d v = a.vertex;
     const CVec2d e = ca.EndPoint();
     const CVec2d s = cb.StartPoint();
-    CVec2d dir = (e - v) + (s - v);
-    if (dir.Length() <= m_tol) dir = ca.EndVt();
-    dir.Normalize();
+    // Out of the corner: the tangent arriving less the one leaving.
+    CVec2d dir = ca.EndVt() - cb.StartVt();
+    if (dir.Normalize() <= 1e-12) dir = ca.EndVt();
     const double h = std::max(e.Distance(v), s.Distance(v));
     const CLine2d cut(v + dir * h, dir.Perp(), {-h, h});
     CVec2d pa, pb;
