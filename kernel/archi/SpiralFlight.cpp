@@ -1,0 +1,100 @@
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "archi/ArchiBodyBuilder.h"
+#include "archi/Checks.h"
+#include "archi/UniteAll.h"
+#include "body/Body.h"
+#include "body/BodyBuilder.h"
+#include "body/BooleanOperate.h"
+#include "region/LoopBuilder.h"
+#include "topology/Polygon.h"
+
+namespace kora {
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+constexpr int kMaxSteps = 1000;
+
+// The rectangle [x0, x1] × [y0, y1] of a spiral's section plane.
+std::unique_ptr<CPolygon> Rectangle(double x0, double x1, double y0, double y1) {
+  CLoop* loop = GLoopBuilder::CreateRect(x1 - x0, y1 - y0, CVec2d((x0 + x1) / 2, (y0 + y1) / 2));
+  if (!loop) return nullptr;
+  auto polygon = std::make_unique<CPolygon>();
+  polygon->AddLoop(loop);
+  return polygon;
+}
+
+struct CSpiralLaw {
+  CVec2d centre;
+  double r0, r1, sweep, sign;
+
+  double Radius(double angle) const { return r0 + (r1 - r0) * angle / sweep; }
+  // The frame a spiral piece starts in: its x axis along the ray at angle.
+  CCoord3d FrameAt(double angle, double z) const {
+    const double a = sign * angle;
+    CCoord3d frame;
+    frame.O = CVec3d(centre.x, centre.y, z);
+    frame.X = CVec3d(std::cos(a), std::sin(a), 0);
+    frame.Y = CVec3d(-std::sin(a), std::cos(a), 0);
+    return frame;
+  }
+};
+
+}  // namespace
+
+CBody* GArchiBodyBuilder::SpiralFlight(const CVec2d& centre, double width, double thickness, double startRadius,
+                                       double endRadius, double sweepAngle, double bottom, double top, bool clockwise,
+                                       int stepCount, bool withWaist, bool stepped) const {
+  if (!AllFinite({centre.x, centre.y, width, thickness, startRadius, endRadius, sweepAngle, bottom, top})) return nullptr;
+  if (!Positive(width) || !Positive(startRadius) || !Positive(endRadius) || !(sweepAngle > g_AngleEpsilon) ||
+      !(sweepAngle < kTwoPi) || !Positive(top - bottom))
+    return nullptr;
+  if (stepped && (stepCount < 1 || stepCount > kMaxSteps)) return nullptr;
+  const double height = top - bottom;
+  const CSpiralLaw law{centre, startRadius, endRadius, sweepAngle, clockwise ? -1.0 : 1.0};
+  const GBodyBuilder builder(true, true);
+  const bool waisted = withWaist && Positive(thickness);
+
+  if (!stepped) {
+    // A ramp: the slab under the rising top, cut off at the bottom.
+    const double depth = waisted ? std::min(thickness, height + 1) : height + 1;
+    std::unique_ptr<CPolygon> section = Rectangle(0, width, -depth, 0);
+    if (!section) return nullptr;
+    CRefPtr<CBody> ramp(builder.SpiralBody(section.get(), law.FrameAt(0, bottom), startRadius, endRadius, sweepAngle,
+                                           height, clockwise, nullptr));
+    if (!ramp) return nullptr;
+    return Finished(builder.SplitPositiveBody(ramp.get(), CVec3d(0, 0, bottom), CVec3d(0, 0, 1)));
+  }
+
+  const double rise = height / stepCount, step = sweepAngle / stepCount;
+  std::vector<CRefPtr<CBody>> steps;
+  for (int k = 0; k < stepCount; ++k) {
+    std::unique_ptr<CPolygon> section = Rectangle(0, width, 0, (k + 1) * rise);
+    if (!section) return nullptr;
+    CRefPtr<CBody> block(builder.SpiralBody(section.get(), law.FrameAt(k * step, bottom), law.Radius(k * step),
+                                            law.Radius((k + 1) * step), step, 0, clockwise, nullptr));
+    if (!block) return nullptr;
+    steps.push_back(block);
+  }
+  CRefPtr<CBody> flight = UniteAll(steps);
+  if (!flight || !waisted || thickness >= height) return Finished(flight.release());
+
+  // The waist: everything below the soffit, thickness under the pitch line
+  // through the steps' inner corners, is cut away. The cutter reaches past
+  // the flight's ends and sides so that no face of it lies on the flight's.
+  double past = std::min(0.05, (kTwoPi - sweepAngle) / 4);
+  if (!(std::min(law.Radius(-past), law.Radius(sweepAngle + past)) > 2 * g_DistEpsilon)) past = 0;
+  const double r0 = law.Radius(-past), r1 = law.Radius(sweepAngle + past);
+  const double margin = std::min(width, std::min(r0, r1) / 2);
+  std::unique_ptr<CPolygon> below = Rectangle(-margin, width + margin, -(thickness + height + rise + 1), -thickness);
+  if (!below) return nullptr;
+  const double pitch = height / sweepAngle;
+  CRefPtr<CBody> cutter(builder.SpiralBody(below.get(), law.FrameAt(-past, bottom - pitch * past), r0, r1,
+                                           sweepAngle + 2 * past, pitch * (sweepAngle + 2 * past), clockwise, nullptr));
+  if (!cutter) return nullptr;
+  return Finished(CBooleanOperate(true, true, true, true).Subtract(flight.get(), cutter.get(), nullptr));
+}
+
+}  // namespace kora
