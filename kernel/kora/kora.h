@@ -1,6 +1,8 @@
 #pragma once
 // The geometry kernel, all of it.
 
+#include "archi/ArchiBodyBuilder.h"
+#include "archi/ColumnCapBuilder.h"
 #include "body/Body.h"
 #include "body/BodyBuilder.h"
 #include "body/BodyExport.h"
