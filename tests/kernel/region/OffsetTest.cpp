@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -318,6 +319,34 @@ TEST(Curve2dOffset, CurvesOfEachKind) {
     }
   }
   EXPECT_EQ(Curve2dOffsetWithoutSelfIntersect(ellipse, 1.2), nullptr);
+}
+
+TEST(PolygonOffset, LoopWithAnEllipseStaysAtTheDistance) {
+  // Half an ellipse (radii 4 and 2) closed by its diameter, offset inward
+  // by 0.5: the spline offset joins the shifted diameter, and every point of
+  // the result boundary lies at least the distance from the input.
+  CRefPtr<CLoop> d(new CLoop);
+  d->AddCurve(new CEllipse2d({0, 0}, {1, 0}, 4, 2, 0, kPi));
+  d->AddCurve(new CLine2d({-4, 0}, {4, 0}));
+  CRefPtr<CPolygon> shape(PolygonOf({d.get()}));
+  Offset r = OffsetPolygon(shape, 0.5);
+  ASSERT_TRUE(r.region);
+  ASSERT_EQ(r.region->LoopCount(), 1);
+  EXPECT_TRUE(r.region->IsValid(0x101F));
+  EXPECT_LT(r.region->Area(), shape->Area());
+  const CLoop* loop = r.region->GetLoop(0);
+  double nearest = INFINITY;
+  for (int c = 0; c < loop->CoedgeCount(); ++c)
+    for (int k = 0; k <= 32; ++k) {
+      const CCurve2d* curve = loop->GetCurve(c);
+      const CVec2d p = curve->GetPoint(curve->StartT() + (curve->EndT() - curve->StartT()) * k / 32);
+      for (int i = 0; i < 2; ++i) {
+        const CCurve2d* in = d->GetCurve(i);
+        const double t = std::clamp(in->GetNearestT(p), in->StartT(), in->EndT());
+        nearest = std::min(nearest, in->GetPoint(t).Distance(p));
+      }
+    }
+  EXPECT_NEAR(nearest, 0.5, 1e-6);
 }
 
 TEST(GPolygonBuilder, BandBetweenTwoOffsets) {
