@@ -56,6 +56,7 @@
 #include "region/OffsetCoedgeMap.h"
 #include "region/PolygonBuilder.h"
 #include "region/PolygonOperations.h"
+#include "region/PolySplit.h"
 #include "topology/Coedge.h"
 #include "topology/CoedgeList.h"
 #include "topology/Loop.h"

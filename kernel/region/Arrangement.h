@@ -42,8 +42,10 @@ struct CArrEdge {
   int delta[2] = {0, 0};
   // Winding numbers of each operand just right of the edge; left = right + delta.
   int right[2] = {0, 0};
-  // +1 kept along the edge, −1 kept reversed, 0 dropped.
+  // +1 kept along the edge, −1 kept reversed, kBothWays kept in both
+  // directions (a cut through a region: it bounds a face on either side), 0 dropped.
   int selected = 0;
+  static constexpr int kBothWays = 2;
 };
 
 // One end of an edge at a vertex, ordered counter-clockwise around it by the
@@ -65,6 +67,15 @@ struct CArrVertex {
 // A closed chain of selected edges, as linked: (edge, +1 along / −1 against).
 struct CArrLoop {
   std::vector<std::pair<int, int>> edges;
+};
+
+// An outer loop and the holes inside it, made from linked loops; the
+// indices say which of the linked loops each one was made from.
+struct CArrFace {
+  CRefPtr<CLoop> outer;
+  int outerIndex = -1;
+  std::vector<CRefPtr<CLoop>> holes;
+  std::vector<int> holeIndices;
 };
 
 // The planar arrangement of the curves of up to two operands, and the
@@ -125,8 +136,10 @@ class CArrangement {
   }
   // Links the selected edges into closed chains, turning at every vertex to
   // the first selected edge clockwise from the one arriving, so that a region
-  // touching itself at a vertex gives separate loops there. Edges that close
-  // no chain are left out.
+  // touching itself at a vertex gives separate loops there. Each chain traces
+  // the face on its left; an edge kept both ways is passed once in each
+  // direction (by two chains, or twice by one where the same face lies on
+  // both of its sides). Edges that close no chain are left out.
   void Link(std::vector<CArrLoop>& loops) const;
 
   // Step 6. The loops as a region: outer loops (counter-clockwise) each
@@ -135,6 +148,9 @@ class CArrangement {
   // curve become one curve again. A new polygon (no reference held), or null
   // when nothing is left.
   CPolygon* AssembleRegion(const std::vector<CArrLoop>& loops) const;
+  // The same loops, dropped and nested alike, as faces in the order of their
+  // outer loops.
+  void AssembleFaces(const std::vector<CArrLoop>& loops, std::vector<CArrFace>& faces) const;
   // One linked loop as a new loop (no reference held).
   CLoop* MakeLoop(const CArrLoop& loop) const;
 

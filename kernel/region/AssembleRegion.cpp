@@ -51,20 +51,21 @@ CLoop* CArrangement::MakeLoop(const CArrLoop& arrLoop) const {
   return loop;
 }
 
-CPolygon* CArrangement::AssembleRegion(const std::vector<CArrLoop>& loops) const {
+void CArrangement::AssembleFaces(const std::vector<CArrLoop>& loops, std::vector<CArrFace>& faces) const {
   struct Item {
     CRefPtr<CLoop> loop;
+    int index;
     double area;
     CBox2d box;
   };
   std::vector<Item> outers, holes;
-  for (const CArrLoop& l : loops) {
-    CRefPtr<CLoop> loop = MakeLoop(l);
+  for (int i = 0; i < static_cast<int>(loops.size()); ++i) {
+    CRefPtr<CLoop> loop = MakeLoop(loops[i]);
     const double area = loop->Area();
     if (!std::isfinite(area) || std::fabs(area) <= 0.5 * m_tol * loop->Length()) continue;
-    (area > 0 ? outers : holes).push_back({loop, area, loop->Box()});
+    (area > 0 ? outers : holes).push_back({loop, i, area, loop->Box()});
   }
-  if (outers.empty()) return nullptr;
+  if (outers.empty()) return;
   std::vector<std::vector<int>> holesOf(outers.size());
   std::vector<int> candidates;
   for (int h = 0; h < static_cast<int>(holes.size()); ++h) {
@@ -86,10 +87,26 @@ CPolygon* CArrangement::AssembleRegion(const std::vector<CArrLoop>& loops) const
     }
     if (!candidates.empty()) holesOf[candidates.front()].push_back(h);
   }
-  CPolygon* region = new CPolygon;
   for (int o = 0; o < static_cast<int>(outers.size()); ++o) {
-    region->AddLoop(outers[o].loop);
-    for (int h : holesOf[o]) region->AddLoop(holes[h].loop);
+    CArrFace face;
+    face.outer = outers[o].loop;
+    face.outerIndex = outers[o].index;
+    for (int h : holesOf[o]) {
+      face.holes.push_back(holes[h].loop);
+      face.holeIndices.push_back(holes[h].index);
+    }
+    faces.push_back(std::move(face));
+  }
+}
+
+CPolygon* CArrangement::AssembleRegion(const std::vector<CArrLoop>& loops) const {
+  std::vector<CArrFace> faces;
+  AssembleFaces(loops, faces);
+  if (faces.empty()) return nullptr;
+  CPolygon* region = new CPolygon;
+  for (const CArrFace& face : faces) {
+    region->AddLoop(face.outer);
+    for (const CRefPtr<CLoop>& hole : face.holes) region->AddLoop(hole);
   }
   return region;
 }

@@ -4,32 +4,35 @@ namespace kora {
 
 void CArrangement::Link(std::vector<CArrLoop>& loops) const {
   const int edgeCount = static_cast<int>(m_edges.size());
-  std::vector<char> used(edgeCount, 0);
-  auto leaves = [&](const CArrEnd& end) {
-    const int s = m_edges[end.edge].selected;
-    return (s > 0 && end.atStart) || (s < 0 && !end.atStart);
+  // Half-edges: 2e runs along edge e, 2e + 1 against it.
+  auto kept = [&](int edge, int dir) {
+    const int s = m_edges[edge].selected;
+    return s == CArrEdge::kBothWays || s == dir;
   };
-  for (int start = 0; start < edgeCount; ++start) {
-    if (!m_edges[start].selected || used[start]) continue;
+  std::vector<char> used(2 * edgeCount, 0);
+  for (int start = 0; start < 2 * edgeCount; ++start) {
+    if (used[start] || !kept(start / 2, start % 2 ? -1 : 1)) continue;
     CArrLoop loop;
-    int e = start;
+    int h = start;
     bool closed = false;
-    for (int step = 0; step <= edgeCount; ++step) {
-      used[e] = 1;
-      const int dir = m_edges[e].selected;
+    for (int step = 0; step <= 2 * edgeCount; ++step) {
+      used[h] = 1;
+      const int e = h / 2, dir = h % 2 ? -1 : 1;
       loop.edges.emplace_back(e, dir);
       const int v = dir > 0 ? m_edges[e].v1 : m_edges[e].v0;
       const CArrVertex& vx = m_vertices[v];
       const int at = EndIndex(v, e, dir < 0) - vx.firstEnd;
       int next = -1;
-      // Clockwise from the arriving edge: the next end before it in counter-clockwise order.
+      // Clockwise from the arriving edge: the next end before it in
+      // counter-clockwise order; last of all the arriving edge itself, turned
+      // back, when it is kept both ways and nothing else leaves here.
       for (int k = 1; k <= vx.endCount && next < 0; ++k) {
         const CArrEnd& end = m_ends[vx.firstEnd + ((at - k) % vx.endCount + vx.endCount) % vx.endCount];
-        if (leaves(end)) next = end.edge;
+        if (kept(end.edge, end.atStart ? 1 : -1)) next = 2 * end.edge + (end.atStart ? 0 : 1);
       }
       if (next == start) closed = true;
       if (next < 0 || closed || used[next]) break;
-      e = next;
+      h = next;
     }
     if (closed) loops.push_back(std::move(loop));
   }

@@ -1,0 +1,251 @@
+#include "region/PolySplit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "region/Arrangement.h"
+#include "region/ProlongCutter.h"
+#include "topology/RegionChecks.h"
+
+namespace kora {
+
+namespace {
+
+bool KnownExtendType(EnExtendType type) {
+  return type == kExtendNone || type == kExtendTangent || type == kExtendCurve;
+}
+
+// Which side of the cutter p lies on, seen at the cutter's point nearest to
+// p: positive left, negative right.
+double SideOfNearest(const CCoedgeList& cutter, const CVec2d& p) {
+  double best = std::numeric_limits<double>::infinity(), side = 0;
+  for (int i = 0; i < cutter.CoedgeCount(); ++i) {
+    const CCurve2d* c = cutter.GetCurve(i);
+    if (!IsSoundCurve(c)) continue;
+    const double near = std::clamp(c->GetNearestT(p), c->StartT(), c->EndT());
+    for (double t : {near, c->StartT(), c->EndT()}) {
+      const CVec2d q = c->GetPoint(t);
+      const double d = q.Distance(p);
+      if (d < best) {
+        best = d;
+        side = c->GetFirstDer(t).Cross(p - q);
+      }
+    }
+  }
+  return side;
+}
+
+// A face whose boundary passes one vertex twice (a hole touching its
+// outline, two parts meeting at a point) is traced as one walk; each closed
+// stretch between two visits becomes a loop of its own, so that the faces
+// come out as simple loops: outlines and holes that touch.
+void SplitAtRepeatedVertices(const CArrangement& arr, std::vector<CArrLoop>& loops) {
+  std::vector<int> at(arr.Vertices().size(), -1);
+  std::vector<CArrLoop> out;
+  for (const CArrLoop& loop : loops) {
+    CArrLoop rest;
+    for (const auto& step : loop.edges) {
+      const CArrEdge& e = arr.Edges()[step.first];
+      const int v = step.second > 0 ? e.v0 : e.v1;
+      if (at[v] >= 0) {
+        CArrLoop closed;
+        closed.edges.assign(rest.edges.begin() + at[v], rest.edges.end());
+        for (const auto& [edge, dir] : closed.edges) at[dir > 0 ? arr.Edges()[edge].v0 : arr.Edges()[edge].v1] = -1;
+        rest.edges.resize(rest.edges.size() - closed.edges.size());
+        out.push_back(std::move(closed));
+      }
+      at[v] = static_cast<int>(rest.edges.size());
+      rest.edges.push_back(step);
+    }
+    for (const auto& [edge, dir] : rest.edges) at[dir > 0 ? arr.Edges()[edge].v0 : arr.Edges()[edge].v1] = -1;
+    out.push_back(std::move(rest));
+  }
+  loops.swap(out);
+}
+
+// The arrangement of a region and a cutter: the faces of the region as cut,
+// and on which side of the cutter each lies.
+class CSplitRun {
+ public:
+  explicit CSplitRun(double tolerance) : m_arr(tolerance) {}
+
+  // False for input the arrangement refuses or a cutter without a sound curve.
+  bool Run(const CPolygon& polygon, const CCoedgeList& cutter, EnExtendType type);
+  // Some piece of the cutter separates two faces.
+  bool Divided() const { return m_divided; }
+  int FaceCount() const { return static_cast<int>(m_faces.size()); }
+  // Adds the loops of a face to a polygon.
+  void AddFace(int face, CPolygon& to) const;
+  // Positive when the face lies left of the cutter, negative right of it.
+  double Side(int face) const;
+  // A new chain of the cutter's parts outside the region, or null.
+  CCoedgeList* Remainder() const;
+
+ private:
+  void SelectFaceBoundaries();
+  bool DropBridges(const std::vector<CArrLoop>& loops);
+  bool IsProlongation(int input) const;
+
+  CArrangement m_arr;
+  CProlongedCutter m_cutter;
+  int m_firstCutterInput = 0;
+  std::vector<char> m_cutterOn;  // per edge: a piece of the cutter runs along it
+  std::vector<double> m_loopSide;
+  std::vector<CArrFace> m_faces;
+  bool m_divided = false;
+};
+
+bool CSplitRun::Run(const CPolygon& polygon, const CCoedgeList& cutter, EnExtendType type) {
+  m_cutter = ProlongCutter(cutter, polygon, type, m_arr.Tolerance());
+  m_arr.AddPolygon(&polygon, 0);
+  m_firstCutterInput = m_arr.InputCount();
+  m_arr.AddChain(*m_cutter.chain, 1, 0);
+  if (m_arr.InputCount() == m_firstCutterInput) return false;
+  m_arr.FindCrossings();
+  if (!m_arr.SplitAndSnap()) return false;
+  m_arr.Classify();
+  m_cutterOn.assign(m_arr.Edges().size(), 0);
+  for (int i = m_firstCutterInput; i < m_arr.InputCount(); ++i)
+    for (int p = m_arr.FirstPiece(i); p < m_arr.FirstPiece(i) + m_arr.PieceCount(i); ++p)
+      m_cutterOn[m_arr.Pieces()[p].edge] = 1;
+  SelectFaceBoundaries();
+  std::vector<CArrLoop> loops;
+  m_arr.Link(loops);
+  if (DropBridges(loops)) {
+    loops.clear();
+    m_arr.Link(loops);
+  }
+  SplitAtRepeatedVertices(m_arr, loops);
+  for (const CArrEdge& e : m_arr.Edges()) m_divided = m_divided || e.selected == CArrEdge::kBothWays;
+  // Each loop traces the face on its left: the cutter's sense on an edge
+  // says which side of the cutter that is.
+  for (const CArrLoop& loop : loops) {
+    double side = 0;
+    for (const auto& [edge, dir] : loop.edges) {
+      const CArrEdge& e = m_arr.Edges()[edge];
+      if (!m_cutterOn[edge] || e.delta[1] == 0) continue;
+      side += (e.delta[1] > 0 ? dir : -dir) * m_arr.Pieces()[e.piece].curve->Length();
+    }
+    m_loopSide.push_back(side);
+  }
+  m_arr.AssembleFaces(loops, m_faces);
+  return true;
+}
+
+// The region's boundary where inside and outside meet, and every piece of
+// the cutter with the region on both sides, both ways.
+void CSplitRun::SelectFaceBoundaries() {
+  std::vector<CArrEdge>& edges = m_arr.Edges();
+  for (int i = 0; i < static_cast<int>(edges.size()); ++i) {
+    CArrEdge& e = edges[i];
+    const bool left = e.right[0] + e.delta[0] != 0, right = e.right[0] != 0;
+    e.selected = left != right ? (left ? 1 : -1) : (left && m_cutterOn[i] ? CArrEdge::kBothWays : 0);
+  }
+}
+
+// A cut with one face on both of its sides (traced twice by one loop), or
+// one that closes no loop, divides nothing: it is dropped. True when any was.
+bool CSplitRun::DropBridges(const std::vector<CArrLoop>& loops) {
+  std::vector<CArrEdge>& edges = m_arr.Edges();
+  std::vector<int> loopOf(2 * edges.size(), -1);
+  for (int l = 0; l < static_cast<int>(loops.size()); ++l)
+    for (const auto& [edge, dir] : loops[l].edges) loopOf[2 * edge + (dir < 0)] = l;
+  bool dropped = false;
+  for (int i = 0; i < static_cast<int>(edges.size()); ++i) {
+    if (edges[i].selected != CArrEdge::kBothWays) continue;
+    const int along = loopOf[2 * i], against = loopOf[2 * i + 1];
+    if (along < 0 || against < 0 || along == against) {
+      edges[i].selected = 0;
+      dropped = true;
+    }
+  }
+  return dropped;
+}
+
+void CSplitRun::AddFace(int face, CPolygon& to) const {
+  to.AddLoop(m_faces[face].outer);
+  for (const CRefPtr<CLoop>& hole : m_faces[face].holes) to.AddLoop(hole);
+}
+
+double CSplitRun::Side(int face) const {
+  const CArrFace& f = m_faces[face];
+  double side = m_loopSide[f.outerIndex];
+  for (int h : f.holeIndices) side += m_loopSide[h];
+  if (side != 0) return side;
+  const CCurve2d& c = *f.outer->GetCurve(0);
+  return SideOfNearest(*m_cutter.chain, c.GetPoint(0.5 * (c.StartT() + c.EndT())));
+}
+
+bool CSplitRun::IsProlongation(int input) const {
+  const int coedge = m_arr.Source(input).coedge;
+  return (m_cutter.atStart && coedge == 0) || (m_cutter.atEnd && coedge == m_cutter.chain->CoedgeCount() - 1);
+}
+
+CCoedgeList* CSplitRun::Remainder() const {
+  CRefPtr<CCoedgeList> remainder = new CCoedgeList;
+  for (int i = m_firstCutterInput; i < m_arr.InputCount(); ++i) {
+    if (IsProlongation(i)) continue;
+    const CCurve2d* input = m_cutter.chain->GetCurve(m_arr.Source(i).coedge);
+    const int first = m_arr.FirstPiece(i), end = first + m_arr.PieceCount(i);
+    auto outside = [&](int p) {
+      const CArrEdge& e = m_arr.Edges()[m_arr.Pieces()[p].edge];
+      return e.delta[0] == 0 && e.right[0] == 0;
+    };
+    for (int k = first; k < end;) {
+      if (!outside(k)) {
+        ++k;
+        continue;
+      }
+      int last = k;
+      while (last + 1 < end && outside(last + 1)) ++last;
+      CRefPtr<CCurve2d> part = input->Clone();
+      if (part->SetRange({m_arr.Pieces()[k].t0, m_arr.Pieces()[last].t1})) remainder->AddCurve(part);
+      k = last + 1;
+    }
+  }
+  return remainder->CoedgeCount() > 0 ? remainder.release() : nullptr;
+}
+
+}  // namespace
+
+double CPolySplit::SetDistEpsilon(double distEpsilon) {
+  const double previous = m_distEpsilon;
+  if (std::isfinite(distEpsilon) && distEpsilon > 0) m_distEpsilon = distEpsilon;
+  return previous;
+}
+
+bool CPolySplit::Split(const CPolygon* polygon, const CCoedgeList* cutter, std::vector<CPolygon*>& pieces,
+                       CCoedgeList** remainder, EnExtendType extendType, bool keepWhole) {
+  if (remainder) *remainder = nullptr;
+  if (!polygon || !cutter || !KnownExtendType(extendType)) return false;
+  CSplitRun run(m_distEpsilon);
+  if (!run.Run(*polygon, *cutter, extendType) || run.FaceCount() == 0 || (!run.Divided() && !keepWhole))
+    return false;
+  for (int f = 0; f < run.FaceCount(); ++f) {
+    CPolygon* piece = new CPolygon;
+    run.AddFace(f, *piece);
+    pieces.push_back(piece);
+  }
+  if (remainder) *remainder = run.Remainder();
+  return true;
+}
+
+bool CPolySplit::BinarySplit(const CPolygon* polygon, const CCoedgeList* cutter, CPolygon** first,
+                             CPolygon** second, CCoedgeList** remainder, EnExtendType extendType) {
+  if (first) *first = nullptr;
+  if (second) *second = nullptr;
+  if (remainder) *remainder = nullptr;
+  if (!polygon || !cutter || !KnownExtendType(extendType)) return false;
+  CSplitRun run(m_distEpsilon);
+  if (!run.Run(*polygon, *cutter, extendType) || !run.Divided()) return false;
+  CRefPtr<CPolygon> left = new CPolygon, right = new CPolygon;
+  for (int f = 0; f < run.FaceCount(); ++f) run.AddFace(f, run.Side(f) >= 0 ? *left : *right);
+  if (left->LoopCount() == 0 || right->LoopCount() == 0) return false;
+  if (first) *first = left.release();
+  if (second) *second = right.release();
+  if (remainder) *remainder = run.Remainder();
+  return true;
+}
+
+}  // namespace kora

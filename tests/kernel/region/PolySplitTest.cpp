@@ -1,0 +1,328 @@
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "kernel/region/RegionFixtures.h"
+#include "query/PositionJudge.h"
+#include "region/PolySplit.h"
+
+namespace kora::test {
+namespace {
+
+CRefPtr<CCoedgeList> Polyline(const std::vector<CVec2d>& points) { return new CCoedgeList(points); }
+
+CRefPtr<CCoedgeList> Chain(std::initializer_list<CCurve2d*> curves) {
+  CRefPtr<CCoedgeList> chain = new CCoedgeList;
+  for (CCurve2d* c : curves) chain->AddCurve(c);
+  return chain;
+}
+
+bool Inside(const CPolygon* region, const CVec2d& p) {
+  return CPositionJudge().GetPointPolygonPosition(p, region) == kPosInside;
+}
+
+// The outputs of one split, released when the test ends.
+struct Result {
+  std::vector<CPolygon*> pieces;
+  CCoedgeList* remainder = nullptr;
+  CPolygon* first = nullptr;
+  CPolygon* second = nullptr;
+  ~Result() {
+    for (CPolygon* p : pieces) Free(p);
+    Free(remainder);
+    Free(first);
+    Free(second);
+  }
+  double Area() const {
+    double a = 0;
+    for (const CPolygon* p : pieces) a += p->Area();
+    return a;
+  }
+  // Every piece is one valid face: an outer loop counter-clockwise, then holes.
+  void ExpectFaces(const std::vector<std::pair<CVec2d, double>>& circles, bool touching = false) const {
+    for (const CPolygon* p : pieces) {
+      ExpectRegion(p, p->Area(), circles, touching);
+      for (int i = 1; i < p->LoopCount(); ++i) EXPECT_EQ(p->GetLoop(i)->ClockSign(), -1);
+    }
+  }
+};
+
+bool Split(const CPolygon* region, const CCoedgeList* cutter, Result& r, EnExtendType type = kExtendCurve,
+           bool keepWhole = false) {
+  return CPolySplit().Split(region, cutter, r.pieces, &r.remainder, type, keepWhole);
+}
+
+bool Binary(const CPolygon* region, const CCoedgeList* cutter, Result& r, EnExtendType type = kExtendCurve) {
+  return CPolySplit().BinarySplit(region, cutter, &r.first, &r.second, &r.remainder, type);
+}
+
+TEST(PolySplit, LineThroughASquareLeftPieceFirst) {
+  const CRefPtr<CPolygon> square = Region({Rect(0, 0, 4, 4)});
+  const CRefPtr<CCoedgeList> east = Polyline({{-1, 1}, {5, 1}});
+  Result split, binary;
+  ASSERT_TRUE(Split(square, east, split));
+  ASSERT_EQ(split.pieces.size(), 2u);
+  EXPECT_NEAR(split.Area(), 16, 1e-12);
+  split.ExpectFaces({});
+
+  ASSERT_TRUE(Binary(square, east, binary));
+  ExpectRegion(binary.first, 12, {});
+  ExpectRegion(binary.second, 4, {});
+  EXPECT_TRUE(Inside(binary.first, {2, 3}));
+
+  // Running the other way swaps the sides.
+  const CRefPtr<CCoedgeList> west = Polyline({{5, 1}, {-1, 1}});
+  Result back;
+  ASSERT_TRUE(Binary(square, west, back));
+  ExpectRegion(back.first, 4, {});
+  ExpectRegion(back.second, 12, {});
+}
+
+TEST(PolySplit, RemainderIsTheCutterOutsideInItsOrder) {
+  const CRefPtr<CPolygon> square = Region({Rect(0, 0, 4, 4)});
+  const CRefPtr<CCoedgeList> cutter = Polyline({{-1, 1}, {2, 1}, {2, 6}});
+  Result r;
+  ASSERT_TRUE(Split(square, cutter, r));
+  ASSERT_NE(r.remainder, nullptr);
+  ASSERT_EQ(r.remainder->CoedgeCount(), 2);
+  EXPECT_NEAR(r.remainder->GetCurve(0)->StartPoint().Distance({-1, 1}), 0, 1e-12);
+  EXPECT_NEAR(r.remainder->GetCurve(0)->EndPoint().Distance({0, 1}), 0, 1e-12);
+  EXPECT_NEAR(r.remainder->GetCurve(1)->StartPoint().Distance({2, 4}), 0, 1e-12);
+  EXPECT_NEAR(r.remainder->GetCurve(1)->EndPoint().Distance({2, 6}), 0, 1e-12);
+
+  // A cutter wholly inside, prolonged to the boundary, leaves nothing outside.
+  Result inner;
+  ASSERT_TRUE(Split(square, Polyline({{1, 1}, {3, 1}}), inner));
+  EXPECT_EQ(inner.remainder, nullptr);
+  EXPECT_NEAR(inner.Area(), 16, 1e-12);
+}
+
+TEST(PolySplit, OpenEndsInsideFollowTheExtensionType) {
+  const CRefPtr<CPolygon> square = Region({Rect(0, 0, 4, 4)});
+  const CRefPtr<CCoedgeList> stops = Polyline({{-1, 1}, {2, 1}});
+  Result none, tangent, curve;
+  EXPECT_FALSE(Binary(square, stops, none, kExtendNone));
+  EXPECT_EQ(none.first, nullptr);
+  EXPECT_EQ(none.remainder, nullptr);
+  for (Result* r : {&tangent, &curve}) {
+    ASSERT_TRUE(Binary(square, stops, *r, r == &tangent ? kExtendTangent : kExtendCurve));
+    ExpectRegion(r->first, 12, {});
+    ExpectRegion(r->second, 4, {});
+  }
+}
+
+TEST(PolySplit, ArcEndsProlongRoundTheirCircle) {
+  const CRefPtr<CPolygon> square = Region({Rect(-2, -2, 2, 2)});
+  const std::vector<std::pair<CVec2d, double>> circle = {{{-3, 0}, 3}};
+  // The whole cut, and a short piece of it wholly inside.
+  const CRefPtr<CCoedgeList> whole = Chain({new CArc2d({-3, 0}, 3, -M_PI / 2, M_PI / 2)});
+  const CRefPtr<CCoedgeList> piece = Chain({new CArc2d({-3, 0}, 3, -0.3, 0.3)});
+  Result a, b;
+  ASSERT_TRUE(Binary(square, whole, a));
+  ASSERT_TRUE(Binary(square, piece, b, kExtendCurve));
+  // The disc lies left of a counter-clockwise arc.
+  EXPECT_TRUE(Inside(a.first, {-1.5, 0}));
+  EXPECT_NEAR(a.first->Area() + a.second->Area(), 16, 1e-9);
+  EXPECT_NEAR(b.first->Area(), a.first->Area(), 1e-9);
+  ExpectRegion(a.first, a.first->Area(), circle);
+  ExpectRegion(b.second, b.second->Area(), circle);
+}
+
+TEST(PolySplit, ACarrierClosingInsideGoesOnAlongTheTangents) {
+  // A half circle well inside: its circle never meets the square, so both
+  // ends run straight down to the bottom edge, cutting out a tongue.
+  const CRefPtr<CPolygon> square = Region({Rect(-2, -2, 2, 2)});
+  const CRefPtr<CCoedgeList> cap = Chain({new CArc2d({0, 0}, 0.5, 0, M_PI)});
+  Result r;
+  ASSERT_TRUE(Binary(square, cap, r, kExtendCurve));
+  ExpectRegion(r.first, 2 + M_PI / 8, {{{0, 0}, 0.5}});
+  ExpectRegion(r.second, 16 - 2 - M_PI / 8, {{{0, 0}, 0.5}});
+}
+
+TEST(PolySplit, LeavingAndReenteringGivesThreePieces) {
+  // A U: the line crosses both arms.
+  const CRefPtr<CPolygon> u = Region({Loop({{0, 0}, {6, 0}, {6, 4}, {4, 4}, {4, 2}, {2, 2}, {2, 4}, {0, 4}})});
+  const CRefPtr<CCoedgeList> line = Polyline({{-1, 3}, {7, 3}});
+  Result split, binary;
+  ASSERT_TRUE(Split(u, line, split));
+  EXPECT_EQ(split.pieces.size(), 3u);
+  EXPECT_NEAR(split.Area(), 20, 1e-12);
+  split.ExpectFaces({});
+  ASSERT_TRUE(Binary(u, line, binary));
+  // Both arm tips lie left of the line: one polygon of two outer loops.
+  ExpectRegion(binary.first, 4, {});
+  EXPECT_EQ(binary.first->LoopCount(), 2);
+  ExpectRegion(binary.second, 16, {});
+  ASSERT_NE(binary.remainder, nullptr);
+  EXPECT_EQ(binary.remainder->CoedgeCount(), 3);
+  EXPECT_NEAR(binary.remainder->Length(), 4, 1e-12);
+}
+
+TEST(PolySplit, CutterAlongAnEdgeOrThroughAVertex) {
+  const CRefPtr<CPolygon> square = Region({Rect(0, 0, 4, 4)});
+  Result along, whole;
+  const CRefPtr<CCoedgeList> edge = Polyline({{-1, 0}, {5, 0}});
+  EXPECT_FALSE(Split(square, edge, along));
+  EXPECT_TRUE(along.pieces.empty());
+  ASSERT_TRUE(Split(square, edge, whole, kExtendCurve, true));
+  ASSERT_EQ(whole.pieces.size(), 1u);
+  ExpectRegion(whole.pieces[0], 16, {});
+
+  // Along the bottom, then up through the middle: the sense along the edge
+  // agrees with the cut.
+  Result bend;
+  ASSERT_TRUE(Binary(square, Polyline({{-1, 0}, {2, 0}, {2, 5}}), bend));
+  ExpectRegion(bend.first, 8, {});
+  EXPECT_TRUE(Inside(bend.first, {1, 2}));
+
+  Result diagonal;
+  ASSERT_TRUE(Binary(square, Polyline({{-1, -1}, {5, 5}}), diagonal));
+  ExpectRegion(diagonal.first, 8, {});
+  ExpectRegion(diagonal.second, 8, {});
+  EXPECT_TRUE(Inside(diagonal.first, {1, 3}));
+}
+
+TEST(PolySplit, RegionWithAHole) {
+  const CRefPtr<CPolygon> framed = Region({Rect(0, 0, 4, 4), Hole(Rect(1, 1, 3, 3))});
+  struct Case {
+    const char* name;
+    std::vector<CVec2d> cutter;
+    std::vector<double> areas;  // of the pieces, in any order
+    int loops;                  // of all pieces together
+  };
+  const Case cases[] = {
+      {"through the hole", {{2, -1}, {2, 5}}, {6, 6}, 2},
+      {"beside the hole", {{0.5, -1}, {0.5, 5}}, {2, 10}, 3},
+      {"stopping in the hole", {{2, -1}, {2, 2}}, {}, 0},
+      {"from the outline into the hole, both sides", {{2, -1}, {2, 2}, {3.5, 2}, {3.5, 5}}, {4, 8}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Result r;
+    ASSERT_EQ(Split(framed, Polyline(c.cutter), r), !c.areas.empty());
+    ASSERT_EQ(r.pieces.size(), c.areas.size());
+    std::vector<double> areas;
+    int loops = 0;
+    for (const CPolygon* p : r.pieces) {
+      areas.push_back(p->Area());
+      loops += p->LoopCount();
+    }
+    std::sort(areas.begin(), areas.end());
+    for (size_t i = 0; i < areas.size(); ++i) EXPECT_NEAR(areas[i], c.areas[i], 1e-12);
+    EXPECT_EQ(loops, c.loops);
+    r.ExpectFaces({});
+  }
+}
+
+TEST(PolySplit, CircleCutByItsDiameterKeepsItsArcs) {
+  const CRefPtr<CPolygon> disc = Region({Circle(0, 0, 1)});
+  Result r;
+  ASSERT_TRUE(Binary(disc, Polyline({{0, -2}, {0, 2}}), r));
+  ExpectRegion(r.first, M_PI / 2, {{{0, 0}, 1}});
+  ExpectRegion(r.second, M_PI / 2, {{{0, 0}, 1}});
+  EXPECT_TRUE(Inside(r.first, {-0.5, 0}));
+}
+
+TEST(PolySplit, ClosedCutterInsideCutsOutADisc) {
+  const CRefPtr<CPolygon> square = Region({Rect(-2, -2, 2, 2)});
+  const CRefPtr<CCoedgeList> ring = Chain({new CArc2d({0, 0}, 1, 0, M_PI), new CArc2d({0, 0}, 1, M_PI, 2 * M_PI)});
+  Result r;
+  ASSERT_TRUE(Binary(square, ring, r));
+  ExpectRegion(r.first, M_PI, {{{0, 0}, 1}});
+  ExpectRegion(r.second, 16 - M_PI, {{{0, 0}, 1}});
+  EXPECT_EQ(r.second->LoopCount(), 2);
+}
+
+TEST(PolySplit, ChainOfLoopsIsClosedEverywhere) {
+  // Two loops one after the other: neither end is open, nothing is prolonged.
+  const CRefPtr<CPolygon> square = Region({Rect(0, 0, 6, 6)});
+  CRefPtr<CCoedgeList> rings = new CCoedgeList;
+  rings->AddCoedgeList(*CRefPtr<CLoop>(Rect(1, 1, 5, 5)));
+  rings->AddCoedgeList(*CRefPtr<CLoop>(Rect(2, 2, 4, 4)));
+  Result r;
+  ASSERT_TRUE(Split(square, rings, r));
+  std::vector<double> areas;
+  for (const CPolygon* p : r.pieces) areas.push_back(p->Area());
+  std::sort(areas.begin(), areas.end());
+  EXPECT_EQ(areas, std::vector<double>({4, 12, 20}));
+  r.ExpectFaces({});
+}
+
+TEST(PolySplit, SelfCrossingCutterGivesEveryFace) {
+  // Along y = 2, round a small square, back down through y = 2 and out along y = 1.
+  const CRefPtr<CPolygon> square = Region({Rect(0, 0, 4, 4)});
+  const CRefPtr<CCoedgeList> knot = Polyline({{-1, 2}, {3, 2}, {3, 3}, {2, 3}, {2, 1}, {5, 1}});
+  Result r;
+  ASSERT_TRUE(Split(square, knot, r));
+  std::vector<double> areas;
+  for (const CPolygon* p : r.pieces) areas.push_back(p->Area());
+  std::sort(areas.begin(), areas.end());
+  ASSERT_EQ(areas.size(), 3u);
+  EXPECT_NEAR(areas[0], 1, 1e-12);
+  EXPECT_NEAR(areas[1], 6, 1e-12);
+  EXPECT_NEAR(areas[2], 9, 1e-12);
+  // The largest face holds the small square as a hole touching its outline
+  // where the cutter crosses itself.
+  r.ExpectFaces({}, true);
+  int loops = 0;
+  for (const CPolygon* p : r.pieces) loops += p->LoopCount();
+  EXPECT_EQ(loops, 4);
+  Result binary;
+  ASSERT_TRUE(Binary(square, knot, binary));
+  EXPECT_NEAR(binary.first->Area() + binary.second->Area(), 16, 1e-12);
+}
+
+TEST(PolySplit, DisjointOuterLoopsGoToTheSideOfTheCutter) {
+  const CRefPtr<CPolygon> three = Region({Rect(0, 0, 1, 1), Rect(3, 0, 4, 1), Rect(-3, 0, -2, 1)});
+  // Cuts the first square only; the others lie left and right of it.
+  Result r;
+  ASSERT_TRUE(Binary(three, Polyline({{0.5, -1}, {0.5, 2}}), r));
+  ExpectRegion(r.first, 1.5, {});
+  ExpectRegion(r.second, 1.5, {});
+  EXPECT_TRUE(Inside(r.second, {3.5, 0.5}));
+  EXPECT_TRUE(Inside(r.first, {-2.5, 0.5}));
+}
+
+TEST(PolySplit, BadInputHandsNothingOver) {
+  const CRefPtr<CPolygon> square = Region({Rect(0, 0, 4, 4)});
+  const CRefPtr<CPolygon> empty = new CPolygon;
+  const CRefPtr<CCoedgeList> line = Polyline({{-1, 1}, {5, 1}});
+  const double nan = std::nan("");
+  const std::function<bool(Result&)> calls[] = {
+      [&](Result& r) { return Split(nullptr, line, r); },
+      [&](Result& r) { return Split(square, nullptr, r); },
+      [&](Result& r) { return Split(empty, line, r); },
+      [&](Result& r) { return Split(square, Chain({}), r); },
+      [&](Result& r) { return Split(square, Polyline({{1, 1}, {1, 1}}), r); },
+      [&](Result& r) { return Split(square, Polyline({{-1, 1}, {nan, 1}}), r); },
+      [&](Result& r) { return Split(square, Polyline({{-1, 1}, {1e300, 1}}), r); },
+      [&](Result& r) { return Split(square, line, r, static_cast<EnExtendType>(7)); },
+      [&](Result& r) { return Split(square, Polyline({{-1, 9}, {5, 9}}), r); },
+      [&](Result& r) { return Binary(nullptr, line, r); },
+      [&](Result& r) { return Binary(square, Polyline({{1, 1}, {1, 1}}), r); },
+      [&](Result& r) { return Binary(square, Polyline({{-1, 9}, {5, 9}}), r); },
+  };
+  for (size_t i = 0; i < std::size(calls); ++i) {
+    SCOPED_TRACE(i);
+    Result r;
+    const CRefPtr<CCoedgeList> stale = new CCoedgeList;
+    r.remainder = stale;  // an output is cleared, not left as it was
+    EXPECT_FALSE(calls[i](r));
+    EXPECT_EQ(r.remainder, nullptr);
+    EXPECT_TRUE(r.pieces.empty());
+    EXPECT_EQ(r.first, nullptr);
+    EXPECT_EQ(r.second, nullptr);
+  }
+}
+
+TEST(PolySplit, SetDistEpsilonReturnsThePreviousValue) {
+  CPolySplit split;
+  EXPECT_EQ(split.SetDistEpsilon(0.01), g_DistEpsilon);
+  EXPECT_EQ(split.SetDistEpsilon(-1), 0.01);
+  EXPECT_EQ(split.SetDistEpsilon(std::nan("")), 0.01);
+  EXPECT_EQ(split.GetDistEpsilon(), 0.01);
+}
+
+}  // namespace
+}  // namespace kora::test
