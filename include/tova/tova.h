@@ -21,6 +21,8 @@
 #include "tova/LexiWordStatisticsData.h"
 #include "tova/LexiWordStatisticsDataOperator.h"
 #include "tova/Md5Digest.h"
+#include "tova/Offset2d.h"
+#include "tova/OffsetFunc2d.h"
 #include "tova/PositionFunc2d.h"
 #include "tova/StreamUtilities.h"
 #include "tova/Tolerance.h"
