@@ -88,10 +88,11 @@ class GArchiBodyBuilder {
   // section in the parallel plane at height (> 0) along the frame's z axis,
   // joined by ruled faces (a loft).
   //
-  // Rectangle: four corner points each, in matching order (bottom[i] is
-  // joined to top[i]); either turning sense, but both the same and each
-  // quadrilateral simple. Equal squares give a prism, similar concentric
-  // ones a frustum of a pyramid.
+  // Rectangle: four corner points each, either turning sense but both the
+  // same, each quadrilateral simple. Corners are joined in order, the top's
+  // taken round to the start nearest the bottom's (the least twist), so
+  // sections drawn from different corners still make a straight column.
+  // Equal squares give a prism, similar concentric ones a pyramid frustum.
   CBody* VariantRectangleColunm(const CCoord3d& frame, const CVec2d bottom[4], const CVec2d top[4],
                                 double height) const;
   // Circles about the frame's origin: a conical frustum (a cone when one

@@ -61,7 +61,8 @@ CBody* GArchiBodyBuilder::VariantRectangleColunm(const CCoord3d& frame, const CV
     lower->GetLoop(0)->Reverse();
     upper->GetLoop(0)->Reverse();
   }
-  // The loft follows the loops' order, so both must start at their first corner.
+  // The loft matches the corners round to the least twist, so sections drawn
+  // from different corners still make a straight column.
   CBody* body = GBodyBuilder(true, true).FilletBody(unit, lower.get(), Raised(unit, height), upper.get());
   return Finished(body);
 }

@@ -31,6 +31,12 @@ TEST(VariantColumn, RectanglesLoftCornerForCorner) {
   EXPECT_NEAR(frustum->Volume(), 3.0 / 3 * (4 + 1 + 2), 1e-9);
   EXPECT_TRUE(test::BoxNear(frustum->Box(), CBox3d(9, -1, 2, 11, 1, 5), 1e-5));
 
+  // The top drawn from another corner is not twisted round.
+  const CVec2d shifted[4] = {top[2], top[3], top[0], top[1]};
+  CRefPtr<CBody> straight(builder.VariantRectangleColunm(Frame({10, 0, 2}), bottom, shifted, 3));
+  ASSERT_TRUE(straight);
+  EXPECT_NEAR(straight->Volume(), 7, 1e-9);
+
   // Clockwise corners, equal sections: a prism.
   const CVec2d clockwise[4] = {{0, 0}, {0, 2}, {3, 2}, {3, 0}};
   CRefPtr<CBody> prism(builder.VariantRectangleColunm(Frame({0, 0, 0}), clockwise, clockwise, 2));
