@@ -35,7 +35,8 @@ class GArchiBodyBuilder {
   // endBottom, its top from startTop to endTop. leanAngle tilts the wall's
   // faces from the vertical: a point at height z lies moved to the left by
   // z·tan(leanAngle) (so a face on the axis at z = 0 leans through it; a
-  // negative angle leans to the right). The ends are square to the axis.
+  // negative angle leans to the right). The ends are square to the axis;
+  // round a closed axis (a full circle) the wall is a ring without ends.
   //
   //        left  ┌──────────────┐  axis offset by leftWidth
   //   axis ───── │──────────────│ ─────▶

@@ -39,12 +39,23 @@ bool OffsetStaysOpen(const CAxisPlacement& axis, double lowest, double highest, 
 }
 
 // The plan band of an upright wall of constant height: the axis's offsets
-// to leftWidth and leftWidth − thickness joined by square ends.
+// to leftWidth and leftWidth − thickness joined by square ends, or, round a
+// closed axis, the ring between them.
 CPolygon* PlanBand(const CCurve2d& axis, double leftWidth, double thickness) {
   CRefPtr<CCurve2d> outer(axis.Clone()), inner(axis.Clone());
   if (!outer->Offset(leftWidth) || !inner->Offset(leftWidth - thickness)) return nullptr;
-  outer->Reverse();
   auto* polygon = new CPolygon();
+  if (axis.IsClosed()) {
+    const bool outerIsLarger = std::fabs(outer->AreaTerm()) > std::fabs(inner->AreaTerm());
+    CLoop* rim = polygon->NewLoop();
+    rim->AddCurve((outerIsLarger ? outer : inner)->Clone());
+    if (rim->ClockSign() < 0) rim->Reverse();
+    CLoop* hole = polygon->NewLoop();
+    hole->AddCurve((outerIsLarger ? inner : outer)->Clone());
+    if (hole->ClockSign() > 0) hole->Reverse();
+    return polygon;
+  }
+  outer->Reverse();
   CLoop* loop = polygon->NewLoop();
   loop->AddCurve(inner->Clone());
   loop->AddCurve(new CLine2d(inner->EndPoint(), outer->StartPoint()));
@@ -109,8 +120,10 @@ CBody* GArchiBodyBuilder::WallBody(const CCurve2d* axis, double leftWidth, doubl
     const Handle(Geom_Curve) ib = SampledCurve(innerBottom, straight, intervals);
     const Handle(Geom_Curve) it = SampledCurve(innerTop, straight, intervals);
     std::vector<TopoDS_Face> faces = {RuledFace(ob, ot), RuledFace(ib, it), RuledFace(ob, ib), RuledFace(ot, it)};
-    for (double u : {0.0, 1.0})
-      faces.push_back(PlanarPolygonFace({outerBottom(u), innerBottom(u), innerTop(u), outerTop(u)}));
+    // Round a closed axis the wall is a ring without ends.
+    if (!axis->IsClosed())
+      for (double u : {0.0, 1.0})
+        faces.push_back(PlanarPolygonFace({outerBottom(u), innerBottom(u), innerTop(u), outerTop(u)}));
     return SewnSolid(faces);
   });
   return Finished(NewBrepBody(shape));

@@ -93,6 +93,26 @@ TEST(WallBody, ArcWalls) {
   EXPECT_NEAR(outward->Box().max.x, 5.2, 1e-7);
 }
 
+TEST(WallBody, ClosedAxesMakeRings) {
+  const CArc2d circle({0, 0}, 5, 0, 2 * kPi, 1);
+  const double ring = kPi * (5.1 * 5.1 - 4.9 * 4.9);
+  CRefPtr<CBody> upright = Wall(circle, 0.1, 0.2, 0, 0, 3, 0, 3);
+  ASSERT_TRUE(upright);
+  EXPECT_TRUE(upright->IsValid());
+  EXPECT_NEAR(upright->Volume(), ring * 3, 1e-9);
+  EXPECT_TRUE(test::BoxNear(upright->Box(), CBox3d(-5.1, -5.1, 0, 5.1, 5.1, 3), 1e-7));
+  const CArc2d clockwise({0, 0}, 5, 2 * kPi, 0, -1);
+  CRefPtr<CBody> reversed = Wall(clockwise, 0.1, 0.2, 0, 0, 3, 0, 3);
+  ASSERT_TRUE(reversed);
+  EXPECT_NEAR(reversed->Volume(), ring * 3, 1e-9);
+  // Leaning inward all round: a ring of cones.
+  const double tau = std::tan(0.1);
+  CRefPtr<CBody> leaning = Wall(circle, 0.1, 0.2, 0.1, 0, 3, 0, 3);
+  ASSERT_TRUE(leaning);
+  EXPECT_TRUE(leaning->IsValid());
+  EXPECT_NEAR(leaning->Volume(), 2 * kPi * 0.2 * (5 * 3 - tau * 9 / 2), 1e-5);
+}
+
 TEST(WallBody, OtherAxisKindsAreSampled) {
   const CEllipse2d axis({0, 0}, {1, 0}, 6, 4, 0, kPi / 2);
   CRefPtr<CBody> wall = Wall(axis, 0.1, 0.2, 0, 0, 2, 0, 2);
