@@ -132,6 +132,22 @@ void AddLine(const CVec2d& p, const CVec2d& q, double tol, CRawOffset& out, int 
   if (p.Distance(q) > tol) out.curves.push_back({new CLine2d(p, q), source});
 }
 
+// Ends that the joins leave apart (meetings within the tolerance, crossings
+// of nearly tangent circles found less exactly than a point) get a line, so
+// that the chain is connected within g_DistEpsilon.
+void CloseGaps(bool closed, CRawOffset& out) {
+  std::vector<CRawOffsetCurve> joined;
+  const size_t n = out.curves.size();
+  for (size_t k = 0; k < n; ++k) {
+    joined.push_back(out.curves[k]);
+    if (k + 1 == n && !closed) break;
+    const CVec2d e = out.curves[k].curve->EndPoint();
+    const CVec2d s = out.curves[(k + 1) % n].curve->StartPoint();
+    if (e.Distance(s) > g_DistEpsilon) joined.push_back({new CLine2d(e, s), -1});
+  }
+  out.curves.swap(joined);
+}
+
 }  // namespace
 
 bool BuildRawOffset(const CCoedgeList& chain, const double* distances, bool closed, double tol, CRawOffset& out) {
@@ -252,6 +268,7 @@ bool BuildRawOffset(const CCoedgeList& chain, const double* distances, bool clos
     }
     i = a.next;
   } while (i >= 0 && i != first);
+  CloseGaps(closed, out);
   return true;
 }
 

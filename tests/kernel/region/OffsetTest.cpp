@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "curves/Arc2d.h"
@@ -347,6 +348,34 @@ TEST(PolygonOffset, LoopWithAnEllipseStaysAtTheDistance) {
       }
     }
   EXPECT_NEAR(nearest, 0.5, 1e-6);
+}
+
+TEST(PolygonOffset, RandomLoopsOfLinesAndArcsGiveValidRegions) {
+  // Random grid loops (many nearly tangent circles after the offset, arcs of
+  // more than half a turn), uniform and per-edge distances: every valid input
+  // gives a valid region or none, with a consistent map.
+  int regions = 0;
+  for (bool perEdge : {false, true}) {
+    std::mt19937 rng(1), edges(2);
+    std::uniform_real_distribution<double> dist(-1.5, 1.5);
+    for (int k = 0; k < 2000; ++k) {
+      CRefPtr<CLoop> loop(testing::RandomLoopOfLinesAndArcs(rng));
+      if (!loop) continue;
+      if (loop->ClockSign() < 0) loop->Reverse();
+      CRefPtr<CPolygon> p(PolygonOf({loop.get()}));
+      std::vector<double> ds(loop->CoedgeCount(), dist(rng));
+      if (perEdge) {
+        for (double& v : ds) v = edges() % 2 ? 0 : dist(edges);
+      }
+      Offset r = OffsetPolygon(p, ds);
+      ASSERT_TRUE(r.map) << k;
+      if (!r.region || !p->IsValid(0x101F)) continue;
+      ++regions;
+      EXPECT_TRUE(r.region->IsValid(0x101F)) << k << " " << r.region->FailedChecks(0x101F);
+      ExpectMapConsistent(*r.map, *r.region);
+    }
+  }
+  EXPECT_GT(regions, 800);
 }
 
 TEST(GPolygonBuilder, BandBetweenTwoOffsets) {
