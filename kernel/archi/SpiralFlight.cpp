@@ -8,6 +8,8 @@
 #include "body/Body.h"
 #include "body/BodyBuilder.h"
 #include "body/BooleanOperate.h"
+#include "curves/Arc2d.h"
+#include "curves/Line2d.h"
 #include "region/LoopBuilder.h"
 #include "topology/Polygon.h"
 
@@ -42,6 +44,23 @@ struct CSpiralLaw {
   }
 };
 
+// The plan of the flight between two angles: the ring sector from the
+// inner radius out by width, counter-clockwise.
+std::unique_ptr<CPolygon> Sector(const CSpiralLaw& law, double from, double to, double width) {
+  double a0 = law.sign * from, a1 = law.sign * to;
+  if (a1 < a0) std::swap(a0, a1);
+  const double inner = law.r0, outer = law.r0 + width;
+  auto polygon = std::make_unique<CPolygon>();
+  CLoop* loop = polygon->NewLoop();
+  auto* rim = new CArc2d(law.centre, outer, a0, a1, 1);
+  auto* well = new CArc2d(law.centre, inner, a1, a0, -1);
+  loop->AddCurve(new CLine2d(well->EndPoint(), rim->StartPoint()));
+  loop->AddCurve(rim);
+  loop->AddCurve(new CLine2d(rim->EndPoint(), well->StartPoint()));
+  loop->AddCurve(well);
+  return polygon;
+}
+
 }  // namespace
 
 CBody* GArchiBodyBuilder::SpiralFlight(const CVec2d& centre, double width, double thickness, double startRadius,
@@ -69,12 +88,22 @@ CBody* GArchiBodyBuilder::SpiralFlight(const CVec2d& centre, double width, doubl
   }
 
   const double rise = height / stepCount, step = sweepAngle / stepCount;
+  const bool round = std::fabs(endRadius - startRadius) <= g_DistEpsilon;
   std::vector<CRefPtr<CBody>> steps;
   for (int k = 0; k < stepCount; ++k) {
-    std::unique_ptr<CPolygon> section = Rectangle(0, width, 0, (k + 1) * rise);
-    if (!section) return nullptr;
-    CRefPtr<CBody> block(builder.SpiralBody(section.get(), law.FrameAt(k * step, bottom), law.Radius(k * step),
-                                            law.Radius((k + 1) * step), step, 0, clockwise, nullptr));
+    CRefPtr<CBody> block;
+    if (round) {
+      // Round the same radius all the way a step is an exact prism of its plan.
+      std::unique_ptr<CPolygon> plan = Sector(law, k * step, (k + 1) * step, width);
+      CCoord3d frame;
+      frame.O = CVec3d(0, 0, bottom);
+      block = builder.ExtrudeBody(frame, plan.get(), CVec3d(0, 0, 1), (k + 1) * rise, nullptr);
+    } else {
+      std::unique_ptr<CPolygon> section = Rectangle(0, width, 0, (k + 1) * rise);
+      if (!section) return nullptr;
+      block = builder.SpiralBody(section.get(), law.FrameAt(k * step, bottom), law.Radius(k * step),
+                                 law.Radius((k + 1) * step), step, 0, clockwise, nullptr);
+    }
     if (!block) return nullptr;
     steps.push_back(block);
   }
