@@ -32,8 +32,9 @@ enum OffsetConnectOption { kOffsetConnectExtend = 0 };
 // to null first. An offset that leaves nothing gives a map, in which every
 // input coedge vanished, and a null result. Null input, a distance that is
 // not finite, a curve that is missing or not finite, and a connect option
-// other than kOffsetConnectExtend give a null map. The tolerance (0 or less:
-// g_DistEpsilon) is the distance within which ends meet.
+// other than kOffsetConnectExtend give a null map. The tolerance (values
+// below g_DistEpsilon count as g_DistEpsilon) is the distance within which
+// offset ends meet and below which a joined curve counts as reversed.
 
 // All loops of a polygon, one distance, or one per coedge in flat order (loop
 // by loop). The map's input loops are the polygon's loops.
