@@ -4,7 +4,9 @@
 //
 // Every function reads its arguments and leaves them to the caller (except
 // expandLineWithPolygonRoundbox, which edits its line); the kernel's records,
-// temporary curves and polygons are released before it returns. Two functions
+// temporary curves, polygons and cutter chains are released before it
+// returns. Besides the polygon cutting and Boolean functions, whose every
+// polygon, chain and curve handed out is new and the caller's, two functions
 // hand something over: intersect(curve, line) returns a vector the caller
 // deletes, and the free extIntersect (tova/Intersect2d.h) a record list the
 // caller releases. Output vectors are appended to, except where a function
@@ -17,6 +19,7 @@
 #include "curves/Line2d.h"
 #include "query/CurvCurvIntersector.h"
 #include "query/PositionCodes.h"
+#include "topology/CoedgeList.h"
 #include "topology/Polygon.h"
 #include "tova/Enums.h"
 #include "values/Vec2.h"
@@ -33,6 +36,7 @@ class TovaIntersectFunc2d {
   using CLine2d = kora::CLine2d;
   using CArc2d = kora::CArc2d;
   using CPolygon = kora::CPolygon;
+  using CCoedgeList = kora::CCoedgeList;
 
   // --- Curves with curves ---
 
@@ -133,6 +137,58 @@ class TovaIntersectFunc2d {
   static TovaIntersectType intersect(const CVec2d& s1, const CVec2d& e1, CArc2d::ArcType t1, double r1,
                                      const CVec2d& s2, const CVec2d& e2, CArc2d::ArcType t2, double r2, CVec2d& p1,
                                      CVec2d& p2, double tol);
+
+  // --- Polygon cutting ---
+  // The cuts go through the kernel's polygon splitter, the cutter's open
+  // ends prolonged along their curves to the boundary (kora::kExtendCurve).
+  // Pieces are appended; every output pointer is set (null when there is
+  // nothing to hand over, as on every false): first, second and remainder as
+  // kora::CPolySplit gives them, the remainder being the cutter's parts
+  // outside the polygon.
+
+  // poly split by line into the part left of the line's direction (first) and
+  // the part right of it (second); false for a null argument or a line that
+  // does not divide poly.
+  static bool cut(const CPolygon* poly, const CLine2d* line, CPolygon** first, CPolygon** second,
+                  CCoedgeList** remainder);
+  // poly split by the polyline through points.
+  static bool linesCut(const std::vector<CVec2d>& points, const CPolygon* poly, std::vector<CPolygon*>& pieces,
+                       CCoedgeList** remainder);
+  // The region bounded by the chain boundary (taken as one loop) split by
+  // cutter; false without splitting when that loop is not a valid region
+  // (closed, connected, sound curves, no self-contact, counter-clockwise).
+  static bool linesCut(const CCoedgeList* boundary, const CCoedgeList* cutter, std::vector<CPolygon*>& pieces,
+                       CCoedgeList** remainder);
+  // poly split by the chain of curves in order; false when there is none.
+  static bool subLines(const std::vector<CCurve2d*>& curves, const CPolygon* poly, std::vector<CPolygon*>& pieces,
+                       CCoedgeList** remainder);
+  // poly split by the boundary of cutterPoly: all its loops, in order.
+  static bool subLines(const CPolygon* cutterPoly, const CPolygon* poly, std::vector<CPolygon*>& pieces,
+                       CCoedgeList** remainder);
+  // The part of c before (keepSecond false) or after (true) its single
+  // crossing with line, as a new curve; null when they meet nowhere or more
+  // than once, or when that part is empty (the crossing at c's start, or end).
+  static CCurve2d* cut(const CCurve2d* c, const CLine2d* line, bool keepSecond);
+
+  // --- Polygon Booleans, on the calling thread's 2D Boolean operator ---
+  // Results are new polygons, or null when empty.
+
+  // a less b; a copy of a when b is null; null when a is.
+  static CPolygon* subPolygon(const CPolygon* a, const CPolygon* b);
+  // Null when either is null.
+  static CPolygon* intPolygon(const CPolygon* a, const CPolygon* b);
+  // The union; a copy of the one present; null when neither is.
+  static CPolygon* mergePolygon(const CPolygon* a, const CPolygon* b);
+  // a less b; allClosed is true unless a loop of the result is not closed.
+  // flag is not used. Null (allClosed true) when either is null.
+  static CPolygon* SubPolygonIncludeFindClose(const CPolygon* a, const CPolygon* b, bool& allClosed, bool flag);
+
+  // Appends the points where the boundaries of a and b meet within tol,
+  // then, with addInnerVertices, the curve start points of a strictly inside
+  // b and those of b strictly inside a; a point within g_DistEpsilon of one
+  // out already holds (from before the call too) is left out.
+  static void intersectPts(const CPolygon* a, const CPolygon* b, std::vector<CVec2d>& out, bool addInnerVertices,
+                           double tol);
 
  private:
   friend TovaIntersectType tova::detail::meetCurves(const kora::CCurve2d*, const kora::CCurve2d*, double,
