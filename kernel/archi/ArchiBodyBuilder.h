@@ -36,7 +36,8 @@ class GArchiBodyBuilder {
   // faces from the vertical: a point at height z lies moved to the left by
   // z·tan(leanAngle) (so a face on the axis at z = 0 leans through it; a
   // negative angle leans to the right). The ends are square to the axis;
-  // round a closed axis (a full circle) the wall is a ring without ends.
+  // round a closed axis (a full circle) the wall is a ring without ends,
+  // whose start and end heights must then agree.
   //
   //        left  ┌──────────────┐  axis offset by leftWidth
   //   axis ───── │──────────────│ ─────▶

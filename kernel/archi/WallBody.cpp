@@ -75,6 +75,9 @@ CBody* GArchiBodyBuilder::WallBody(const CCurve2d* axis, double leftWidth, doubl
     return nullptr;
   const bool upright = std::fabs(leanAngle) <= g_AngleEpsilon;
   const bool level = std::fabs(startBottom - endBottom) <= g_DistEpsilon && std::fabs(startTop - endTop) <= g_DistEpsilon;
+  // Round a closed axis the ends meet: differing heights there would leave
+  // a step whose two faces overlap.
+  if (axis->IsClosed() && !level) return nullptr;
   const int kind = axis->Type();
   if (upright && level && (kind == CCurve2d::kLine || kind == CCurve2d::kArc)) {
     return Guarded([&]() -> CBody* {

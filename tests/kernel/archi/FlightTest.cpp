@@ -70,6 +70,13 @@ TEST(TrapezoidFlight, TaperingPlansLandingsAndPlacement) {
   CRefPtr<CBody> landed(builder.TrapezoidFlight(longer.get(), kGround, 3, 0, 1.5, 1, false, false));
   ASSERT_TRUE(landed);
   EXPECT_NEAR(landed->Volume(), 0.5 + 1 + 1.5 * 2, 1e-9);
+  // With a waist the slab runs on under the landing, 0.3 deep.
+  CRefPtr<CBody> slab(builder.TrapezoidFlight(longer.get(), kGround, 3, 0.3, 1.5, 1, true, false));
+  ASSERT_TRUE(slab);
+  EXPECT_TRUE(slab->IsValid());
+  EXPECT_NEAR(slab->Volume(), 4.5 - (0.5 * 2.4 * 2.4 / 2 + 1.2), 1e-9);
+  EXPECT_EQ(Position(*slab, {0.5, 3.5, 1.1}), 3);
+  EXPECT_EQ(Position(*slab, {0.5, 3.5, 1.3}), 1);
 
   // The base plane places the plan: raised by 2.
   const CPlane raised(CVec3d(0, 0, 2), CVec3d(0, 0, 1));

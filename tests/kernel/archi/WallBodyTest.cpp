@@ -111,6 +111,8 @@ TEST(WallBody, ClosedAxesMakeRings) {
   ASSERT_TRUE(leaning);
   EXPECT_TRUE(leaning->IsValid());
   EXPECT_NEAR(leaning->Volume(), 2 * kPi * 0.2 * (5 * 3 - tau * 9 / 2), 1e-5);
+  // A top rising once round would meet itself in a step.
+  EXPECT_FALSE(Wall(circle, 0.1, 0.2, 0, 0, 3, 0, 4));
 }
 
 TEST(WallBody, OtherAxisKindsAreSampled) {
