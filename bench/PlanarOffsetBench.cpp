@@ -1,0 +1,98 @@
+// The library's offsets of an n-edge star by 0.05 inward, every other edge
+// selected: the free offsetPolygon (selection looked up per coedge, the loop
+// checked and cloned) against the kernel offset with the same distances and
+// Clipper's mitre offset of the whole star, in the same run.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <clipper.hpp>
+#include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "core/RefPtr.h"
+#include "region/Offset.h"
+#include "topology/Polygon.h"
+#include "tova/Offset2d.h"
+
+using namespace kora;
+
+namespace {
+
+std::vector<CVec2d> Star(int n) {
+  std::vector<CVec2d> pts;
+  for (int i = 0; i < n; ++i) {
+    const double a = 2 * M_PI * i / n, r = i % 2 == 0 ? 1.0 : 0.5;
+    pts.emplace_back(r * std::cos(a), r * std::sin(a));
+  }
+  return pts;
+}
+
+template <class F>
+double BestSeconds(const F& f) {
+  double best = 1e300;
+  for (int i = 0; i < 3; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best;
+}
+
+double ClipperSeconds(const std::vector<CVec2d>& pts, double inward) {
+  const double scale = 1e6;
+  ClipperLib::Path path;
+  for (const CVec2d& p : pts) path.emplace_back(std::llround(p.x * scale), std::llround(p.y * scale));
+  return BestSeconds([&] {
+    ClipperLib::Paths out;
+    ClipperLib::ClipperOffset co(2.0);
+    co.AddPath(path, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+    co.Execute(out, -inward * scale);
+  });
+}
+
+void BM_SelectedEdgeOffset(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const double d = 0.05;
+  const std::vector<CVec2d> pts = Star(n);
+  CRefPtr<CPolygon> star = new CPolygon;
+  star->AddLoop(new CLoop(pts, true));
+  std::vector<std::pair<int, int>> selection;
+  std::vector<double> distances(n, 0.0);
+  for (int j = 0; j < n; j += 2) {
+    selection.emplace_back(0, j);
+    distances[j] = d;
+  }
+  double area = 0;
+  for (auto _ : state) {
+    CPolygon* out = nullptr;
+    benchmark::DoNotOptimize(offsetPolygon(star, selection, d, out));
+    CRefPtr<CPolygon> held(out);
+    area = out ? out->Area() : 0;
+  }
+  const double library = BestSeconds([&] {
+    CPolygon* out = nullptr;
+    offsetPolygon(star, selection, d, out);
+    Free(out);
+  });
+  int kernelLoops = 0;
+  const double kernel = BestSeconds([&] {
+    CPolygon* out = nullptr;
+    std::unique_ptr<COffsetCoedgeMap> map(CoedgeListOffset(star->GetLoop(0), out, distances.data()));
+    kernelLoops = out ? out->LoopCount() : 0;
+    Free(out);
+  });
+  const double clipper = ClipperSeconds(pts, d);
+  // Area 0 when the offset is not one loop (kernel_loops tells how many).
+  state.counters["area"] = area;
+  state.counters["kernel_loops"] = kernelLoops;
+  state.counters["library_ms"] = library * 1e3;
+  state.counters["kernel_ms"] = kernel * 1e3;
+  state.counters["clipper_mitre_ms"] = clipper * 1e3;
+  state.counters["library_over_kernel"] = library / kernel;
+  state.counters["library_over_clipper"] = library / clipper;
+}
+BENCHMARK(BM_SelectedEdgeOffset)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
