@@ -56,6 +56,15 @@ TEST(EarthworkSlope, PerEdgeSlopesAndIslands) {
   EXPECT_NEAR(pit->Volume(), (27.0 - 8) / 3, 1e-9);
   EXPECT_TRUE(test::BoxNear(pit->Box(), CBox3d(0, 0, 0, 3, 3, 1), 1e-6));
 
+  // An L-shaped floor: the reflex corner's sides meet inside the top outline.
+  // A mitred outward offset by d has the area A + P·d + (convex − reflex corners)·d².
+  CRefPtr<CPolygon> ell(new CPolygon());
+  test::AddPolyline(*ell, {{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 4}, {0, 4}});
+  CRefPtr<CBody> corner = Pit(*ell, 1, kPi / 4);
+  ASSERT_TRUE(corner);
+  EXPECT_TRUE(corner->IsValid());
+  EXPECT_NEAR(corner->Volume(), 12 + 16.0 / 2 + 4.0 / 3, 1e-9);
+
   // An island (a hole of the floor) shrinks as the pit widens.
   CRefPtr<CPolygon> withIsland(test::Rectangle(0, 0, 10, 10));
   test::AddPolyline(*withIsland, {{4, 4}, {4, 6}, {6, 6}, {6, 4}});
