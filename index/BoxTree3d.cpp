@@ -72,11 +72,13 @@ bool BoxTree3dTraits::touches(const Box& a, const Box& b) {
   return false;
 }
 
-bool BoxTree3dTraits::mayMeet(const Box& query, const Box& bounds) {
-  const double eps = kora::g_DistEpsilon;
-  for (int k = 0; k < 3; ++k)
-    if (query.max[k] - bounds.min[k] < -eps || query.min[k] - bounds.max[k] > eps) return false;
-  return true;
+BoxTree3dTraits::Box BoxTree3dTraits::searchBounds(const Box& query) {
+  Box grown = query;
+  for (int k = 0; k < 3; ++k) {
+    grown.min[k] -= kora::g_DistEpsilon + (std::fabs(query.min[k]) + 1) * 1e-12;
+    grown.max[k] += kora::g_DistEpsilon + (std::fabs(query.max[k]) + 1) * 1e-12;
+  }
+  return grown;
 }
 
 }  // namespace tova

@@ -1,8 +1,10 @@
 #pragma once
 // The members of tova::BoxTree, instantiated once per dimension.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <unordered_map>
 #include <utility>
 
@@ -12,6 +14,25 @@ namespace tova {
 namespace boxtree {
 
 inline std::uintptr_t handleKey(const void* data) { return reinterpret_cast<std::uintptr_t>(data); }
+
+// The nearest float not above (floatBelow) or not below (floatAbove) v.
+inline float floatBelow(double v) {
+  constexpr float kMax = std::numeric_limits<float>::max();
+  if (v > kMax) return kMax;
+  if (v < -kMax) return -std::numeric_limits<float>::infinity();
+  const float f = static_cast<float>(v);
+  return static_cast<double>(f) > v ? std::nextafter(f, -kMax) : f;
+}
+
+inline float floatAbove(double v) { return -floatBelow(-v); }
+
+template <class SearchNode>
+void growBounds(SearchNode& at, const SearchNode& below) {
+  for (int k = 0; k < SearchNode::kAxes; ++k) {
+    at.low[k] = std::min(at.low[k], below.low[k]);
+    at.high[k] = std::max(at.high[k], below.high[k]);
+  }
+}
 
 // Corners match within the machine epsilon; identical corners always match,
 // infinite coordinates included.
@@ -71,55 +92,34 @@ bool endHolds(const typename Traits::Box& query, const typename Traits::Box& box
 
 }  // namespace boxtree
 
-// Copies the tree below root into pool in depth-first order, so that every
-// subtree lies together in memory; marked nodes are copied too, so the copy
-// has the same shape. copied(source, copy) is told of every node.
-template <class Node, class Traits>
-template <class Copied>
-Node* BoxTree<Node, Traits>::cloneDepthFirst(const Node* root, int count, BoxTreeNodePool<Node>& pool,
-                                             Copied copied) {
-  pool.reserve(count);
-  Node* result = nullptr;
-  std::vector<std::pair<const Node*, Node**>> pending;
-  pending.reserve(static_cast<std::size_t>(count));
-  pending.emplace_back(root, &result);
-  while (!pending.empty()) {
-    const auto [source, slot] = pending.back();
-    pending.pop_back();
-    Node* copy = pool.make(*source);
-    *slot = copy;
-    for (int c = Traits::kChildCount - 1; c >= 0; --c) {
-      copy->children[c] = nullptr;
-      if (source->children[c]) pending.emplace_back(source->children[c], &copy->children[c]);
-    }
-    copied(source, copy);
-  }
-  return result;
-}
-
+// The search arrays are copied as they stand, and the nodes slot by slot, so
+// the copy has the same shape, marked nodes included.
 template <class Node, class Traits>
 BoxTree<Node, Traits>::BoxTree(const BoxTree& other)
-    : m_count(other.m_count), m_deletedCount(other.m_deletedCount), m_sorted(other.m_sorted) {
+    : m_count(other.m_count),
+      m_deletedCount(other.m_deletedCount),
+      m_sorted(other.m_sorted),
+      m_search(other.m_search),
+      m_payload(other.m_payload),
+      m_laidOut(other.m_laidOut) {
   if (!other.m_root) return;
+  const std::size_t n = m_search.size();
+  m_nodes.reserve(static_cast<int>(n));
+  m_nodeAt.reserve(n);
   std::unordered_map<const Node*, Node*> copyOf;
-  copyOf.reserve(other.m_dataIndex.size());
-  m_root = cloneDepthFirst(other.m_root, other.m_count, m_nodes, [&](const Node* source, Node* copy) {
-    if (!source->deleted) copyOf.emplace(source, copy);
-  });
+  copyOf.reserve(n);
+  for (const Node* source : other.m_nodeAt) {
+    m_nodeAt.push_back(m_nodes.make(*source));
+    copyOf.emplace(source, m_nodeAt.back());
+  }
+  for (std::size_t slot = 0; slot < n; ++slot)
+    for (int c = 0; c < Traits::kChildCount; ++c) {
+      const std::uint32_t child = m_search[slot].child[c];
+      m_nodeAt[slot]->children[c] = child ? m_nodeAt[child] : nullptr;
+    }
+  m_root = m_nodeAt[0];
   m_dataIndex.reserve(other.m_dataIndex.size());
   for (const Node* node : other.m_dataIndex) m_dataIndex.push_back(copyOf.at(node));
-}
-
-// Lays the nodes out again in depth-first order. Each old node keeps the
-// address of its copy in its first child slot until the index is updated.
-template <class Node, class Traits>
-void BoxTree<Node, Traits>::relayout() {
-  if (!m_root) return;
-  BoxTreeNodePool<Node> fresh;
-  m_root = cloneDepthFirst(m_root, m_count, fresh,
-                           [](const Node* source, Node* copy) { const_cast<Node*>(source)->children[0] = copy; });
-  for (Node*& entry : m_dataIndex) entry = entry->children[0];
-  fresh.swap(m_nodes);
 }
 
 template <class Node, class Traits>
@@ -144,17 +144,25 @@ void BoxTree<Node, Traits>::swapContents(BoxTree& other) noexcept {
   std::swap(m_sorted, other.m_sorted);
   m_dataIndex.swap(other.m_dataIndex);
   m_nodes.swap(other.m_nodes);
+  m_search.swap(other.m_search);
+  m_payload.swap(other.m_payload);
+  m_nodeAt.swap(other.m_nodeAt);
+  std::swap(m_laidOut, other.m_laidOut);
 }
 
 template <class Node, class Traits>
 void BoxTree<Node, Traits>::add(const Box& box, void* data) {
   if (!box.IsValid()) return;
   reserveIndexSlot();
+  reserveSearchSlot();
   dataIndexAdd(boxTreeAdd(box, data));
+  // Laying the slots out again whenever the tree has doubled keeps most of
+  // it in depth-first order, at a constant cost per box.
+  if (m_search.size() >= 2 * m_laidOut + 256) layOutSearch();
 }
 
-// Growing the index before the node goes into the tree means a failed
-// allocation leaves both as they were.
+// Growing the arrays before the node goes into the tree means a failed
+// allocation leaves the tree as it was.
 template <class Node, class Traits>
 void BoxTree<Node, Traits>::reserveIndexSlot() {
   if (m_dataIndex.size() == m_dataIndex.capacity())
@@ -162,27 +170,108 @@ void BoxTree<Node, Traits>::reserveIndexSlot() {
 }
 
 template <class Node, class Traits>
+void BoxTree<Node, Traits>::reserveSearchSlot() {
+  if (m_search.size() == m_search.capacity()) m_search.reserve(std::max<std::size_t>(16, 2 * m_search.size()));
+  if (m_payload.size() == m_payload.capacity())
+    m_payload.reserve(std::max<std::size_t>(16, 2 * m_payload.size()));
+  if (m_nodeAt.size() == m_nodeAt.capacity()) m_nodeAt.reserve(std::max<std::size_t>(16, 2 * m_nodeAt.size()));
+}
+
+template <class Node, class Traits>
+std::uint32_t BoxTree<Node, Traits>::appendSearchNode(Node* node) {
+  const auto slot = static_cast<std::uint32_t>(m_search.size());
+  SearchNode entry{};
+  entry.box = node->box;
+  for (int k = 0; k < Traits::kAxes; ++k) {
+    entry.low[k] = boxtree::floatBelow(node->box.min[k]);
+    entry.high[k] = boxtree::floatAbove(node->box.max[k]);
+  }
+  m_search.push_back(entry);
+  m_payload.push_back(boxtree::SearchPayload{node->data, node->deleted});
+  m_nodeAt.push_back(node);
+  return slot;
+}
+
+template <class Node, class Traits>
 Node* BoxTree<Node, Traits>::boxTreeAdd(const Box& box, void* data) {
   Node* node = m_nodes.make(box, data);
   ++m_count;
+  const std::uint32_t slot = appendSearchNode(node);
   if (!m_root)
     m_root = node;
   else
-    rAdd(node, m_root, true);
+    rAdd(slot);
   return node;
 }
 
 template <class Node, class Traits>
-void BoxTree<Node, Traits>::rAdd(Node* node, Node* at, bool startLevel) {
-  for (;;) {
-    at->subtreeBox.Extend(node->box);
-    Node*& slot = at->children[boxtree::childOf<Traits>(node->box, at->box, startLevel)];
-    if (!slot) {
-      slot = node;
+void BoxTree<Node, Traits>::rAdd(std::uint32_t added) {
+  const SearchNode& entry = m_search[added];
+  std::uint32_t at = 0;
+  for (bool startLevel = true;; startLevel = !startLevel) {
+    SearchNode& here = m_search[at];
+    boxtree::growBounds(here, entry);
+    const int c = boxtree::childOf<Traits>(entry.box, here.box, startLevel);
+    if (!here.child[c]) {
+      here.child[c] = added;
+      m_nodeAt[at]->children[c] = m_nodeAt[added];
       return;
     }
-    at = slot;
-    startLevel = !startLevel;
+    at = here.child[c];
+  }
+}
+
+// A node lies on the path that its own box takes from the root. Should its
+// box have been changed through a pointer from find, the slots are scanned.
+template <class Node, class Traits>
+std::uint32_t BoxTree<Node, Traits>::searchSlotOf(const Node* node) const {
+  std::uint32_t at = 0;
+  for (bool startLevel = true; m_nodeAt[at] != node; startLevel = !startLevel) {
+    at = m_search[at].child[boxtree::childOf<Traits>(node->box, m_search[at].box, startLevel)];
+    if (!at) return static_cast<std::uint32_t>(std::find(m_nodeAt.begin(), m_nodeAt.end(), node) - m_nodeAt.begin());
+  }
+  return at;
+}
+
+// Renumbers the search slots in depth-first order, child 0 first, so that a
+// search mostly walks forwards through memory and a subtree lies together.
+// Only an optimisation: without memory for it the slots stay as they are.
+template <class Node, class Traits>
+void BoxTree<Node, Traits>::layOutSearch() {
+  m_laidOut = m_search.size();
+  if (!m_root) return;
+  try {
+    struct Move {
+      std::uint32_t from;    // old slot
+      std::uint32_t parent;  // new slot of the parent
+      int child;
+    };
+    std::vector<Move> pending;
+    pending.reserve(m_search.size());
+    // The old capacities keep growth geometric: adding the next box must not
+    // reallocate at once.
+    std::vector<SearchNode> search;
+    search.reserve(m_search.capacity());
+    std::vector<boxtree::SearchPayload> payload;
+    payload.reserve(m_payload.capacity());
+    std::vector<Node*> nodeAt;
+    nodeAt.reserve(m_nodeAt.capacity());
+    pending.push_back(Move{0, 0, -1});
+    while (!pending.empty()) {
+      const Move move = pending.back();
+      pending.pop_back();
+      const auto slot = static_cast<std::uint32_t>(search.size());
+      if (move.child >= 0) search[move.parent].child[move.child] = slot;
+      search.push_back(m_search[move.from]);
+      payload.push_back(m_payload[move.from]);
+      nodeAt.push_back(m_nodeAt[move.from]);
+      for (int c = Traits::kChildCount - 1; c >= 0; --c)
+        if (m_search[move.from].child[c]) pending.push_back(Move{m_search[move.from].child[c], slot, c});
+    }
+    m_search.swap(search);
+    m_payload.swap(payload);
+    m_nodeAt.swap(nodeAt);
+  } catch (const std::bad_alloc&) {
   }
 }
 
@@ -250,7 +339,9 @@ int BoxTree<Node, Traits>::dataIndexFind(const Box& box, void* data) const {
 
 template <class Node, class Traits>
 void BoxTree<Node, Traits>::doDelete(int position) {
-  m_dataIndex[position]->deleted = true;
+  Node* node = m_dataIndex[position];
+  node->deleted = true;
+  m_payload[searchSlotOf(node)].deleted = true;
   ++m_deletedCount;
   m_dataIndex.erase(m_dataIndex.begin() + position);
   if (needRebuild()) rebuild();
@@ -277,6 +368,10 @@ void BoxTree<Node, Traits>::clear() {
   m_count = 0;
   m_deletedCount = 0;
   m_dataIndex.clear();
+  m_search.clear();
+  m_payload.clear();
+  m_nodeAt.clear();
+  m_laidOut = 0;
 }
 
 template <class Node, class Traits>
@@ -322,59 +417,132 @@ bool BoxTree<Node, Traits>::needRebuild() const {
   return m_count / 3 < m_deletedCount;
 }
 
-// The new nodes are reserved up front, so building cannot fail half-way; the
-// old tree is freed only once the new one stands.
+// Everything the new tree needs is reserved up front, so building cannot fail
+// half-way; the old tree is freed only once the new one stands.
 template <class Node, class Traits>
 void BoxTree<Node, Traits>::rebuild() {
+  const std::size_t n = m_dataIndex.size();
   BoxTreeNodePool<Node> retired;
-  retired.reserve(static_cast<int>(m_dataIndex.size()));
+  retired.reserve(static_cast<int>(n));
+  std::vector<SearchNode> search;
+  search.reserve(n);
+  std::vector<boxtree::SearchPayload> payload;
+  payload.reserve(n);
+  std::vector<Node*> nodeAt;
+  nodeAt.reserve(n);
   retired.swap(m_nodes);  // m_nodes: room for the new tree; retired: the old one
+  m_search.swap(search);
+  m_payload.swap(payload);
+  m_nodeAt.swap(nodeAt);
   m_root = nullptr;
   m_count = 0;
   m_deletedCount = 0;
   for (Node*& entry : m_dataIndex) entry = boxTreeAdd(entry->box, entry->data);
-  relayout();
+  layOutSearch();
 }
 
+// Builds the tree top-down: each range of index entries gets as its node the
+// entry that choosePivot picks, and the rest of the range is split into the
+// children's ranges by the same classification that insertion uses, so the
+// tree is the one inserting every node before the boxes below it gives.
+// Nodes are made in depth-first order, child 0 first, as layOutSearch lays
+// them out.
 template <class Node, class Traits>
 void BoxTree<Node, Traits>::balanceReBuild() {
+  constexpr int kChildren = Traits::kChildCount;
+  struct Range {
+    int low, high;  // entries low .. high - 1
+    std::uint32_t parent;  // slot; the root has none
+    int child;
+    bool startLevel;
+  };
+  const int n = static_cast<int>(m_dataIndex.size());
   BoxTreeNodePool<Node> retired;
-  retired.reserve(static_cast<int>(m_dataIndex.size()));
+  retired.reserve(n);
+  std::vector<SearchNode> search;
+  search.reserve(static_cast<std::size_t>(n));
+  std::vector<boxtree::SearchPayload> payload;
+  payload.reserve(static_cast<std::size_t>(n));
+  std::vector<Node*> nodeAt;
+  nodeAt.reserve(static_cast<std::size_t>(n));
+  std::vector<Node*> filed(static_cast<std::size_t>(n));
+  std::vector<unsigned char> childOfEntry(static_cast<std::size_t>(n));
+  std::vector<Range> pending;  // disjoint and never empty: at most n
+  pending.reserve(static_cast<std::size_t>(n));
   retired.swap(m_nodes);
+  m_search.swap(search);
+  m_payload.swap(payload);
+  m_nodeAt.swap(nodeAt);
   m_root = nullptr;
   m_count = 0;
   m_deletedCount = 0;
-  addMidNode(0, static_cast<int>(m_dataIndex.size()) - 1, 0);
-  relayout();
+
+  constexpr std::uint32_t kNone = ~0u;
+  if (n > 0) pending.push_back(Range{0, n, kNone, 0, true});
+  while (!pending.empty()) {
+    const Range range = pending.back();
+    pending.pop_back();
+    choosePivot(range.low, range.high, range.startLevel);
+    Node* node = m_nodes.make(m_dataIndex[range.low]->box, m_dataIndex[range.low]->data);
+    ++m_count;
+    const std::uint32_t slot = appendSearchNode(node);
+    m_dataIndex[range.low] = node;
+    if (range.parent != kNone) {
+      m_nodeAt[range.parent]->children[range.child] = node;
+      m_search[range.parent].child[range.child] = slot;
+    } else {
+      m_root = node;
+    }
+    int start[kChildren + 1] = {};
+    for (int i = range.low + 1; i < range.high; ++i) {
+      const int c = boxtree::childOf<Traits>(m_dataIndex[i]->box, node->box, range.startLevel);
+      childOfEntry[i] = static_cast<unsigned char>(c);
+      ++start[c + 1];
+    }
+    start[0] = range.low + 1;
+    for (int c = 0; c < kChildren; ++c) start[c + 1] += start[c];
+    int next[kChildren];
+    std::copy(start, start + kChildren, next);
+    for (int i = range.low + 1; i < range.high; ++i) filed[next[childOfEntry[i]]++] = m_dataIndex[i];
+    std::copy(filed.begin() + range.low + 1, filed.begin() + range.high, m_dataIndex.begin() + range.low + 1);
+    for (int c = kChildren - 1; c >= 0; --c)
+      if (start[c] < start[c + 1]) pending.push_back(Range{start[c], start[c + 1], slot, c, !range.startLevel});
+  }
+  // Children sit in later slots than their parents.
+  for (std::size_t slot = m_search.size(); slot-- > 0;)
+    for (std::uint32_t child : m_search[slot].child)
+      if (child) boxtree::growBounds(m_search[slot], m_search[child]);
+  m_laidOut = m_search.size();
   sortList();
 }
 
-// Inserts the median of the range by start corner on the axis, then the two
-// halves the same way with the next axis. Only the median and the split need
-// the order: a half of more than three entries is ordered again before use, so
-// a full sort is needed only on small ranges.
+// Moves to position low the entry of low .. high - 1 whose corner (the start
+// corner at a start level, the end corner at an end level) lies nearest the
+// middle of the range: the median on the last axis of the entries in the
+// middle quarter on every axis before it. For boxes spread evenly, each child
+// then gets about the same share of the range, so the depth grows with the
+// logarithm to the base of the child count.
 template <class Node, class Traits>
-void BoxTree<Node, Traits>::addMidNode(int low, int high, int axis) {
-  const auto begin = m_dataIndex.begin();
-  for (;;) {
-    if (high - low > 2) {
-      const auto descending = [axis](const Node* a, const Node* b) {
-        return Traits::sortKey(a->box, axis) > Traits::sortKey(b->box, axis);
-      };
-      if (high - low < 16)
-        std::sort(begin + low, begin + high + 1, descending);
-      else
-        std::nth_element(begin + low, begin + (low + high) / 2, begin + high + 1, descending);
-    }
-    axis = (axis + 1) % 3;
-    if (low + 1 >= high) {
-      for (int i = low; i <= high; ++i) m_dataIndex[i] = boxTreeAdd(m_dataIndex[i]->box, m_dataIndex[i]->data);
+void BoxTree<Node, Traits>::choosePivot(int low, int high, bool startLevel) {
+  auto first = m_dataIndex.begin() + low;
+  auto last = m_dataIndex.begin() + high;
+  for (int k = 0;; ++k) {
+    const auto below = [k, startLevel](const Node* a, const Node* b) {
+      return (startLevel ? a->box.min[k] < b->box.min[k] : a->box.max[k] < b->box.max[k]);
+    };
+    const auto size = last - first;
+    if (k == Traits::kAxes - 1) {
+      const auto middle = first + size / 2;
+      std::nth_element(first, middle, last, below);
+      std::iter_swap(m_dataIndex.begin() + low, middle);
       return;
     }
-    const int middle = (low + high) / 2;
-    m_dataIndex[middle] = boxTreeAdd(m_dataIndex[middle]->box, m_dataIndex[middle]->data);
-    addMidNode(low, middle - 1, axis);
-    low = middle + 1;
+    const auto from = first + 3 * size / 8;
+    const auto to = first + (5 * size + 7) / 8;
+    std::nth_element(first, from, last, below);
+    std::nth_element(from, to, last, below);
+    first = from;
+    last = to;
   }
 }
 
@@ -385,13 +553,15 @@ void BoxTree<Node, Traits>::addMidNode(int low, int high, int axis) {
 // the same for the end condition. A subtree with both conditions settled is
 // reported whole. Children are pruned or settled only on signs beyond the
 // tolerance, so the search reports exactly the boxes that meet both
-// conditions, whatever the shape of the tree.
+// conditions, whatever the shape of the tree; the subtree bounds only skip
+// subtrees that hold no such box.
 template <class Node, class Traits>
 void BoxTree<Node, Traits>::collect(const Box& query, bool reportTouching, std::vector<void*>& result) const {
   using Sides = boxtree::ChildSides<Traits>;
+  constexpr int kAxes = Traits::kAxes;
   enum : unsigned { kStartLevel = 1, kStartSettled = 2, kEndSettled = 4, kBothSettled = 6 };
   struct Pending {
-    const Node* node;
+    std::uint32_t slot;
     unsigned state;
   };
   // Pending nodes live in a buffer kept per thread, so that a query
@@ -408,60 +578,75 @@ void BoxTree<Node, Traits>::collect(const Box& query, bool reportTouching, std::
     stack = storage.data();
     room = storage.size();
   };
-  const auto report = [&](const Node* node) {
-    if (Traits::kHasTouchingTest && !reportTouching && Traits::touches(query, node->box)) return;
-    result.push_back(node->data);
-  };
 
+  const SearchNode* const nodes = m_search.data();
+  const boxtree::SearchPayload* const payload = m_payload.data();
+  float low[kAxes];
+  float high[kAxes];
+  const Box grown = Traits::searchBounds(query);
+  for (int k = 0; k < kAxes; ++k) {
+    low[k] = boxtree::floatBelow(grown.min[k]);
+    high[k] = boxtree::floatAbove(grown.max[k]);
+  }
+  const auto mayMeet = [&](const SearchNode& node) {
+    bool meets = true;
+    for (int k = 0; k < kAxes; ++k) meets &= (node.low[k] <= high[k]) & (node.high[k] >= low[k]);
+    return meets;
+  };
+  const auto report = [&](std::uint32_t slot) {
+    const boxtree::SearchPayload& entry = payload[slot];
+    if (entry.deleted) return;
+    if (Traits::kHasTouchingTest && !reportTouching && Traits::touches(query, nodes[slot].box)) return;
+    result.push_back(entry.data);
+  };
   // Fetching a node while its siblings are searched hides much of the
-  // memory latency of a pointer-linked tree.
-  const auto push = [&](const Node* child, unsigned state) {
-    for (std::size_t line = 0; line < sizeof(Node); line += 64)
-      __builtin_prefetch(reinterpret_cast<const char*>(child) + line);
-    stack[size].node = child;
+  // memory latency.
+  const auto push = [&](std::uint32_t slot, unsigned state) {
+    for (std::size_t line = 0; line < sizeof(SearchNode); line += 64)
+      __builtin_prefetch(reinterpret_cast<const char*>(nodes + slot) + line);
+    stack[size].slot = slot;
     stack[size].state = state;
     ++size;
   };
-  const auto present = [](const Node* node) {
+  const auto present = [](const SearchNode& node) {
     unsigned mask = 0;
-    for (int c = 0; c < Traits::kChildCount; ++c) mask |= unsigned(node->children[c] != nullptr) << c;
+    for (int c = 0; c < Traits::kChildCount; ++c) mask |= unsigned(node.child[c] != 0) << c;
     return mask;
   };
-  push(m_root, kStartLevel);
+
+  push(0, kStartLevel);
   while (size > 0) {
     const Pending top = stack[--size];
     makeRoom();
-    const Node* node = top.node;
+    const SearchNode& node = nodes[top.slot];
     const bool startLevel = top.state & kStartLevel;
     const unsigned childLevel = startLevel ? 0u : unsigned(kStartLevel);
 
     if ((top.state & kBothSettled) == kBothSettled) {
-      if (!node->deleted) report(node);
+      report(top.slot);
       // Children 0 up to the last, so the last is searched first.
       for (unsigned go = present(node); go; go &= go - 1)
-        push(node->children[__builtin_ctz(go)], kBothSettled | childLevel);
+        push(node.child[__builtin_ctz(go)], kBothSettled | childLevel);
       continue;
     }
 
-    if (!Traits::mayMeet(query, node->subtreeBox)) continue;
+    if (!mayMeet(node)) continue;
     const unsigned levelSettled = startLevel ? kStartSettled : kEndSettled;
     unsigned skip = 0;
     unsigned settle = 0;
+    int sign[kAxes];
+    const bool comparable =
+        Traits::compare(startLevel ? query.max : query.min, startLevel ? node.box.min : node.box.max, sign);
     if (top.state & levelSettled) {
       // Nothing to prune here; the node still has to meet the open condition.
-      int sign[Traits::kAxes];
-      const bool comparable = Traits::compare(startLevel ? query.max : query.min,
-                                              startLevel ? node->box.min : node->box.max, sign);
-      if (comparable && !node->deleted &&
-          (startLevel ? boxtree::endHolds<Traits>(query, node->box) : boxtree::startHolds<Traits>(query, node->box)))
-        report(node);
+      if (comparable &&
+          (startLevel ? boxtree::endHolds<Traits>(query, node.box) : boxtree::startHolds<Traits>(query, node.box)))
+        report(top.slot);
     } else {
-      int sign[Traits::kAxes];
-      if (!Traits::compare(startLevel ? query.max : query.min, startLevel ? node->box.min : node->box.max, sign))
-        continue;
+      if (!comparable) continue;
       bool holds = true;
       settle = Sides::kAll;
-      for (int k = 0; k < Traits::kAxes; ++k) {
+      for (int k = 0; k < kAxes; ++k) {
         // Start level: + side children start beyond the node, - side ones not.
         // End level: - side children end before the node, + side ones not.
         const int s = startLevel ? sign[k] : -sign[k];
@@ -472,17 +657,17 @@ void BoxTree<Node, Traits>::collect(const Box& query, bool reportTouching, std::
       }
       if (!startLevel && (top.state & kStartSettled) && !Traits::kEndOnlySearchSettles) settle = 0;
       const unsigned otherSettled = startLevel ? kEndSettled : kStartSettled;
-      if (holds && !node->deleted &&
+      if (holds &&
           ((top.state & otherSettled) ||
-           (startLevel ? boxtree::endHolds<Traits>(query, node->box) : boxtree::startHolds<Traits>(query, node->box))))
-        report(node);
+           (startLevel ? boxtree::endHolds<Traits>(query, node.box) : boxtree::startHolds<Traits>(query, node.box))))
+        report(top.slot);
     }
     // Children from the last down to 0, so child 0 is searched first.
     const unsigned keep = top.state & kBothSettled;
     for (unsigned go = present(node) & ~skip; go;) {
       const int c = 31 - __builtin_clz(go);
       go &= ~(1u << c);
-      push(node->children[c], keep | ((settle >> c & 1u) ? levelSettled : 0u) | childLevel);
+      push(node.child[c], keep | ((settle >> c & 1u) ? levelSettled : 0u) | childLevel);
     }
   }
 }

@@ -7,13 +7,11 @@
 namespace tova {
 
 // One stored box of a box tree: the box, the caller's handle, the removal
-// mark, the children, and the union of the boxes below. Copying copies every
-// field, child pointers included.
-// Nodes start on a cache line, so a search fetches as few lines as it can.
+// mark and the children. Copying copies every field, child pointers included.
 template <class Node, class Box, int ChildCount>
-class alignas(64) BoxTreeNode {
+class BoxTreeNode {
  public:
-  BoxTreeNode(const Box& box_, void* data_) : box(box_), data(data_), subtreeBox(box_) {}
+  BoxTreeNode(const Box& box_, void* data_) : box(box_), data(data_) {}
   BoxTreeNode(const BoxTreeNode&) = default;
   BoxTreeNode& operator=(const BoxTreeNode&) = default;
   virtual ~BoxTreeNode() = default;
@@ -22,10 +20,32 @@ class alignas(64) BoxTreeNode {
   void* data;  // the caller's handle; never dereferenced, never freed
   bool deleted = false;
   Node* children[ChildCount] = {};
-  // This box and every box filed below it, marked ones included: a search
-  // skips the subtree when this box cannot meet the query.
-  Box subtreeBox;
 };
+
+namespace boxtree {
+
+// What a search reads of a node, packed so that a visit touches one or two
+// cache lines: the box, the bounds of its subtree (this box and every box
+// filed below it, marked ones included, in floats rounded outwards, so they
+// only ever err on the large side) and the children as slots of the same
+// array (0 for none: the root, slot 0, is nobody's child).
+template <class BoxType, int Axes, int ChildCount>
+struct alignas(64) SearchNode {
+  using Box = BoxType;
+  static constexpr int kAxes = Axes;
+  Box box;
+  float low[Axes];
+  float high[Axes];
+  std::uint32_t child[ChildCount];
+};
+
+// Read only for a node that meets the query.
+struct SearchPayload {
+  void* data;
+  bool deleted;
+};
+
+}  // namespace boxtree
 
 // The structure shared by the 2D and 3D box trees.
 //
@@ -43,6 +63,7 @@ template <class Node, class Traits>
 class BoxTree {
  public:
   using Box = typename Traits::Box;
+  using SearchNode = boxtree::SearchNode<Box, Traits::kAxes, Traits::kChildCount>;
 
   BoxTree() = default;
   // A copy owns nodes of its own: the same shape, marks and index order.
@@ -67,15 +88,15 @@ class BoxTree {
   bool getSorted() const { return m_sorted; }
   // Switching sorted mode on sorts the index by handle.
   void setSorted(bool sorted);
-  // Rebuilds the tree by inserting medians first, alternating the sort axis,
-  // then sorts the index by handle whatever the mode.
+  // Rebuilds the tree top-down, each node the box nearest the middle of the
+  // boxes filed below it, then sorts the index by handle whatever the mode.
   void balanceReBuild();
 
  protected:
   // Inserts into the tree only and returns the new node.
   Node* boxTreeAdd(const Box& box, void* data);
-  // Files node below at, a node at a start level when startLevel is true.
-  void rAdd(Node* node, Node* at, bool startLevel);
+  // Files the node in search slot added below the root.
+  void rAdd(std::uint32_t added);
   void dataIndexAdd(Node* node);
   // On a hit, position is the first entry with the handle; on a miss in
   // sorted mode, where the handle would be inserted.
@@ -86,7 +107,6 @@ class BoxTree {
   bool needRebuild() const;
   void rebuild();
   void sortList();
-  void addMidNode(int low, int high, int axis);
   // Appends the handle of every live node meeting query; reportTouching is
   // the flag of trees that can leave out boxes that only touch the query.
   void collect(const Box& query, bool reportTouching, std::vector<void*>& result) const;
@@ -98,14 +118,23 @@ class BoxTree {
   std::vector<Node*> m_dataIndex;
 
  private:
-  template <class Copied>
-  static Node* cloneDepthFirst(const Node* root, int count, BoxTreeNodePool<Node>& pool, Copied copied);
-  void relayout();
+  void choosePivot(int low, int high, bool startLevel);
+  void reserveSearchSlot();
+  std::uint32_t appendSearchNode(Node* node);
+  std::uint32_t searchSlotOf(const Node* node) const;
+  void layOutSearch();
   int nextEntry(void* data, int from) const;
   void reserveIndexSlot();
   void swapContents(BoxTree& other) noexcept;
 
   BoxTreeNodePool<Node> m_nodes;  // owns every node reachable from m_root
+  // The tree again, as searches read it: slot 0 is the root, and the slots
+  // are in depth-first order up to m_laidOut; nodes added since then follow
+  // in the order they came.
+  std::vector<SearchNode> m_search;
+  std::vector<boxtree::SearchPayload> m_payload;
+  std::vector<Node*> m_nodeAt;  // the node of each slot
+  std::size_t m_laidOut = 0;
 };
 
 }  // namespace tova

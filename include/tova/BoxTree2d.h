@@ -29,13 +29,9 @@ struct BoxTree2dTraits {
     return true;
   }
   static bool touches(const Box&, const Box&) { return false; }
-  // False when no box inside bounds can meet query.
-  static bool mayMeet(const Box& query, const Box& bounds) {
-    return bounds.min.x < query.max.x && bounds.min.y < query.max.y && bounds.max.x >= query.min.x &&
-           bounds.max.y >= query.min.y;
-  }
-  // Balanced rebuild sort key: axis 0 by minimum x, axes 1 and 2 by minimum y.
-  static double sortKey(const Box& box, int axis) { return axis == 0 ? box.min.x : box.min.y; }
+  // The box that subtree bounds must meet for a subtree to hold a box
+  // meeting query.
+  static Box searchBounds(const Box& query) { return query; }
 };
 
 extern template class BoxTree<GBoxTreeNode2d, BoxTree2dTraits>;

@@ -30,10 +30,11 @@ struct BoxTree3dTraits {
   static bool compare(const Point& q, const Point& p, int (&sign)[kAxes]);
   // True when the boxes share only part of a face, within tolerance.
   static bool touches(const Box& a, const Box& b);
-  // False when no box inside bounds can meet query; no coordinate limit here,
-  // so bounds grown by a box beyond it still let the others be found.
-  static bool mayMeet(const Box& query, const Box& bounds);
-  static double sortKey(const Box& box, int axis) { return box.min[axis]; }
+  // The box that subtree bounds must meet for a subtree to hold a box
+  // meeting query: query grown by the tolerance and a little more for the
+  // rounding of the tolerant comparisons. It has no coordinate limit, so
+  // bounds grown by a box beyond the limit still let the others be found.
+  static Box searchBounds(const Box& query);
 };
 
 extern template class BoxTree<GBoxTreeNode3d, BoxTree3dTraits>;

@@ -7,6 +7,9 @@
 #include <memory>
 #include <numeric>
 #include <random>
+#include <set>
+#include <type_traits>
+#include <utility>
 
 #include "index/BoxTreeSupport.h"
 
@@ -174,6 +177,62 @@ TYPED_TEST(BoxTreeTest, BalanceReBuildKeepsEveryHandle) {
     EXPECT_FALSE(tree.dataIsExist(handle(h)));
   }
   EXPECT_EQ(tree.getCount(), 0);
+}
+
+// Random boxes in the unit square or cube: after balanceReBuild the average
+// depth stays near the logarithm to the base of the child count (a rebuild
+// that splits one axis per node gets near the base-2 logarithm instead).
+TYPED_TEST(BoxTreeTest, BalanceReBuildGivesLogarithmicDepth) {
+  using Tree = typename TestFixture::Tree;
+  using Box = typename TestFixture::Box;
+  using Node = std::remove_pointer_t<decltype(std::declval<Tree&>().getNodeOfIndex(0))>;
+  constexpr int kAxes = sizeof(Box) / (2 * sizeof(double));
+  constexpr int kChildren = 1 << kAxes;
+  const int n = 4096;
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> unit(0, 1);
+  Tree tree;
+  for (int i = 0; i < n; ++i) {
+    Box box = TestFixture::slot(0);
+    for (int k = 0; k < kAxes; ++k) {
+      box.min[k] = unit(random);
+      box.max[k] = box.min[k] + 0.01 * unit(random);
+    }
+    tree.add(box, handle(i + 1));
+  }
+  tree.balanceReBuild();
+
+  std::set<const Node*> children;
+  for (int i = 0; i < n; ++i)
+    for (const Node* child : tree.getNodeOfIndex(i)->children)
+      if (child) children.insert(child);
+  ASSERT_EQ(children.size(), static_cast<std::size_t>(n - 1));
+  const Node* root = nullptr;
+  for (int i = 0; i < n && !root; ++i)
+    if (!children.count(tree.getNodeOfIndex(i))) root = tree.getNodeOfIndex(i);
+  ASSERT_NE(root, nullptr);
+  long long depthSum = 0;
+  std::vector<std::pair<const Node*, int>> pending{{root, 0}};
+  while (!pending.empty()) {
+    const auto [node, depth] = pending.back();
+    pending.pop_back();
+    depthSum += depth;
+    for (const Node* child : node->children)
+      if (child) pending.emplace_back(child, depth + 1);
+  }
+  EXPECT_LE(static_cast<double>(depthSum) / n, std::log(n) / std::log(kChildren) + 1);
+}
+
+// A caller may change a stored box through the pointer from find; the tree
+// then no longer files it where its box says, but erasing it still works.
+TYPED_TEST(BoxTreeTest, BoxChangedThroughFindCanStillBeErased) {
+  typename TestFixture::Tree tree;
+  for (int i = 0; i < 50; ++i) tree.add(TestFixture::slot(i), handle(i + 1));
+  *tree.find(handle(20))[0] = TestFixture::slot(-500);
+  tree.erase(handle(20));
+  EXPECT_FALSE(tree.dataIsExist(handle(20)));
+  for (int i = 0; i < 50; ++i)
+    EXPECT_EQ(TestFixture::at(tree, i), i == 19 ? std::vector<void*>{} : std::vector<void*>{handle(i + 1)});
 }
 
 // Unsorted mode appends; lookups by handle still answer correctly there.
