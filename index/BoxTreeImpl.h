@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <unordered_map>
@@ -21,7 +22,18 @@ inline float floatBelow(double v) {
   if (v > kMax) return kMax;
   if (v < -kMax) return -std::numeric_limits<float>::infinity();
   const float f = static_cast<float>(v);
-  return static_cast<double>(f) > v ? std::nextafter(f, -kMax) : f;
+  if (static_cast<double>(f) <= v) return f;
+  // One step down: f is finite and above v, so not the most negative float;
+  // stepping down from 0 gives the negative float nearest to it.
+  std::uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  if (f == 0)
+    bits = 0x80000001u;
+  else
+    bits += f > 0 ? -1 : 1;
+  float below;
+  std::memcpy(&below, &bits, sizeof below);
+  return below;
 }
 
 inline float floatAbove(double v) { return -floatBelow(-v); }
