@@ -15,8 +15,8 @@
 #include <algorithm>
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
-#include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -93,11 +93,16 @@ std::size_t heapInUse() {
   return info.uordblks + info.hblkhd;
 }
 
-double seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+// Time on this thread's CPU clock: the machine is shared, and wall time
+// would count the time other processes hold the core.
+double cpuSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
-// What one structure measured: the median build, the mean query.
+// What one structure measured: the median build, the mean query of the best
+// of the query passes.
 struct Figures {
   double buildMs = 0;
   double queryNs = 0;
@@ -106,7 +111,7 @@ struct Figures {
 };
 
 // Builds kPasses times (the last one is kept, its heap growth counted), then
-// runs every window once.
+// runs every window once per pass.
 template <class Index, class Build, class Query>
 Figures measure(std::unique_ptr<Index>& kept, Build build, Query query, int windows) {
   Figures f;
@@ -114,16 +119,21 @@ Figures measure(std::unique_ptr<Index>& kept, Build build, Query query, int wind
   for (int pass = 0; pass < kPasses; ++pass) {
     kept.reset();
     const std::size_t heapBefore = heapInUse();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = cpuSeconds();
     kept = build();
-    times.push_back(seconds(start));
+    times.push_back(cpuSeconds() - start);
     f.bytesPerBox = static_cast<double>(heapInUse() - heapBefore) / kBoxes;
   }
   std::sort(times.begin(), times.end());
   f.buildMs = times[kPasses / 2] * 1e3;
-  const auto start = std::chrono::steady_clock::now();
-  f.hits = query(*kept);
-  f.queryNs = seconds(start) * 1e9 / windows;
+  double best = 0;
+  for (int pass = 0; pass < kPasses; ++pass) {
+    const double start = cpuSeconds();
+    f.hits = query(*kept);
+    const double time = cpuSeconds() - start;
+    if (pass == 0 || time < best) best = time;
+  }
+  f.queryNs = best * 1e9 / windows;
   return f;
 }
 
@@ -256,9 +266,9 @@ void BM_BoxTree2d(benchmark::State& state) {
     const Figures rebalanced = measure(balanced,
                                        [&] {
                                          auto copy = std::make_unique<GBoxTree2d>(*tree);
-                                         const auto start = std::chrono::steady_clock::now();
+                                         const double start = cpuSeconds();
                                          copy->balanceReBuild();
-                                         state.counters["tova_balance_ms"] = seconds(start) * 1e3;
+                                         state.counters["tova_balance_ms"] = (cpuSeconds() - start) * 1e3;
                                          return copy;
                                        },
                                        [&](const GBoxTree2d& t) { return queryTree(t, windows, ask); }, kBoxes);
@@ -311,9 +321,9 @@ void BM_BoxTree3d(benchmark::State& state) {
     const Figures rebalanced = measure(balanced,
                                        [&] {
                                          auto copy = std::make_unique<GBoxTree3d>(*tree);
-                                         const auto start = std::chrono::steady_clock::now();
+                                         const double start = cpuSeconds();
                                          copy->balanceReBuild();
-                                         state.counters["tova_balance_ms"] = seconds(start) * 1e3;
+                                         state.counters["tova_balance_ms"] = (cpuSeconds() - start) * 1e3;
                                          return copy;
                                        },
                                        [&](const GBoxTree3d& t) { return queryTree(t, windows, ask); }, kBoxes);
