@@ -16,9 +16,11 @@ namespace boxtree {
 
 inline std::uintptr_t handleKey(const void* data) { return reinterpret_cast<std::uintptr_t>(data); }
 
-// The nearest float not above (floatBelow) or not below (floatAbove) v.
+// The nearest float not above (floatBelow) or not below (floatAbove) v; NaN
+// for NaN (a query grown from an infinite coordinate), which meets nothing.
 inline float floatBelow(double v) {
   constexpr float kMax = std::numeric_limits<float>::max();
+  if (std::isnan(v)) return std::numeric_limits<float>::quiet_NaN();
   if (v > kMax) return kMax;
   if (v < -kMax) return -std::numeric_limits<float>::infinity();
   const float f = static_cast<float>(v);
