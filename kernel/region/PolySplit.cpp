@@ -75,12 +75,16 @@ class CSplitRun {
   // Some piece of the cutter separates two faces.
   bool Divided() const { return m_divided; }
   int FaceCount() const { return static_cast<int>(m_faces.size()); }
-  // Adds the loops of a face to a polygon.
-  void AddFace(int face, CPolygon& to) const;
+  // The loops of a face as a new polygon.
+  CPolygon* Face(int face) const;
   // Positive when the face lies left of the cutter, negative right of it.
   double Side(int face) const;
   // A new chain of the cutter's parts outside the region, or null.
   CCoedgeList* Remainder() const;
+  // The union of the faces on one side, as a new polygon, or null: faces of
+  // one side that meet along the cutter (an island filling another's hole)
+  // become one.
+  CPolygon* SideRegion(bool left);
 
  private:
   void SelectFaceBoundaries();
@@ -91,6 +95,7 @@ class CSplitRun {
   CProlongedCutter m_cutter;
   int m_firstCutterInput = 0;
   std::vector<char> m_cutterOn;  // per edge: a piece of the cutter runs along it
+  std::vector<CArrLoop> m_loops;
   std::vector<double> m_loopSide;
   std::vector<CArrFace> m_faces;
   bool m_divided = false;
@@ -110,7 +115,7 @@ bool CSplitRun::Run(const CPolygon& polygon, const CCoedgeList& cutter, EnExtend
     for (int p = m_arr.FirstPiece(i); p < m_arr.FirstPiece(i) + m_arr.PieceCount(i); ++p)
       m_cutterOn[m_arr.Pieces()[p].edge] = 1;
   SelectFaceBoundaries();
-  std::vector<CArrLoop> loops;
+  std::vector<CArrLoop>& loops = m_loops;
   m_arr.Link(loops);
   if (DropBridges(loops)) {
     loops.clear();
@@ -163,9 +168,11 @@ bool CSplitRun::DropBridges(const std::vector<CArrLoop>& loops) {
   return dropped;
 }
 
-void CSplitRun::AddFace(int face, CPolygon& to) const {
-  to.AddLoop(m_faces[face].outer);
-  for (const CRefPtr<CLoop>& hole : m_faces[face].holes) to.AddLoop(hole);
+CPolygon* CSplitRun::Face(int face) const {
+  CPolygon* polygon = new CPolygon;
+  polygon->AddLoop(m_faces[face].outer);
+  for (const CRefPtr<CLoop>& hole : m_faces[face].holes) polygon->AddLoop(hole);
+  return polygon;
 }
 
 double CSplitRun::Side(int face) const {
@@ -175,6 +182,29 @@ double CSplitRun::Side(int face) const {
   if (side != 0) return side;
   const CCurve2d& c = *f.outer->GetCurve(0);
   return SideOfNearest(*m_cutter.chain, c.GetPoint(0.5 * (c.StartT() + c.EndT())));
+}
+
+CPolygon* CSplitRun::SideRegion(bool left) {
+  std::vector<int> loopFace(m_loops.size(), -1);
+  for (int f = 0; f < FaceCount(); ++f) {
+    loopFace[m_faces[f].outerIndex] = f;
+    for (int h : m_faces[f].holeIndices) loopFace[h] = f;
+  }
+  std::vector<CArrEdge>& edges = m_arr.Edges();
+  std::vector<char> onSide(2 * edges.size(), 0);
+  std::vector<char> faceOnSide(FaceCount());
+  for (int f = 0; f < FaceCount(); ++f) faceOnSide[f] = (Side(f) >= 0) == left;
+  for (int l = 0; l < static_cast<int>(m_loops.size()); ++l)
+    if (loopFace[l] >= 0 && faceOnSide[loopFace[l]])
+      for (const auto& [edge, dir] : m_loops[l].edges) onSide[2 * edge + (dir < 0)] = 1;
+  // The face on the left of each half-edge is on this side or not; keep
+  // the edges between the two.
+  for (int i = 0; i < static_cast<int>(edges.size()); ++i)
+    edges[i].selected = onSide[2 * i] == onSide[2 * i + 1] ? 0 : (onSide[2 * i] ? 1 : -1);
+  std::vector<CArrLoop> loops;
+  m_arr.Link(loops);
+  SplitAtRepeatedVertices(m_arr, loops);
+  return m_arr.AssembleRegion(loops);
 }
 
 bool CSplitRun::IsProlongation(int input) const {
@@ -222,11 +252,7 @@ bool CPolySplit::Split(const CPolygon* polygon, const CCoedgeList* cutter, std::
   CSplitRun run(m_distEpsilon);
   if (!run.Run(*polygon, *cutter, extendType) || run.FaceCount() == 0 || (!run.Divided() && !keepWhole))
     return false;
-  for (int f = 0; f < run.FaceCount(); ++f) {
-    CPolygon* piece = new CPolygon;
-    run.AddFace(f, *piece);
-    pieces.push_back(piece);
-  }
+  for (int f = 0; f < run.FaceCount(); ++f) pieces.push_back(run.Face(f));
   if (remainder) *remainder = run.Remainder();
   return true;
 }
@@ -239,9 +265,9 @@ bool CPolySplit::BinarySplit(const CPolygon* polygon, const CCoedgeList* cutter,
   if (!polygon || !cutter || !KnownExtendType(extendType)) return false;
   CSplitRun run(m_distEpsilon);
   if (!run.Run(*polygon, *cutter, extendType) || !run.Divided()) return false;
-  CRefPtr<CPolygon> left = new CPolygon, right = new CPolygon;
-  for (int f = 0; f < run.FaceCount(); ++f) run.AddFace(f, run.Side(f) >= 0 ? *left : *right);
-  if (left->LoopCount() == 0 || right->LoopCount() == 0) return false;
+  CRefPtr<CPolygon> left = run.SideRegion(true);
+  CRefPtr<CPolygon> right = run.SideRegion(false);
+  if (!left || !right) return false;
   if (first) *first = left.release();
   if (second) *second = right.release();
   if (remainder) *remainder = run.Remainder();

@@ -59,7 +59,8 @@ class CPolySplit {
              CCoedgeList** remainder, EnExtendType extendType, bool keepWhole);
 
   // The faces left of the cutter's direction go to first, those right of it
-  // to second, each side as one polygon of its faces. A face the cutter
+  // to second, each side as one region (faces of one side that meet, such as
+  // an island filling another's hole, become one). A face the cutter
   // bounds on both sides goes to the side along which more of its boundary
   // runs; a face it does not reach, to the side of the nearest point of the
   // cutter. True only when both sides get a face; a null output pointer

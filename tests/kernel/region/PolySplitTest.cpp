@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <random>
 #include <vector>
 
 #include "kernel/region/RegionFixtures.h"
+#include "kernel/topology/TopologyFixtures.h"
 #include "query/PositionJudge.h"
 #include "region/PolySplit.h"
 
@@ -282,6 +284,46 @@ TEST(PolySplit, DisjointOuterLoopsGoToTheSideOfTheCutter) {
   ExpectRegion(r.second, 1.5, {});
   EXPECT_TRUE(Inside(r.second, {3.5, 0.5}));
   EXPECT_TRUE(Inside(r.first, {-2.5, 0.5}));
+}
+
+TEST(PolySplit, RandomLoopsCutByRandomPolylinesKeepTheirArea) {
+  // Grid loops of lines and arcs cut by polylines through grid points, which
+  // run along sides and through vertices. A simple loop's pieces make up its
+  // area; a self-crossing one (read by the non-zero rule) gives valid faces
+  // that both kinds of split agree on.
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int> cell(-1, 7), count(2, 4), type(0, 2);
+  int divided = 0;
+  for (int k = 0; k < 300; ++k) {
+    SCOPED_TRACE(k);
+    CRefPtr<CLoop> loop(testing::RandomLoopOfLinesAndArcs(rng));
+    std::vector<CVec2d> points;
+    for (int i = count(rng); i > 0; --i) points.emplace_back(cell(rng), cell(rng));
+    const EnExtendType extend = static_cast<EnExtendType>(type(rng));
+    if (!loop) continue;
+    const CRefPtr<CPolygon> raw = Region({loop.get()});
+    const bool simple = loop->IsStrictlyValid();
+    const auto circles = Circles({raw.get()});
+    const CRefPtr<CCoedgeList> cutter = Polyline(points);
+    Result r, b;
+    if (!Split(raw, cutter, r, extend)) {
+      EXPECT_FALSE(Binary(raw, cutter, b, extend));
+      continue;
+    }
+    ++divided;
+    const double area = r.Area();
+    EXPECT_GE(r.pieces.size(), 2u);
+    if (simple) {
+      EXPECT_NEAR(area, std::fabs(loop->Area()), 1e-9 * (1 + area));
+    }
+    r.ExpectFaces(circles, true);
+    if (Binary(raw, cutter, b, extend)) {
+      EXPECT_NEAR(b.first->Area() + b.second->Area(), area, 1e-9 * (1 + area));
+      ExpectRegion(b.first, b.first->Area(), circles, true);
+      ExpectRegion(b.second, b.second->Area(), circles, true);
+    }
+  }
+  EXPECT_GT(divided, 50);
 }
 
 TEST(PolySplit, BadInputHandsNothingOver) {
