@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "query/RegionEdges.h"
 
@@ -10,16 +9,8 @@ namespace kora {
 
 namespace {
 
-constexpr int kMaxCellsPerSide = 2048;
-
-double SqDistanceToSegment(const CLineEdge& e, const CVec2d& p) {
-  const CVec2d ab = e.b - e.a, ap = p - e.a;
-  const double along = ap.Dot(ab), len2 = ab.SqLength();
-  if (along <= 0) return ap.SqLength();
-  if (along >= len2) return p.SqDistance(e.b);
-  const double cross = ab.Cross(ap);
-  return cross * cross / len2;
-}
+constexpr double kCellsPerEdge = 8;
+constexpr double kMaxCells = 1 << 20;
 
 }  // namespace
 
@@ -32,18 +23,32 @@ CEdgeGrid::CEdgeGrid(const CRegionEdges& region, double tol) : m_region(region) 
   m_box = b;
   m_box.Inflate(2 * m_pad);
   const double w = m_box.Width(), h = m_box.Height();
-  const double cells = 4.0 * std::max<std::size_t>(region.Lines().size(), 1);
-  const double aspect = w / h;
-  m_nx = std::clamp(static_cast<int>(std::lround(std::sqrt(cells * aspect))), 1, kMaxCellsPerSide);
-  m_ny = std::clamp(static_cast<int>(std::lround(cells / m_nx)), 1, kMaxCellsPerSide);
+  const double extent = std::max(w, h);
+  // Shewchuk's bound for one orientation, with every coordinate difference
+  // at most the box's extent.
+  m_bound = 6.7e-16 * extent * extent;
+  m_oneLoop = region.Loops().size() == 1;
+  const double edges = static_cast<double>(region.Lines().size() + region.Arcs().size());
+  const double cells = std::min(kCellsPerEdge * std::max(edges, 1.0), kMaxCells);
+  m_nx = std::clamp(static_cast<int>(std::lround(std::sqrt(cells * w / h))), 1, static_cast<int>(kMaxCells));
+  m_ny = std::clamp(static_cast<int>(std::lround(cells / m_nx)), 1, static_cast<int>(kMaxCells) / m_nx);
   m_cw = w / m_nx;
   m_ch = h / m_ny;
   Rasterise();
   SweepRows();
+  const auto& lines = region.Lines();
+  m_segments.reserve(m_edges.size());
+  for (int e : m_edges) m_segments.push_back({lines[e].a, lines[e].b});
+  const int cellCount = m_nx * m_ny;
+  m_heads.resize(cellCount + 1);
+  for (int k = 0; k <= cellCount; ++k)
+    m_heads[k] = {m_start[k], k < cellCount && m_oneLoop ? m_centreWinding[k] : 0};
+  std::vector<int>().swap(m_centreWinding);
 }
 
 void CEdgeGrid::Rasterise() {
   const auto& lines = m_region.Lines();
+  const auto& arcs = m_region.Arcs();
   const int cellCount = m_nx * m_ny;
   m_plain.assign(cellCount, 0);
   const double slack = 2 * m_pad;
@@ -52,9 +57,8 @@ void CEdgeGrid::Rasterise() {
 
   // Visits the cells an edge passes within slack of: row by row, the x
   // span of the edge over the row's heights.
-  auto visit = [&](const CLineEdge& e, auto&& onCell) {
-    const double ylo = std::min(e.a.y, e.b.y), yhi = std::max(e.a.y, e.b.y);
-    const int r0 = row(ylo - slack), r1 = row(yhi + slack);
+  auto visitLine = [&](const CLineEdge& e, auto&& onCell) {
+    const int r0 = row(e.ylo - slack), r1 = row(e.yhi + slack);
     const double dy = e.b.y - e.a.y;
     for (int r = r0; r <= r1; ++r) {
       double xlo = std::min(e.a.x, e.b.x), xhi = std::max(e.a.x, e.b.x);
@@ -68,49 +72,62 @@ void CEdgeGrid::Rasterise() {
       for (int c = column(xlo - slack), c1 = column(xhi + slack); c <= c1; ++c) onCell(CellOf(c, r));
     }
   };
-
-  m_start.assign(cellCount + 1, 0);
-  for (const CLineEdge& e : lines) visit(e, [&](int cell) { ++m_start[cell + 1]; });
-  for (int k = 0; k < cellCount; ++k) m_start[k + 1] += m_start[k];
-  m_edges.resize(m_start[cellCount]);
-  std::vector<int> fill(m_start.begin(), m_start.end() - 1);
-  for (int i = 0; i < static_cast<int>(lines.size()); ++i) visit(lines[i], [&](int cell) { m_edges[fill[cell]++] = i; });
-
-  auto markBox = [&](CBox2d box) {
+  auto visitBox = [&](CBox2d box, auto&& onCell) {
     box.Inflate(slack);
     for (int r = row(box.min.y), r1 = row(box.max.y); r <= r1; ++r)
-      for (int c = column(box.min.x), c1 = column(box.max.x); c <= c1; ++c) m_plain[CellOf(c, r)] = 1;
+      for (int c = column(box.min.x), c1 = column(box.max.x); c <= c1; ++c) onCell(CellOf(c, r));
   };
-  for (const CArcEdge& a : m_region.Arcs()) markBox(a.box);
-  for (const auto& loop : m_region.Loops())
-    if (loop.numeric) markBox(loop.box);
+  // Counts per cell, then fills: the lists of all cells in one array.
+  auto build = [&](std::vector<int>& start, std::vector<int>& items, int count, auto&& visit) {
+    start.assign(cellCount + 1, 0);
+    for (int i = 0; i < count; ++i) visit(i, [&](int cell) { ++start[cell + 1]; });
+    for (int k = 0; k < cellCount; ++k) start[k + 1] += start[k];
+    items.resize(start[cellCount]);
+    std::vector<int> fill(start.begin(), start.end() - 1);
+    for (int i = 0; i < count; ++i) visit(i, [&](int cell) { items[fill[cell]++] = i; });
+  };
+  build(m_start, m_edges, static_cast<int>(lines.size()), [&](int i, auto&& f) { visitLine(lines[i], f); });
+  build(m_arcStart, m_arcs, static_cast<int>(arcs.size()), [&](int i, auto&& f) { visitBox(arcs[i].box, f); });
+  for (int k = 0; k < cellCount; ++k)
+    if (m_arcStart[k + 1] > m_arcStart[k]) m_plain[k] = 1;
 }
 
 void CEdgeGrid::SweepRows() {
   const auto& lines = m_region.Lines();
   const auto& loopOf = m_region.LineLoops();
+  const auto& arcs = m_region.Arcs();
+  const auto& arcLoop = m_region.ArcLoops();
   const int loopCount = static_cast<int>(m_region.Loops().size());
+  const int cellCount = m_nx * m_ny;
   std::vector<int> winding(loopCount, 0);
   std::vector<int> active;  // loops whose winding may be non-zero
-  m_windStart.assign(m_nx * m_ny + 1, 0);
+  m_centreWinding.assign(m_oneLoop ? cellCount : 0, 0);
+  m_windStart.assign(m_oneLoop ? 0 : cellCount + 1, 0);
   m_windings.clear();
-  const double margin2 = m_pad * m_pad;
+  const double margin = m_pad;
 
-  // Moves the windings from p to q across the edges of one cell.
+  auto change = [&](int loop, int by) {
+    if (by == 0) return;
+    if (winding[loop] == 0) active.push_back(loop);
+    winding[loop] += by;
+  };
+  // Moves the windings from p to q (same height) across the edges of one
+  // cell: the crossing counts of the rays from p and from q differ only by
+  // edges between them, and those are in the cells between them.
   auto step = [&](int cell, const CVec2d& p, const CVec2d& q) {
     for (int k = m_start[cell]; k < m_start[cell + 1]; ++k) {
       const int e = m_edges[k];
-      const int change = RayCrossing(lines[e], q) - RayCrossing(lines[e], p);
-      if (change == 0) continue;
-      int& w = winding[loopOf[e]];
-      if (w == 0) active.push_back(loopOf[e]);
-      w += change;
+      change(loopOf[e], RayCrossing(lines[e], q) - RayCrossing(lines[e], p));
+    }
+    for (int k = m_arcStart[cell]; k < m_arcStart[cell + 1]; ++k) {
+      const int e = m_arcs[k];
+      change(arcLoop[e], ArcRayCrossing(arcs[e], q) - ArcRayCrossing(arcs[e], p));
     }
   };
 
   for (int r = 0; r < m_ny; ++r) {
     const double y = m_box.min.y + (r + 0.5) * m_ch;
-    std::fill(winding.begin(), winding.end(), 0);
+    for (int l : active) winding[l] = 0;
     active.clear();
     // Left of every edge the windings are 0.
     CVec2d at(m_box.min.x, y);
@@ -120,8 +137,13 @@ void CEdgeGrid::SweepRows() {
       if (c > 0) step(CellOf(c - 1, r), at, border);
       step(cell, border, centre);
       at = centre;
+      // A centre near an edge has no trustworthy winding.
       for (int k = m_start[cell]; k < m_start[cell + 1] && !m_plain[cell]; ++k)
-        if (SqDistanceToSegment(lines[m_edges[k]], centre) <= margin2) m_plain[cell] = 1;
+        if (NearSegment(lines[m_edges[k]], centre, margin)) m_plain[cell] = 1;
+      if (m_oneLoop) {
+        m_centreWinding[cell] = winding[0];
+        continue;
+      }
       active.erase(std::remove_if(active.begin(), active.end(), [&](int l) { return winding[l] == 0; }), active.end());
       std::sort(active.begin(), active.end());
       active.erase(std::unique(active.begin(), active.end()), active.end());
@@ -142,10 +164,45 @@ bool CEdgeGrid::Classify(const CVec2d& p, double tol, ValuePosition& result) con
   const int cell = CellOf(c, r);
   if (m_plain[cell]) return false;
   const CVec2d centre(m_box.min.x + (c + 0.5) * m_cw, m_box.min.y + (r + 0.5) * m_ch);
-  const CBox2d path(std::min(p.x, centre.x), std::min(p.y, centre.y), std::max(p.x, centre.x), std::max(p.y, centre.y));
+  if (!m_oneLoop) return ClassifyMany(p, centre, cell, tol, result);
+
+  // The segment from the centre to p, widened by tol: edges beside it
+  // neither cross it nor come within tol of p.
+  const double xlo = std::min(p.x, centre.x) - tol, xhi = std::max(p.x, centre.x) + tol;
+  const double ylo = std::min(p.y, centre.y) - tol, yhi = std::max(p.y, centre.y) + tol;
+  const double tol2 = tol * tol, bound = m_bound;
+  const CVec2d d = p - centre;
+  int winding = m_heads[cell].winding;
+  for (const Segment *e = m_segments.data() + m_heads[cell].begin, *end = m_segments.data() + m_heads[cell + 1].begin;
+       e != end; ++e) {
+    if (std::max(e->a.y, e->b.y) < ylo || std::min(e->a.y, e->b.y) > yhi || std::max(e->a.x, e->b.x) < xlo ||
+        std::min(e->a.x, e->b.x) > xhi)
+      continue;
+    const CVec2d ab = e->b - e->a, ap = p - e->a;
+    const double sp = ab.Cross(ap);
+    if (sp * sp <= tol2 * ab.SqLength() && NearSegment(ab, ap, sp, p, e->b, tol)) {
+      result = kPosOnBoundary;
+      return true;
+    }
+    const double sc = ab.Cross(centre - e->a);
+    if (!(std::fabs(sp) > bound && std::fabs(sc) > bound)) return false;
+    if ((sp > 0) == (sc > 0)) continue;
+    const double sa = d.Cross(e->a - centre), sb = d.Cross(e->b - centre);
+    if (!(std::fabs(sa) > bound && std::fabs(sb) > bound)) return false;
+    if ((sa > 0) == (sb > 0)) continue;
+    winding += sp > 0 ? 1 : -1;
+  }
+  result = winding != 0 ? kPosInside : kPosOutside;
+  return true;
+}
+
+bool CEdgeGrid::ClassifyMany(const CVec2d& p, const CVec2d& centre, int cell, double tol, ValuePosition& result) const {
+  const double xlo = std::min(p.x, centre.x) - tol, xhi = std::max(p.x, centre.x) + tol;
+  const double ylo = std::min(p.y, centre.y) - tol, yhi = std::max(p.y, centre.y) + tol;
+  const double tol2 = tol * tol, bound = m_bound;
+  const CVec2d d = p - centre;
   const auto& lines = m_region.Lines();
   const auto& loopOf = m_region.LineLoops();
-
   constexpr int kMaxLoops = 16;
   LoopWinding local[kMaxLoops];
   int count = 0;
@@ -153,23 +210,21 @@ bool CEdgeGrid::Classify(const CVec2d& p, double tol, ValuePosition& result) con
     if (count == kMaxLoops) return false;
     local[count++] = m_windings[k];
   }
-  const double tol2 = tol * tol;
-  for (int k = m_start[cell]; k < m_start[cell + 1]; ++k) {
+  for (int k = m_start[cell], end = m_start[cell + 1]; k < end; ++k) {
     const CLineEdge& e = lines[m_edges[k]];
-    const double xlo = std::min(e.a.x, e.b.x), xhi = std::max(e.a.x, e.b.x);
-    const double ylo = std::min(e.a.y, e.b.y), yhi = std::max(e.a.y, e.b.y);
-    if (p.x >= xlo - tol && p.x <= xhi + tol && p.y >= ylo - tol && p.y <= yhi + tol &&
-        SqDistanceToSegment(e, p) <= tol2) {
+    if (e.yhi < ylo || e.ylo > yhi || std::max(e.a.x, e.b.x) < xlo || std::min(e.a.x, e.b.x) > xhi) continue;
+    const CVec2d ab = e.b - e.a, ap = p - e.a;
+    const double sp = ab.Cross(ap);
+    if (sp * sp <= tol2 * ab.SqLength() && NearSegment(ab, ap, sp, p, e.b, tol)) {
       result = kPosOnBoundary;
       return true;
     }
-    if (xhi < path.min.x || xlo > path.max.x || yhi < path.min.y || ylo > path.max.y) continue;
-    const int sa = CertainOrientation(centre, p, e.a), sb = CertainOrientation(centre, p, e.b);
-    if (sa == 0 || sb == 0) return false;
-    if (sa == sb) continue;
-    const int sc = CertainOrientation(e.a, e.b, centre), sp = CertainOrientation(e.a, e.b, p);
-    if (sc == 0 || sp == 0) return false;
-    if (sc == sp) continue;
+    const double sc = ab.Cross(centre - e.a);
+    if (!(std::fabs(sp) > bound && std::fabs(sc) > bound)) return false;
+    if ((sp > 0) == (sc > 0)) continue;
+    const double sa = d.Cross(e.a - centre), sb = d.Cross(e.b - centre);
+    if (!(std::fabs(sa) > bound && std::fabs(sb) > bound)) return false;
+    if ((sa > 0) == (sb > 0)) continue;
     const int loop = loopOf[m_edges[k]];
     int i = 0;
     while (i < count && local[i].loop != loop) ++i;
@@ -177,7 +232,7 @@ bool CEdgeGrid::Classify(const CVec2d& p, double tol, ValuePosition& result) con
       if (count == kMaxLoops) return false;
       local[count++] = {loop, 0};
     }
-    local[i].winding += sp;
+    local[i].winding += sp > 0 ? 1 : -1;
   }
   const auto& loops = m_region.Loops();
   bool inside = false;
@@ -193,8 +248,11 @@ bool CEdgeGrid::Classify(const CVec2d& p, double tol, ValuePosition& result) con
 }
 
 std::size_t CEdgeGrid::Bytes() const {
-  return sizeof(*this) + m_start.capacity() * sizeof(int) + m_edges.capacity() * sizeof(int) +
-         m_windStart.capacity() * sizeof(int) + m_windings.capacity() * sizeof(LoopWinding) + m_plain.capacity();
+  return sizeof(*this) + m_segments.capacity() * sizeof(Segment) + m_heads.capacity() * sizeof(Head) +
+         (m_start.capacity() + m_edges.capacity() + m_arcStart.capacity() + m_arcs.capacity() +
+                          m_centreWinding.capacity() + m_windStart.capacity()) *
+                             sizeof(int) +
+         m_windings.capacity() * sizeof(LoopWinding) + m_plain.capacity();
 }
 
 }  // namespace kora

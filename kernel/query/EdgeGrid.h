@@ -10,15 +10,16 @@ namespace kora {
 
 class CRegionEdges;
 
-// A uniform grid over the line edges of a packed region, G ≈ 2√N cells a
-// side. Each cell lists the edges that come within the build tolerance of it
+// A uniform grid over the edges of a packed region, about 16 cells per edge
+// (G ≈ 4√N a side). Each cell lists the edges that come within the build tolerance of it
 // and knows the loop windings at its centre, found by one sweep along each
 // row. A point is answered from its own cell: the boundary test against the
 // cell's edges, and the winding at the centre changed by the edges that the
 // segment from the centre to the point crosses. Every orientation on the way
 // is checked against its rounding error bound; a doubtful one, a cell that
-// holds an arc or a numeric curve, or a centre close to an edge sends the
-// query the plain way, so the grid never answers differently from it.
+// holds an arc, or a centre close to an edge sends the query the plain way,
+// so the grid never answers differently from it. A region with ellipses or
+// splines gets no grid (every cell would go the plain way).
 class CEdgeGrid {
  public:
   CEdgeGrid(const CRegionEdges& region, double tol);
@@ -38,16 +39,39 @@ class CEdgeGrid {
   int CellOf(int ix, int iy) const { return iy * m_nx + ix; }
   void Rasterise();
   void SweepRows();
+  // Where a query starts: the cell's edges and its centre's winding.
+  struct Head {
+    int begin;
+    int winding;
+  };
+  std::vector<Head> m_heads;
+
+  bool ClassifyMany(const CVec2d& p, const CVec2d& centre, int cell, double tol, ValuePosition& result) const;
 
   const CRegionEdges& m_region;
   double m_pad;
+  // Bounds the rounding error of any orientation of points in the box.
+  double m_bound = 0;
+  bool m_oneLoop = true;
   CBox2d m_box;
   int m_nx = 1, m_ny = 1;
   double m_cw = 1, m_ch = 1;
-  // Edges of cell k: m_edges[m_start[k] .. m_start[k + 1]).
+  // Edges of cell k: m_edges[m_start[k] .. m_start[k + 1]) (indices into
+  // the region's lines), and the same edges' end points in cell order,
+  // which is what a query reads.
   std::vector<int> m_start;
   std::vector<int> m_edges;
-  // Loop windings (non-zero only) at the centre of cell k, the same way.
+  struct Segment {
+    CVec2d a, b;
+  };
+  std::vector<Segment> m_segments;
+  // Arcs near cell k, the same way: they take part in the row sweep, and
+  // their cells go the plain way.
+  std::vector<int> m_arcStart;
+  std::vector<int> m_arcs;
+  // Windings at the centre of cell k: for a region of one loop directly,
+  // else the non-zero ones by loop, the same way as the edges.
+  std::vector<int> m_centreWinding;
   std::vector<int> m_windStart;
   std::vector<LoopWinding> m_windings;
   // The cell must be answered the plain way.

@@ -13,6 +13,10 @@ namespace kora {
 // path is its winding number about the point whenever the point is not on it.
 
 struct CLineEdge {
+  CLineEdge() = default;
+  CLineEdge(const CVec2d& a_, const CVec2d& b_) : ylo(std::min(a_.y, b_.y)), yhi(std::max(a_.y, b_.y)), a(a_), b(b_) {}
+  // The y range first: most edges are dismissed by it alone.
+  double ylo = 0, yhi = 0;
   CVec2d a, b;
 };
 
@@ -28,11 +32,26 @@ struct CArcEdge {
   CBox2d box;
 };
 
+// Whether p lies within tol of the segment (ab = b − a, ap = p − a, cross =
+// ab × ap). Farther than tol from the carrier is farther from the segment;
+// only points near the carrier need the distance to the segment itself.
+inline bool NearSegment(const CVec2d& ab, const CVec2d& ap, double cross, const CVec2d& p, const CVec2d& b,
+                        double tol) {
+  const double len2 = ab.SqLength();
+  if (cross * cross > tol * tol * len2) return false;
+  const double along = ap.Dot(ab);
+  const double d2 = along <= 0 ? ap.SqLength() : along >= len2 ? p.SqDistance(b) : cross * cross / len2;
+  return d2 <= tol * tol;
+}
+inline bool NearSegment(const CLineEdge& e, const CVec2d& p, double tol) {
+  const CVec2d ab = e.b - e.a, ap = p - e.a;
+  return NearSegment(ab, ap, ab.Cross(ap), p, e.b, tol);
+}
+
 // Adds the crossing of edge to winding; true (winding untouched) when p lies
 // within tol of the edge.
 inline bool CrossLine(const CLineEdge& e, const CVec2d& p, double tol, int& winding) {
-  const double ylo = std::min(e.a.y, e.b.y), yhi = std::max(e.a.y, e.b.y);
-  if (p.y < ylo - tol || p.y > yhi + tol) return false;
+  if (p.y < e.ylo - tol || p.y > e.yhi + tol) return false;
   const double xhi = std::max(e.a.x, e.b.x);
   if (p.x > xhi + tol) return false;
   const bool up = e.b.y > p.y, straddle = (e.a.y > p.y) != up;
@@ -41,9 +60,8 @@ inline bool CrossLine(const CLineEdge& e, const CVec2d& p, double tol, int& wind
     return false;
   }
   const CVec2d ab = e.b - e.a, ap = p - e.a;
-  const double cross = ab.Cross(ap), along = ap.Dot(ab), len2 = ab.SqLength();
-  const double d2 = along <= 0 ? ap.SqLength() : along >= len2 ? p.SqDistance(e.b) : cross * cross / len2;
-  if (d2 <= tol * tol) return true;
+  const double cross = ab.Cross(ap);
+  if (NearSegment(ab, ap, cross, p, e.b, tol)) return true;
   if (straddle) {
     if (up && cross > 0) ++winding;
     if (!up && cross <= 0) --winding;
@@ -51,10 +69,23 @@ inline bool CrossLine(const CLineEdge& e, const CVec2d& p, double tol, int& wind
   return false;
 }
 
+// What an arc adds to the crossing count of the ray from p (p taken as off
+// the arc).
+inline int ArcRayCrossing(const CArcEdge& e, const CVec2d& p) {
+  const bool inDisk = e.box.Contains(p) && p.SqDistance(e.centre) < e.radius * e.radius;
+  if (e.full) return inDisk ? e.sign : 0;
+  int winding = 0;
+  const bool up = e.b.y > p.y, straddle = (e.a.y > p.y) != up;
+  const bool left = (e.b - e.a).Cross(p - e.a) > 0;
+  if (straddle) winding += up ? (left ? 1 : 0) : (left ? 0 : -1);
+  // On the chord itself p counts as right of it, as in the chord's own test.
+  if (inDisk && (e.sign > 0 ? !left : left)) winding += e.sign;
+  return winding;
+}
+
 inline bool CrossArc(const CArcEdge& e, const CVec2d& p, double tol, int& winding) {
-  const bool nearBox = e.box.Contains(p, tol);
-  const double d2 = p.SqDistance(e.centre), r2 = e.radius * e.radius;
-  if (nearBox) {
+  if (e.box.Contains(p, tol)) {
+    const double d2 = p.SqDistance(e.centre);
     const double rin = std::max(e.radius - tol, 0.0), rout = e.radius + tol;
     if (d2 >= rin * rin && d2 <= rout * rout) {
       if (e.full || p.SqDistance(e.a) <= tol * tol || p.SqDistance(e.b) <= tol * tol) return true;
@@ -65,19 +96,7 @@ inline bool CrossArc(const CArcEdge& e, const CVec2d& p, double tol, int& windin
       if (e.sign > 0 ? side < 0 : side > 0) return true;
     }
   }
-  const bool inDisk = nearBox && d2 < r2;
-  if (e.full) {
-    if (inDisk) winding += e.sign;
-    return false;
-  }
-  const bool up = e.b.y > p.y, straddle = (e.a.y > p.y) != up;
-  const bool left = (e.b - e.a).Cross(p - e.a) > 0;
-  if (straddle) {
-    if (up && left) ++winding;
-    if (!up && !left) --winding;
-  }
-  // On the chord itself p counts as right of it, as in the chord's own test.
-  if (inDisk && (e.sign > 0 ? !left : left)) winding += e.sign;
+  winding += ArcRayCrossing(e, p);
   return false;
 }
 

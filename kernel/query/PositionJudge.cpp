@@ -11,6 +11,8 @@ namespace kora {
 namespace {
 // Polygons whose packing the judge keeps at once.
 constexpr std::size_t kCachedPolygons = 4;
+// Below this many lines the plain loop is as fast as a grid cell.
+constexpr std::size_t kGridLines = 8;
 }  // namespace
 
 CPositionJudge::CPositionJudge() = default;
@@ -30,9 +32,12 @@ int CPositionJudge::SetIndexThreshold(int queries) {
 
 void CPositionJudge::ClearCache() { m_cache.clear(); }
 
-double CPositionJudge::Usable(double tolerance) { return tolerance > 0 && std::isfinite(tolerance) ? tolerance : 0.0; }
-
 const CRegionEdges* CPositionJudge::EdgesOf(const CPolygon& polygon) const {
+  // The common case: the polygon of the last query, unchanged.
+  if (!m_cache.empty() && m_cache.front()->Matches(polygon)) {
+    const CRegionEdges* edges = m_cache.front().get();
+    if (edges->Grid() || m_indexThreshold < 0 || edges->Lines().size() <= kGridLines) return edges->HasCurves() ? edges : nullptr;
+  }
   auto it = std::find_if(m_cache.begin(), m_cache.end(), [&](const auto& e) { return e->Source() == &polygon; });
   if (it != m_cache.end() && !(*it)->Matches(polygon)) *it = std::make_unique<CRegionEdges>(polygon);
   if (it == m_cache.end()) {
@@ -45,7 +50,8 @@ const CRegionEdges* CPositionJudge::EdgesOf(const CPolygon& polygon) const {
   }
   const CRegionEdges* edges = it->get();
   if (!edges->HasCurves()) return nullptr;
-  if (m_indexThreshold >= 0 && !edges->Grid() && edges->QueryCount()++ >= m_indexThreshold)
+  if (m_indexThreshold >= 0 && !edges->Grid() && edges->Lines().size() > kGridLines &&
+      edges->QueryCount()++ >= m_indexThreshold)
     edges->BuildGrid(std::max(Usable(m_tol), g_DistEpsilon));
   return edges;
 }

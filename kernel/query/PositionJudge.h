@@ -110,7 +110,7 @@ class CPositionJudge {
   // a polygon without curves. Counts the query for the index threshold.
   const CRegionEdges* EdgesOf(const CPolygon& polygon) const;
   // A negative or non-finite tolerance counts as 0.
-  static double Usable(double tolerance);
+  static double Usable(double tolerance) { return tolerance > 0 && tolerance <= 1e300 ? tolerance : 0.0; }
   double Tol() const { return Usable(m_tol); }
 
   double m_tol = g_DistEpsilon;

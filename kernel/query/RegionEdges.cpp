@@ -1,5 +1,6 @@
 #include "query/RegionEdges.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "curves/Arc2d.h"
@@ -13,31 +14,6 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 
 bool Finite(const CVec2d& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-
-// Visits the curves of a chain as closed path pieces: each curve, then a
-// bridge line wherever a curve does not end exactly where the next starts
-// (the last one closing on the first). Null curves are skipped.
-template <class OnCurve, class OnBridge>
-void WalkChain(const CCoedgeList& chain, OnCurve onCurve, OnBridge onBridge) {
-  const int n = chain.CoedgeCount();
-  int first = -1;
-  CVec2d previousEnd;
-  for (int i = 0; i < n; ++i) {
-    const CCurve2d* c = chain.GetCurve(i);
-    if (!c) continue;
-    const CVec2d s = c->StartPoint();
-    if (first < 0)
-      first = i;
-    else if (s != previousEnd)
-      onBridge(previousEnd, s);
-    onCurve(*c);
-    previousEnd = c->EndPoint();
-  }
-  if (first >= 0) {
-    const CVec2d s = chain.GetCurve(first)->StartPoint();
-    if (s != previousEnd) onBridge(previousEnd, s);
-  }
-}
 
 bool IsNumericKind(const CCurve2d& c) { return c.Type() != CCurve2d::kLine && c.Type() != CCurve2d::kArc; }
 
@@ -86,53 +62,66 @@ void CRegionEdges::AddLoop(const CCoedgeList& chain, int outer, bool interiorLef
   loop.arcBegin = static_cast<int>(m_arcs.size());
   const int index = static_cast<int>(m_loops.size());
   auto addLine = [&](const CVec2d& a, const CVec2d& b) {
-    m_lines.push_back({a, b});
+    m_lines.emplace_back(a, b);
     m_lineLoop.push_back(index);
     loop.box.Extend(a);
     loop.box.Extend(b);
     m_finite = m_finite && Finite(a) && Finite(b);
   };
-  WalkChain(
-      chain,
-      [&](const CCurve2d& c) {
-        m_hasCurves = true;
-        if (IsNumericKind(c)) {
-          loop.numeric = true;
-          loop.box.Extend(c.Box());
-          m_finite = m_finite && c.IsValid();
-          return;
-        }
-        CArcEdge arc;
-        if (MakeArcEdge(c, arc)) {
-          m_arcs.push_back(arc);
-          loop.box.Extend(arc.box);
-          m_finite = m_finite && Finite(arc.a) && Finite(arc.b) && Finite(arc.centre) && std::isfinite(arc.radius);
-        } else {
-          addLine(c.StartPoint(), c.EndPoint());
-        }
-      },
-      addLine);
+  std::vector<const CCurve2d*> curves;
+  for (int i = 0; i < chain.CoedgeCount(); ++i)
+    if (const CCurve2d* c = chain.GetCurve(i)) curves.push_back(c);
+  for (const CCurve2d* c : curves) {
+    m_hasCurves = true;
+    if (IsNumericKind(*c)) loop.numeric = true;
+  }
+  if (loop.numeric) {
+    for (const CCurve2d* c : curves) {
+      loop.box.Extend(c->Box());
+      m_finite = m_finite && c->IsValid() && c->StartPoint().IsFinite() && c->EndPoint().IsFinite();
+    }
+  }
+  // The path must close exactly for the crossing count to be a winding
+  // number: an end that misses the next start by a rounding error is moved
+  // onto it; a real gap, and the gap of an open chain, is bridged by a line.
+  for (size_t i = 0; i < curves.size() && !loop.numeric; ++i) {
+    const CCurve2d& c = *curves[i];
+    const CVec2d start = c.StartPoint(), next = curves[(i + 1) % curves.size()]->StartPoint();
+    CVec2d end = c.EndPoint();
+    const bool snap = end.SqDistance(next) <= 1e-24 * (1 + std::fabs(end.x) + std::fabs(end.y)) *
+                                                 (1 + std::fabs(end.x) + std::fabs(end.y));
+    if (snap) end = next;
+    CArcEdge arc;
+    if (MakeArcEdge(c, arc)) {
+      arc.a = start;
+      arc.b = end;
+      arc.box.Extend(end);
+      m_arcs.push_back(arc);
+      m_arcLoop.push_back(index);
+      loop.box.Extend(arc.box);
+      m_finite = m_finite && Finite(arc.a) && Finite(arc.b) && Finite(arc.centre) && std::isfinite(arc.radius);
+    } else {
+      addLine(start, end);
+    }
+    if (!snap) addLine(end, next);
+  }
   loop.lineEnd = static_cast<int>(m_lines.size());
   loop.arcEnd = static_cast<int>(m_arcs.size());
   m_box.Extend(loop.box);
   m_loops.push_back(loop);
 }
 
-bool CRegionEdges::Matches(const CPolygon& polygon) const {
-  if (!m_source || &polygon != m_source || polygon.Stamp() != m_stamp || polygon.LoopCount() != static_cast<int>(m_loops.size()))
-    return false;
-  for (int i = 0; i < polygon.LoopCount(); ++i) {
-    const CLoop* loop = polygon.GetLoop(i);
-    if (loop != m_loops[i].source || loop->Stamp() != m_loops[i].stamp) return false;
-  }
-  return true;
-}
-
 bool CRegionEdges::LoopWinding(int index, const CVec2d& p, double tol, int& winding) const {
   const Loop& loop = m_loops[index];
   if (loop.numeric) return ChainWinding(*loop.source, p, tol, winding);
-  for (int i = loop.lineBegin; i < loop.lineEnd; ++i)
-    if (CrossLine(m_lines[i], p, tol, winding)) return true;
+  // The y test of CrossLine, hoisted: most edges end here.
+  const double below = p.y - tol, above = p.y + tol;
+  int count = 0;
+  for (const CLineEdge *e = m_lines.data() + loop.lineBegin, *end = m_lines.data() + loop.lineEnd; e != end; ++e) {
+    if (e->yhi < below || e->ylo > above) continue;
+    if (CrossLine(*e, p, tol, count)) return true;
+  }
+  winding += count;
   for (int i = loop.arcBegin; i < loop.arcEnd; ++i)
     if (CrossArc(m_arcs[i], p, tol, winding)) return true;
   return false;
@@ -164,6 +153,12 @@ ValuePosition CRegionEdges::Classify(const CVec2d& p, double tol) const {
   return InRegion([&](size_t i) { return windings[i]; }) ? kPosInside : kPosOutside;
 }
 
-void CRegionEdges::BuildGrid(double tol) const { m_grid = std::make_unique<CEdgeGrid>(*this, tol); }
+bool CRegionEdges::HasNumericLoops() const {
+  return std::any_of(m_loops.begin(), m_loops.end(), [](const Loop& l) { return l.numeric; });
+}
+
+void CRegionEdges::BuildGrid(double tol) const {
+  if (m_hasCurves && m_finite && !HasNumericLoops()) m_grid = std::make_unique<CEdgeGrid>(*this, tol);
+}
 
 }  // namespace kora

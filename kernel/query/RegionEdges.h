@@ -25,7 +25,15 @@ class CRegionEdges {
   ~CRegionEdges();
 
   // The polygon and its loops are still as they were packed.
-  bool Matches(const CPolygon& polygon) const;
+  bool Matches(const CPolygon& polygon) const {
+    if (&polygon != m_source || polygon.Stamp() != m_stamp || polygon.LoopCount() != static_cast<int>(m_loops.size()))
+      return false;
+    for (int i = 0; i < polygon.LoopCount(); ++i) {
+      const CLoop* loop = polygon.GetLoop(i);
+      if (loop != m_loops[i].source || loop->Stamp() != m_loops[i].stamp) return false;
+    }
+    return true;
+  }
   const CPolygon* Source() const { return m_source; }
   bool HasCurves() const { return m_hasCurves; }
   // Every coordinate packed is finite (and every numeric curve valid).
@@ -37,8 +45,9 @@ class CRegionEdges {
   // How many point queries this packing has answered; the judge builds the
   // grid after a few.
   int& QueryCount() const { return m_queries; }
-  // The grid over the lines, built once for a tolerance (queries at a larger
-  // tolerance go the plain way); null until then.
+  // The grid over the lines and arcs, built once for a tolerance (queries
+  // at a larger tolerance go the plain way); null until then, and for
+  // regions with numeric loops.
   const CEdgeGrid* Grid() const { return m_grid.get(); }
   void BuildGrid(double tol) const;
 
@@ -58,6 +67,9 @@ class CRegionEdges {
   const std::vector<CLineEdge>& Lines() const { return m_lines; }
   const std::vector<int>& LineLoops() const { return m_lineLoop; }
   const std::vector<CArcEdge>& Arcs() const { return m_arcs; }
+  const std::vector<int>& ArcLoops() const { return m_arcLoop; }
+  // Some loop holds an ellipse or a spline.
+  bool HasNumericLoops() const;
   const std::vector<Loop>& Loops() const { return m_loops; }
   const CBox2d& Box() const { return m_box; }
 
@@ -85,6 +97,7 @@ class CRegionEdges {
   std::vector<CLineEdge> m_lines;
   std::vector<int> m_lineLoop;
   std::vector<CArcEdge> m_arcs;
+  std::vector<int> m_arcLoop;
   std::vector<Loop> m_loops;
   CBox2d m_box;
   bool m_hasCurves = false;

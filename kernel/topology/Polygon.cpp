@@ -64,10 +64,6 @@ void CPolygon::Touch() {
   for (auto& loop : m_loops) loop->Touch();
 }
 
-CLoop* CPolygon::GetLoop(int index) const {
-  return index >= 0 && index < LoopCount() ? m_loops[index].get() : nullptr;
-}
-
 int CPolygon::MergeCoedges() {
   int joins = 0;
   for (const auto& loop : m_loops) joins += loop->MergeCoedges();

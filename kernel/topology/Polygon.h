@@ -53,7 +53,7 @@ class CPolygon : public CGeometry {
   CLoop* InsertLoop(int index, CLoop* loop, bool clone = false);
   bool DeleteLoop(int index);
   bool DeleteLoop(CLoop* loop);
-  CLoop* GetLoop(int index) const;
+  CLoop* GetLoop(int index) const { return index >= 0 && index < LoopCount() ? m_loops[index].get() : nullptr; }
   int LoopCount() const { return static_cast<int>(m_loops.size()); }
 
   // MergeCoedges of every loop; the number of joins made.

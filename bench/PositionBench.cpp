@@ -1,0 +1,235 @@
+// Point in polygon on the star workload: the position judge (its plain path
+// and its grid index) against a plain crossing-number loop, Boost.Geometry's
+// within (default and franklin strategies) and GEOS's prepared contains, in
+// the same run. star(N, 1), 1e6 query points from seed 2 in the star's box;
+// the slow peers answer the first `peer_queries` of them and are compared
+// with ours on the same points. Counters are ns per query; ratio_x is ours
+// over x (below 1: we are faster).
+#include <benchmark/benchmark.h>
+
+#include <geos_c.h>
+
+#include <algorithm>
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/polygon.hpp>
+#include <boost/geometry/strategies/cartesian/point_in_poly_franklin.hpp>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/RefPtr.h"
+#include "curves/Arc2d.h"
+#include "query/EdgeGrid.h"
+#include "query/PositionJudge.h"
+#include "query/RegionEdges.h"
+#include "topology/Polygon.h"
+
+using namespace kora;
+
+namespace {
+
+namespace bg = boost::geometry;
+using BPoint = bg::model::d2::point_xy<double>;
+using BPolygon = bg::model::polygon<BPoint, false>;
+
+constexpr double kPi = 3.141592653589793;
+constexpr int kQueries = 1000000;
+
+struct SplitMix64 {
+  std::uint64_t state;
+  std::uint64_t Next() {
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  double Uni() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
+};
+
+std::vector<CVec2d> Star(int n, std::uint64_t seed) {
+  SplitMix64 rng{seed};
+  std::vector<CVec2d> pts;
+  for (int i = 0; i < n; ++i) {
+    const double u1 = rng.Uni(), u2 = rng.Uni();
+    const double a = 2 * kPi * (i + 0.2 * (u1 - 0.5)) / n;
+    const double r = (i % 2 == 0 ? 1.0 : 0.5) * (1 + 0.05 * (u2 - 0.5));
+    pts.emplace_back(r * std::cos(a), r * std::sin(a));
+  }
+  return pts;
+}
+
+std::vector<CVec2d> Queries(const std::vector<CVec2d>& star) {
+  CBox2d box;
+  for (const CVec2d& p : star) box.Extend(p);
+  SplitMix64 rng{2};
+  std::vector<CVec2d> q(kQueries);
+  for (CVec2d& p : q) {
+    const double u = rng.Uni(), v = rng.Uni();
+    p = {box.min.x + u * box.Width(), box.min.y + v * box.Height()};
+  }
+  return q;
+}
+
+template <class F>
+double BestSeconds(const F& f, int rounds = 3) {
+  double best = 1e300;
+  for (int i = 0; i < rounds; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best;
+}
+
+// The textbook crossing-number loop over coordinate arrays, no boundary test.
+bool PlainInside(const std::vector<double>& xs, const std::vector<double>& ys, double x, double y) {
+  bool in = false;
+  const size_t n = xs.size();
+  for (size_t i = 0, j = n - 1; i < n; j = i++)
+    if ((ys[i] > y) != (ys[j] > y) && x < (xs[j] - xs[i]) * (y - ys[i]) / (ys[j] - ys[i]) + xs[i]) in = !in;
+  return in;
+}
+
+int PeerQueries(int n) { return n <= 16 ? kQueries : n <= 256 ? 200000 : 20000; }
+
+void BM_PointInStar(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<CVec2d> star = Star(n, 1), queries = Queries(star);
+  const int k = PeerQueries(n);
+  CRefPtr<CPolygon> polygon(new CPolygon);
+  polygon->AddLoop(new CLoop(star, true));
+
+  std::vector<double> xs, ys;
+  BPolygon peer;
+  for (const CVec2d& p : star) {
+    xs.push_back(p.x);
+    ys.push_back(p.y);
+    bg::append(peer.outer(), BPoint(p.x, p.y));
+  }
+  bg::append(peer.outer(), BPoint(star[0].x, star[0].y));
+  GEOSContextHandle_t geos = GEOS_init_r();
+  GEOSCoordSequence* seq = GEOSCoordSeq_create_r(geos, static_cast<unsigned>(n + 1), 2);
+  for (int i = 0; i <= n; ++i) GEOSCoordSeq_setXY_r(geos, seq, static_cast<unsigned>(i), star[i % n].x, star[i % n].y);
+  GEOSGeometry* geosPolygon = GEOSGeom_createPolygon_r(geos, GEOSGeom_createLinearRing_r(geos, seq), nullptr, 0);
+  const GEOSPreparedGeometry* prepared = GEOSPrepare_r(geos, geosPolygon);
+
+  CPositionJudge plainJudge, indexJudge;
+  plainJudge.SetIndexThreshold(-1);
+  int plainCount = 0, judgeCount = 0, indexCount = 0, plainSubset = 0, judgeSubset = 0;
+  int boostCount = 0, franklinCount = 0, geosCount = 0;
+  const auto countAll = [&](auto inside, int& all, int& subset) {
+    all = 0;
+    for (int i = 0; i < kQueries; ++i) {
+      if (i == k) subset = all;
+      all += inside(queries[i]);
+    }
+    if (k == kQueries) subset = all;
+  };
+  const auto plain = [&](const CVec2d& q) { return PlainInside(xs, ys, q.x, q.y); };
+  int boundary = 0;
+  const auto judged = [&](const CVec2d& q) {
+    const ValuePosition v = plainJudge.GetPointPolygonPosition(q, polygon);
+    boundary += v == kPosOnBoundary;
+    return v == kPosInside;
+  };
+  const auto indexed = [&](const CVec2d& q) { return indexJudge.GetPointPolygonPosition(q, polygon) == kPosInside; };
+  int unused = 0;
+  // The counts: at tolerance 0 both judges must agree with the plain loop
+  // point for point (the timed runs below put the points within the
+  // tolerance of an edge on the boundary).
+  int exactCount = 0, exactIndexCount = 0, exactSubset = 0;
+  countAll([&](const CVec2d& q) { return plainJudge.GetPointPolygonPosition(q, polygon, 0.0) == kPosInside; }, exactCount,
+           exactSubset);
+  countAll([&](const CVec2d& q) { return indexJudge.GetPointPolygonPosition(q, polygon, 0.0) == kPosInside; },
+           exactIndexCount, unused);
+  const double tPlain = BestSeconds([&] { countAll(plain, plainCount, plainSubset); }) / kQueries;
+  const double tJudge = BestSeconds([&] { countAll(judged, judgeCount, judgeSubset); }) / kQueries;
+  const double tIndex = BestSeconds([&] { countAll(indexed, indexCount, unused); }) / kQueries;
+
+  const auto peerRun = [&](auto inside, int& count) {
+    count = 0;
+    for (int i = 0; i < k; ++i) count += inside(queries[i]);
+  };
+  const double tBoost = BestSeconds([&] { peerRun([&](const CVec2d& q) { return bg::within(BPoint(q.x, q.y), peer); }, boostCount); }, 1) / k;
+  const bg::strategy::within::franklin<BPoint> franklin;
+  const double tFranklin =
+      BestSeconds([&] { peerRun([&](const CVec2d& q) { return bg::within(BPoint(q.x, q.y), peer, franklin); }, franklinCount); }, 1) / k;
+  const double tGeos = BestSeconds([&] {
+                         peerRun(
+                             [&](const CVec2d& q) {
+                               GEOSGeometry* pt = GEOSGeom_createPointFromXY_r(geos, q.x, q.y);
+                               const bool in = GEOSPreparedContains_r(geos, prepared, pt) == 1;
+                               GEOSGeom_destroy_r(geos, pt);
+                               return in;
+                             },
+                             geosCount);
+                       }, 1) / k;
+
+  // Building the index: packing the polygon and gridding its edges.
+  std::size_t gridBytes = 0;
+  const double tBuild = BestSeconds([&] {
+    CRegionEdges edges(*polygon);
+    edges.BuildGrid(g_DistEpsilon);
+    gridBytes = edges.Grid()->Bytes();
+    benchmark::DoNotOptimize(edges.Grid());
+  });
+
+  for (auto _ : state) benchmark::DoNotOptimize(indexJudge.GetPointPolygonPosition(queries[0], polygon));
+  state.counters["inside"] = exactCount;
+  state.counters["plain_loop_ns"] = tPlain * 1e9;
+  state.counters["judge_ns"] = tJudge * 1e9;
+  state.counters["judge_index_ns"] = tIndex * 1e9;
+  state.counters["boost_ns"] = tBoost * 1e9;
+  state.counters["franklin_ns"] = tFranklin * 1e9;
+  state.counters["geos_prepared_ns"] = tGeos * 1e9;
+  state.counters["ratio_judge_plain_loop"] = tJudge / tPlain;
+  state.counters["ratio_judge_boost"] = tJudge / tBoost;
+  state.counters["ratio_judge_franklin"] = tJudge / tFranklin;
+  state.counters["ratio_judge_geos"] = tJudge / tGeos;
+  state.counters["ratio_index_geos"] = tIndex / tGeos;
+  state.counters["index_build_ms"] = tBuild * 1e3;
+  state.counters["index_build_in_plain_queries"] = tBuild / tJudge;
+  state.counters["index_MB"] = gridBytes / 1e6;
+  state.counters["boundary"] = boundary / 3.0;
+  const bool agree = exactCount == plainCount && exactIndexCount == plainCount && indexCount == judgeCount &&
+                     boostCount == exactSubset && franklinCount == exactSubset && geosCount == exactSubset;
+  if (!agree)
+    state.SkipWithError(("inside counts differ: plain " + std::to_string(plainCount) + ", judge " +
+                         std::to_string(exactCount) + ", index " + std::to_string(exactIndexCount))
+                            .c_str());
+  GEOSPreparedGeom_destroy_r(geos, prepared);
+  GEOSGeom_destroy_r(geos, geosPolygon);
+  GEOS_finish_r(geos);
+}
+BENCHMARK(BM_PointInStar)->Arg(16)->Arg(256)->Arg(4096)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The arc star (every edge an arc bulging outward): the judge keeps arcs
+// exact; no peer does, so only our figures.
+void BM_PointInArcStar(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<CVec2d> star = Star(n, 1), queries = Queries(star);
+  CRefPtr<CPolygon> polygon(new CPolygon);
+  CLoop* loop = polygon->NewLoop();
+  const double sagitta = 0.25 * kPi / n;
+  for (int i = 0; i < n; ++i) {
+    const CVec2d a = star[i], b = star[(i + 1) % n], m = (a + b) * 0.5;
+    CVec2d right = (b - a).Perp() * -1.0;
+    right.Normalize();
+    loop->AddCurve(new CArc2d(a, m + right * sagitta, b));
+  }
+  CPositionJudge judge;
+  int inside = 0;
+  const double t = BestSeconds([&] {
+                     inside = 0;
+                     for (const CVec2d& q : queries) inside += judge.GetPointPolygonPosition(q, polygon) == kPosInside;
+                   }, 1) / kQueries;
+  for (auto _ : state) benchmark::DoNotOptimize(judge.GetPointPolygonPosition(queries[0], polygon));
+  state.counters["inside"] = inside;
+  state.counters["judge_ns"] = t * 1e9;
+}
+BENCHMARK(BM_PointInArcStar)->Arg(16)->Arg(256)->Arg(4096)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
