@@ -22,7 +22,7 @@ struct CArrSource {
 // A piece of an input curve between two vertices of the arrangement, in the
 // input curve's direction.
 struct CArrPiece {
-  CRefPtr<CCurve2d> curve;  // exact: a line between the two vertices, or the input curve restricted
+  CRefPtr<CCurve2d> curve;  // the input curve restricted to [t0, t1]
   int input = -1;           // index of the input curve
   double t0 = 0;            // parameter range on the input curve
   double t1 = 0;
@@ -135,15 +135,15 @@ class CArrangement {
     }
   }
   // Links the selected edges into closed chains, turning at every vertex to
-  // the first selected edge clockwise from the one arriving, so that a region
-  // touching itself at a vertex gives separate loops there. Each chain traces
-  // the face on its left; an edge kept both ways is passed once in each
-  // direction (by two chains, or twice by one where the same face lies on
-  // both of its sides). Edges that close no chain are left out.
+  // the first selected edge clockwise from the one arriving; a chain that
+  // passes a vertex twice is cut there, so that a region touching itself at
+  // a vertex gives separate loops meeting there. Each chain traces the face
+  // on its left; an edge kept both ways is passed once in each direction.
+  // Edges that close no chain are left out.
   void Link(std::vector<CArrLoop>& loops) const;
 
   // Step 6. The loops as a region: outer loops (counter-clockwise) each
-  // followed by the holes inside it; loops thinner than the tolerance are
+  // followed by the holes inside it; loops smaller than the tolerance are
   // dropped, as are holes in no outer loop. Consecutive pieces of one input
   // curve become one curve again. A new polygon (no reference held), or null
   // when nothing is left.
@@ -198,6 +198,7 @@ class CArrangement {
   void MakeEdges();
   void MakeStars();
   int EndIndex(int vertex, int edge, bool atStart) const;
+  void SplitAtRepeatedVertices(const CArrLoop& loop, std::vector<int>& seen, std::vector<CArrLoop>& loops) const;
   void CastRay(int edge);
   bool Carry(int fromPiece, int toPiece);
   int Crossings(int edge, const CVec2d& q, bool turned) const;

@@ -2,7 +2,6 @@
 #include <cmath>
 #include <vector>
 
-#include "curves/Line2d.h"
 #include "query/Winding.h"
 #include "region/Arrangement.h"
 
@@ -34,10 +33,7 @@ CLoop* CArrangement::MakeLoop(const CArrLoop& arrLoop) const {
     const CArrPiece& b = piece(last);
     const CCurve2d& input = *m_inputs[a.input].curve;
     CCurve2d* curve = nullptr;
-    if (input.Type() == CCurve2d::kLine) {
-      const int v0 = d > 0 ? a.v0 : a.v1, v1 = d > 0 ? b.v1 : b.v0;
-      curve = new CLine2d(m_vertices[v0].point, m_vertices[v1].point);
-    } else if (last == k) {
+    if (last == k) {
       curve = a.curve->Clone();
       if (d < 0) curve->Reverse();
     } else {
@@ -62,8 +58,10 @@ void CArrangement::AssembleFaces(const std::vector<CArrLoop>& loops, std::vector
   for (int i = 0; i < static_cast<int>(loops.size()); ++i) {
     CRefPtr<CLoop> loop = MakeLoop(loops[i]);
     const double area = loop->Area();
-    if (!std::isfinite(area) || std::fabs(area) <= 0.5 * m_tol * loop->Length()) continue;
-    (area > 0 ? outers : holes).push_back({loop, i, area, loop->Box()});
+    const CBox2d box = loop->Box();
+    if (!std::isfinite(area) || std::fabs(area) <= m_tol * m_tol || std::max(box.Width(), box.Height()) <= m_tol)
+      continue;
+    (area > 0 ? outers : holes).push_back({loop, i, area, box});
   }
   if (outers.empty()) return;
   std::vector<std::vector<int>> holesOf(outers.size());

@@ -13,7 +13,7 @@ namespace kora {
 // one operand count as their union. A null operand is the empty region.
 // Results are new polygons (no reference held; the caller owns them): outer
 // loops counter-clockwise, holes clockwise, each hole right after its outer
-// loop, loops thinner than the distance epsilon dropped. An empty result, and
+// loop, loops smaller than the distance epsilon dropped. An empty result, and
 // input that is not finite or too large for the distance epsilon, give null.
 class CBooleanOperate2D {
  public:

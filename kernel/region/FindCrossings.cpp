@@ -27,10 +27,21 @@ void CArrangement::FindCrossings() {
     boxes[i].Inflate(m_tol);
   }
   std::vector<CCurveContact> contacts;
+  const double sqTol = m_tol * m_tol;
+  // An end of one curve meeting an end of the other splits nothing: snapping joins the ends.
+  auto endToEnd = [&](const CCurveContact& c, int i, int j) {
+    if (c.overlap) return false;
+    const CCurve2d& a = *m_inputs[i].curve;
+    const CCurve2d& b = *m_inputs[j].curve;
+    const CVec2d& pa = m_points[2 * i + (c.ta - a.StartT() < a.EndT() - c.ta ? 0 : 1)];
+    const CVec2d& pb = m_points[2 * j + (c.tb - b.StartT() < b.EndT() - c.tb ? 0 : 1)];
+    return pa.SqDistance(c.point) <= sqTol && pb.SqDistance(c.point) <= sqTol && pa.SqDistance(pb) <= sqTol;
+  };
   SweepOverlappingBoxes(boxes, [&](int i, int j) {
     contacts.clear();
     FindCurveContacts(*m_inputs[i].curve, *m_inputs[j].curve, m_tol, contacts);
     for (const CCurveContact& c : contacts) {
+      if (endToEnd(c, i, j)) continue;
       const int p = AddPoint(c.point);
       m_splits.push_back({i, c.ta, p});
       m_splits.push_back({j, c.tb, p});

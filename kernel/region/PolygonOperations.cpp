@@ -109,7 +109,7 @@ int SplitIrregularLoop(const CLoop* loop, std::vector<CLoop*>& loops, double tol
     const CArrEdge& e = arr.Edges()[l.edges.front().first];
     if ((l.edges.front().second > 0 ? e.right[0] + e.delta[0] : e.right[0]) < 0) part->Reverse();
     const double area = part->Area();
-    if (std::isfinite(area) && std::fabs(area) > 0.5 * tolerance * part->Length())
+    if (std::isfinite(area) && std::fabs(area) > tolerance * tolerance)
       parts.push_back(part);
     else
       Free(part);

@@ -10,6 +10,7 @@ void CArrangement::Link(std::vector<CArrLoop>& loops) const {
     return s == CArrEdge::kBothWays || s == dir;
   };
   std::vector<char> used(2 * edgeCount, 0);
+  std::vector<int> seen(m_vertices.size(), -1);
   for (int start = 0; start < 2 * edgeCount; ++start) {
     if (used[start] || !kept(start / 2, start % 2 ? -1 : 1)) continue;
     CArrLoop loop;
@@ -34,8 +35,30 @@ void CArrangement::Link(std::vector<CArrLoop>& loops) const {
       if (next < 0 || closed || used[next]) break;
       h = next;
     }
-    if (closed) loops.push_back(std::move(loop));
+    if (closed) SplitAtRepeatedVertices(loop, seen, loops);
   }
+}
+
+// A loop that passes a vertex twice (a hole touching its outer loop, a
+// region touching itself from outside) becomes one loop per visit.
+void CArrangement::SplitAtRepeatedVertices(const CArrLoop& loop, std::vector<int>& seen,
+                                           std::vector<CArrLoop>& loops) const {
+  std::vector<std::pair<int, int>> stack;
+  auto from = [&](const std::pair<int, int>& e) { return e.second > 0 ? m_edges[e.first].v0 : m_edges[e.first].v1; };
+  auto cut = [&](int at) {
+    CArrLoop part;
+    part.edges.assign(stack.begin() + at, stack.end());
+    for (const auto& e : part.edges) seen[from(e)] = -1;
+    stack.resize(at);
+    loops.push_back(std::move(part));
+  };
+  for (const auto& e : loop.edges) {
+    const int u = from(e);
+    if (seen[u] >= 0) cut(seen[u]);
+    seen[u] = static_cast<int>(stack.size());
+    stack.push_back(e);
+  }
+  cut(0);
 }
 
 }  // namespace kora

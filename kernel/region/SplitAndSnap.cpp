@@ -4,7 +4,6 @@
 #include <numeric>
 #include <vector>
 
-#include "curves/Line2d.h"
 #include "region/Arrangement.h"
 
 namespace kora {
@@ -88,16 +87,25 @@ void CArrangement::MakePieces() {
     const CCurve2d& c = *m_inputs[s.input].curve;
     s.t = std::min(std::max(s.t, c.StartT()), c.EndT());
   }
-  std::sort(m_splits.begin(), m_splits.end(), [](const Split& a, const Split& b) {
-    return a.input != b.input ? a.input < b.input : (a.t != b.t ? a.t < b.t : a.point < b.point);
-  });
+  // Bucket by input, then order each input's few splits along it.
+  std::vector<int> start(m_inputs.size() + 1, 0);
+  for (const Split& s : m_splits) ++start[s.input + 1];
+  for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+  std::vector<Split> sorted(m_splits.size());
+  {
+    std::vector<int> at(start.begin(), start.end() - 1);
+    for (const Split& s : m_splits) sorted[at[s.input]++] = s;
+  }
+  for (std::size_t i = 0; i + 1 < start.size(); ++i)
+    std::sort(sorted.begin() + start[i], sorted.begin() + start[i + 1],
+              [](const Split& a, const Split& b) { return a.t != b.t ? a.t < b.t : a.point < b.point; });
+  m_splits.swap(sorted);
   m_pieces.clear();
   std::size_t k = 0;
   for (int i = 0; i < InputCount(); ++i) {
     Input& in = m_inputs[i];
     in.firstPiece = static_cast<int>(m_pieces.size());
     const CCurve2d& c = *in.curve;
-    const bool line = c.Type() == CCurve2d::kLine;
     const Split* cur = nullptr;
     for (; k < m_splits.size() && m_splits[k].input == i; ++k) {
       const Split& s = m_splits[k];
@@ -109,14 +117,10 @@ void CArrangement::MakePieces() {
       const int v1 = m_pointVertex[s.point];
       // A piece back to its own vertex is kept only when it goes somewhere (a whole circle).
       if (v0 == v1 && c.Length(cur->t, s.t) <= 4 * m_tol) continue;
+      // Pieces stay on their input carriers: a vertex may lie up to the tolerance off them.
       CArrPiece piece;
-      if (line) {
-        if (v0 == v1) continue;
-        piece.curve = new CLine2d(m_vertices[v0].point, m_vertices[v1].point);
-      } else {
-        piece.curve = c.Clone();
-        if (!(s.t > cur->t) || !piece.curve->SetRange({cur->t, s.t})) continue;
-      }
+      piece.curve = c.Clone();
+      if (!(s.t > cur->t) || !piece.curve->SetRange({cur->t, s.t})) continue;
       piece.input = i;
       piece.t0 = cur->t;
       piece.t1 = s.t;
@@ -132,16 +136,14 @@ void CArrangement::MakePieces() {
 // Pieces between the same two vertices whose middles meet are one edge.
 void CArrangement::MakeEdges() {
   const int n = static_cast<int>(m_pieces.size());
-  std::vector<int> order(n);
-  std::iota(order.begin(), order.end(), 0);
-  auto key = [&](int i) {
+  std::vector<std::pair<std::uint64_t, int>> order(n);
+  for (int i = 0; i < n; ++i) {
     const CArrPiece& p = m_pieces[i];
-    return std::make_pair(std::min(p.v0, p.v1), std::max(p.v0, p.v1));
-  };
-  std::sort(order.begin(), order.end(), [&](int a, int b) {
-    const auto ka = key(a), kb = key(b);
-    return ka != kb ? ka < kb : a < b;
-  });
+    const std::uint64_t lo = static_cast<std::uint32_t>(std::min(p.v0, p.v1));
+    const std::uint64_t hi = static_cast<std::uint32_t>(std::max(p.v0, p.v1));
+    order[i] = {lo << 32 | hi, i};
+  }
+  std::sort(order.begin(), order.end());
   std::vector<CVec2d> middle(n);
   for (int i = 0; i < n; ++i) {
     const CCurve2d& c = *m_pieces[i].curve;
@@ -151,10 +153,10 @@ void CArrangement::MakeEdges() {
   const double sqNear = 9 * m_tol * m_tol;
   for (int a = 0; a < n;) {
     int b = a;
-    while (b < n && key(order[b]) == key(order[a])) ++b;
+    while (b < n && order[b].first == order[a].first) ++b;
     const int firstEdge = static_cast<int>(m_edges.size());
     for (int k = a; k < b; ++k) {
-      const int i = order[k];
+      const int i = order[k].second;
       CArrPiece& p = m_pieces[i];
       int e = firstEdge;
       for (; e < static_cast<int>(m_edges.size()); ++e)

@@ -65,17 +65,22 @@ CAreaMoment CurveAreaMoment(const CCurve2d& curve, const CVec2d& origin) {
 
 CAreaMoment ChainAreaMoment(const CCoedgeList& chain, const CVec2d& origin) {
   CAreaMoment sum;
+  auto add = [&](const CAreaMoment& t) {
+    sum.area += t.area;
+    sum.moment += t.moment;
+  };
+  // Gaps between curves count as straight pieces, so that the area does not
+  // depend on where the chain starts.
+  const CCurve2d* last = nullptr;
   for (int i = 0; i < chain.CoedgeCount(); ++i) {
     const CCurve2d* c = chain.GetCurve(i);
     if (!c) continue;
-    const CAreaMoment t = CurveAreaMoment(*c, origin);
-    sum.area += t.area;
-    sum.moment += t.moment;
+    if (last) add(Triangle(last->EndPoint() - origin, c->StartPoint() - origin));
+    add(CurveAreaMoment(*c, origin));
+    last = c;
   }
   // The closing chord, from the end back to the start.
-  const CAreaMoment chord = Triangle(chain.EndPoint() - origin, chain.StartPoint() - origin);
-  sum.area += chord.area;
-  sum.moment += chord.moment;
+  add(Triangle(chain.EndPoint() - origin, chain.StartPoint() - origin));
   return sum;
 }
 

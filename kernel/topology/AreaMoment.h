@@ -19,8 +19,9 @@ struct CAreaMoment {
 // segment, in closed form; other kinds convert their own terms.
 CAreaMoment CurveAreaMoment(const CCurve2d& curve, const CVec2d& origin);
 
-// The chain closed by the chord from its end to its start, about origin.
-// Coedges without a curve are skipped.
+// The chain closed by the chord from its end to its start, about origin,
+// with a straight piece across every gap between curves. Coedges without a
+// curve are skipped.
 CAreaMoment ChainAreaMoment(const CCoedgeList& chain, const CVec2d& origin);
 
 }  // namespace kora

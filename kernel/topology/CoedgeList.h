@@ -80,7 +80,8 @@ class CCoedgeList : public CGeometry {
   // g_DistEpsilon (the last end and the first start are IsClosed's matter).
   bool IsConnected() const;
   // Exact signed area (positive counter-clockwise) of the chain closed by the
-  // chord from its end to its start; lines and arcs are exact.
+  // chord from its end to its start, gaps between curves counting as straight
+  // pieces; lines and arcs are exact.
   double Area() const;
   // +1 counter-clockwise, −1 clockwise, from the sign of Area(); 0 when the
   // area is below g_DistEpsilon² or not a number.

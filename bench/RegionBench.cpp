@@ -1,0 +1,234 @@
+// 2D Booleans of the star workloads: our engine against Clipper, Boost.Geometry,
+// GEOS and Open CASCADE's planar face Booleans, in the same run.
+#include <benchmark/benchmark.h>
+#include <geos_c.h>
+
+#include <BRepAlgoAPI_Common.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRep_Builder.hxx>
+#include <Geom_Plane.hxx>
+#include <gp_Pln.hxx>
+#include <TopoDS_Compound.hxx>
+// Boost.Geometry's overlay leaves a factor maybe uninitialised in its rescaling.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/multi_polygon.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/polygon.hpp>
+#pragma GCC diagnostic pop
+#include <chrono>
+#include <clipper.hpp>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "body/occ/PlanarFace.h"
+#include "core/RefPtr.h"
+#include "curves/Arc2d.h"
+#include "curves/Line2d.h"
+#include "region/BooleanOperate2D.h"
+#include "topology/Polygon.h"
+
+using namespace kora;
+
+namespace {
+
+namespace bg = boost::geometry;
+using BPoint = bg::model::d2::point_xy<double>;
+using BPolygon = bg::model::polygon<BPoint, false>;
+using BMulti = bg::model::multi_polygon<BPolygon>;
+
+struct SplitMix64 {
+  uint64_t state;
+  uint64_t Next() {
+    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  double Uni() { return (Next() >> 11) * (1.0 / 9007199254740992.0); }
+};
+
+std::vector<CVec2d> Star(int n, uint64_t seed) {
+  SplitMix64 rng{seed};
+  std::vector<CVec2d> pts;
+  for (int i = 0; i < n; ++i) {
+    const double u1 = rng.Uni(), u2 = rng.Uni();
+    const double a = 2 * M_PI * (i + 0.2 * (u1 - 0.5)) / n;
+    const double r = (i % 2 == 0 ? 1.0 : 0.5) * (1 + 0.05 * (u2 - 0.5));
+    pts.emplace_back(r * std::cos(a), r * std::sin(a));
+  }
+  return pts;
+}
+
+// The second operand: rotated by 7 degrees about the origin, then moved by 0.1 along x.
+std::vector<CVec2d> Moved(const std::vector<CVec2d>& pts) {
+  const double c = std::cos(7 * M_PI / 180), s = std::sin(7 * M_PI / 180);
+  std::vector<CVec2d> out;
+  for (const CVec2d& p : pts) out.emplace_back(c * p.x - s * p.y + 0.1, s * p.x + c * p.y);
+  return out;
+}
+
+// Each edge a line, or an arc bulging to its right by the sagitta.
+CRefPtr<CPolygon> Polygon(const std::vector<CVec2d>& pts, double sagitta = 0) {
+  CLoop* loop = new CLoop;
+  for (size_t i = 0; i < pts.size(); ++i) {
+    const CVec2d a = pts[i], b = pts[(i + 1) % pts.size()];
+    if (sagitta == 0) {
+      loop->AddCurve(new CLine2d(a, b));
+      continue;
+    }
+    const double half = 0.5 * a.Distance(b), r = (half * half + sagitta * sagitta) / (2 * sagitta);
+    loop->AddCurve(new CArc2d((a + b) * 0.5 + (b - a).Normalized().Perp() * (r - sagitta), a, b, 1));
+  }
+  CRefPtr<CPolygon> p = new CPolygon;
+  p->AddLoop(loop);
+  return p;
+}
+
+template <class F>
+double BestSeconds(const F& f, int rounds = 3) {
+  double best = 1e300;
+  for (int i = 0; i < rounds; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best;
+}
+
+enum Op { kUnite, kIntersect, kSubtract };
+
+CPolygon* Ours(const CBooleanOperate2D& op, Op which, const CPolygon* a, const CPolygon* b) {
+  switch (which) {
+    case kUnite: return op.Unite(a, b);
+    case kIntersect: return op.Intersect(a, b);
+    default: return op.Subtract(a, b);
+  }
+}
+
+TopoDS_Shape Faces(const CPolygon& p) {
+  TopoDS_Compound compound;
+  BRep_Builder builder;
+  builder.MakeCompound(compound);
+  for (const TopoDS_Face& f : PolygonFaces(p, new Geom_Plane(gp_Pln()), false)) builder.Add(compound, f);
+  return compound;
+}
+
+double OcctSeconds(Op which, const CPolygon& a, const CPolygon& b) {
+  const TopoDS_Shape fa = Faces(a), fb = Faces(b);
+  return BestSeconds(
+      [&] {
+        std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
+        if (which == kUnite) op.reset(new BRepAlgoAPI_Fuse(fa, fb));
+        if (which == kIntersect) op.reset(new BRepAlgoAPI_Common(fa, fb));
+        if (which == kSubtract) op.reset(new BRepAlgoAPI_Cut(fa, fb));
+        benchmark::DoNotOptimize(op->IsDone());
+      },
+      1);
+}
+
+double ReferenceArea(Op which, int n) {
+  static const double k100[] = {1.907232792, 1.221984875, 0.342623958};
+  static const double k1000[] = {1.948506333, 1.189544641, 0.379480846};
+  return n == 100 ? k100[which] : (n == 1000 ? k1000[which] : 0);
+}
+
+void BM_StarBoolean(benchmark::State& state) {
+  const Op which = static_cast<Op>(state.range(0));
+  const int n = static_cast<int>(state.range(1));
+  const std::vector<CVec2d> pa = Star(n, 4), pb = Moved(pa);
+  const CRefPtr<CPolygon> a = Polygon(pa), b = Polygon(pb);
+  CBooleanOperate2D op;
+  CRefPtr<CPolygon> result;
+  for (auto _ : state) result = Ours(op, which, a, b);
+  const double ours = BestSeconds([&] { result = Ours(op, which, a, b); });
+
+  ClipperLib::Path ca, cb;
+  for (const CVec2d& p : pa) ca.emplace_back(std::llround(p.x * 1e6), std::llround(p.y * 1e6));
+  for (const CVec2d& p : pb) cb.emplace_back(std::llround(p.x * 1e6), std::llround(p.y * 1e6));
+  const ClipperLib::ClipType clipType[] = {ClipperLib::ctUnion, ClipperLib::ctIntersection, ClipperLib::ctDifference};
+  const double clipper = BestSeconds([&] {
+    ClipperLib::Clipper c;
+    c.AddPath(ca, ClipperLib::ptSubject, true);
+    c.AddPath(cb, ClipperLib::ptClip, true);
+    ClipperLib::Paths out;
+    c.Execute(clipType[which], out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    benchmark::DoNotOptimize(out.size());
+  });
+
+  BPolygon ba, bb;
+  for (const CVec2d& p : pa) bg::append(ba.outer(), BPoint(p.x, p.y));
+  for (const CVec2d& p : pb) bg::append(bb.outer(), BPoint(p.x, p.y));
+  bg::correct(ba);
+  bg::correct(bb);
+  const double boost = BestSeconds([&] {
+    BMulti out;
+    if (which == kUnite) bg::union_(ba, bb, out);
+    if (which == kIntersect) bg::intersection(ba, bb, out);
+    if (which == kSubtract) bg::difference(ba, bb, out);
+    benchmark::DoNotOptimize(out.size());
+  });
+
+  GEOSContextHandle_t geos = GEOS_init_r();
+  auto geosPolygon = [&](const std::vector<CVec2d>& pts) {
+    GEOSCoordSequence* seq = GEOSCoordSeq_create_r(geos, static_cast<unsigned>(pts.size() + 1), 2);
+    for (size_t i = 0; i <= pts.size(); ++i)
+      GEOSCoordSeq_setXY_r(geos, seq, static_cast<unsigned>(i), pts[i % pts.size()].x, pts[i % pts.size()].y);
+    return GEOSGeom_createPolygon_r(geos, GEOSGeom_createLinearRing_r(geos, seq), nullptr, 0);
+  };
+  GEOSGeometry* ga = geosPolygon(pa);
+  GEOSGeometry* gb = geosPolygon(pb);
+  const double geosTime = BestSeconds([&] {
+    GEOSGeometry* out = which == kUnite       ? GEOSUnion_r(geos, ga, gb)
+                        : which == kIntersect ? GEOSIntersection_r(geos, ga, gb)
+                                              : GEOSDifference_r(geos, ga, gb);
+    GEOSGeom_destroy_r(geos, out);
+  });
+  GEOSGeom_destroy_r(geos, ga);
+  GEOSGeom_destroy_r(geos, gb);
+  GEOS_finish_r(geos);
+
+  state.counters["ours_us"] = ours * 1e6;
+  state.counters["clipper_us"] = clipper * 1e6;
+  state.counters["ratio_clipper"] = ours / clipper;
+  state.counters["ratio_boost"] = ours / boost;
+  state.counters["ratio_geos"] = ours / geosTime;
+  if (n <= 100) state.counters["occt_over_ours"] = OcctSeconds(which, *a, *b) / ours;
+  state.counters["loops"] = result ? result->LoopCount() : 0;
+  if (const double ref = ReferenceArea(which, n)) {
+    // The reference areas are given to nine decimals.
+    const double err = result ? std::fabs(result->Area() - ref) : 1;
+    state.counters["area_err"] = err;
+    if (err > 1e-9) state.SkipWithError("area differs from the reference");
+  }
+}
+BENCHMARK(BM_StarBoolean)
+    ->ArgsProduct({{kUnite, kIntersect, kSubtract}, {100, 1000, 10000}})
+    ->Unit(benchmark::kMicrosecond);
+
+// Every edge an arc: exact against Open CASCADE, which is exact too.
+void BM_ArcStarBoolean(benchmark::State& state) {
+  const Op which = static_cast<Op>(state.range(0));
+  const int n = 100;
+  const std::vector<CVec2d> pa = Star(n, 4);
+  const CRefPtr<CPolygon> a = Polygon(pa, 0.25 * M_PI / n), b = Polygon(Moved(pa), 0.25 * M_PI / n);
+  CBooleanOperate2D op;
+  CRefPtr<CPolygon> result;
+  for (auto _ : state) result = Ours(op, which, a, b);
+  const double ours = BestSeconds([&] { result = Ours(op, which, a, b); });
+  state.counters["ours_us"] = ours * 1e6;
+  state.counters["occt_over_ours"] = OcctSeconds(which, *a, *b) / ours;
+  state.counters["input_area"] = a->Area();
+  state.counters["area"] = result ? result->Area() : 0;
+  int arcs = 0;
+  for (int i = 0; result && i < result->LoopCount(); ++i)
+    for (int j = 0; j < result->GetLoop(i)->CoedgeCount(); ++j) arcs += result->GetLoop(i)->GetCurve(j)->Type() == CCurve2d::kArc;
+  state.counters["arcs"] = arcs;
+}
+BENCHMARK(BM_ArcStarBoolean)->DenseRange(kUnite, kSubtract)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
