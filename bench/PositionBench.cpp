@@ -1,5 +1,6 @@
-// Point in polygon on the star workload: the position judge (its plain path
-// and its grid index) against a plain crossing-number loop, Boost.Geometry's
+// Point in polygon on the star workload: the position judge (judge: its
+// plain path alone; judge_index: as callers use it, the grid built after the
+// first few queries) against a plain crossing-number loop, Boost.Geometry's
 // within (default and franklin strategies) and GEOS's prepared contains, in
 // the same run. star(N, 1), 1e6 query points from seed 2 in the star's box;
 // the slow peers answer the first `peer_queries` of them and are compared
@@ -189,6 +190,9 @@ void BM_PointInStar(benchmark::State& state) {
   state.counters["ratio_judge_boost"] = tJudge / tBoost;
   state.counters["ratio_judge_franklin"] = tJudge / tFranklin;
   state.counters["ratio_judge_geos"] = tJudge / tGeos;
+  state.counters["ratio_index_plain_loop"] = tIndex / tPlain;
+  state.counters["ratio_index_boost"] = tIndex / tBoost;
+  state.counters["ratio_index_franklin"] = tIndex / tFranklin;
   state.counters["ratio_index_geos"] = tIndex / tGeos;
   state.counters["index_build_ms"] = tBuild * 1e3;
   state.counters["index_build_in_plain_queries"] = tBuild / tJudge;

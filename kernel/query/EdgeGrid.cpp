@@ -9,7 +9,7 @@ namespace kora {
 
 namespace {
 
-constexpr double kCellsPerEdge = 8;
+constexpr double kCellsPerEdge = 4;
 constexpr double kMaxCells = 1 << 20;
 
 }  // namespace
@@ -34,6 +34,8 @@ CEdgeGrid::CEdgeGrid(const CRegionEdges& region, double tol) : m_region(region) 
   m_ny = std::clamp(static_cast<int>(std::lround(cells / m_nx)), 1, static_cast<int>(kMaxCells) / m_nx);
   m_cw = w / m_nx;
   m_ch = h / m_ny;
+  m_perWidth = 1 / m_cw;
+  m_perHeight = 1 / m_ch;
   Rasterise();
   SweepRows();
   const auto& lines = region.Lines();
@@ -42,8 +44,9 @@ CEdgeGrid::CEdgeGrid(const CRegionEdges& region, double tol) : m_region(region) 
   const int cellCount = m_nx * m_ny;
   m_heads.resize(cellCount + 1);
   for (int k = 0; k <= cellCount; ++k)
-    m_heads[k] = {m_start[k], k < cellCount && m_oneLoop ? m_centreWinding[k] : 0};
+    m_heads[k] = {m_start[k], k < cellCount && m_oneLoop ? m_centreWinding[k] : 0, k < cellCount && m_plain[k] != 0};
   std::vector<int>().swap(m_centreWinding);
+  std::vector<std::uint8_t>().swap(m_plain);
 }
 
 void CEdgeGrid::Rasterise() {
@@ -159,10 +162,12 @@ bool CEdgeGrid::Classify(const CVec2d& p, double tol, ValuePosition& result) con
     result = kPosOutside;
     return true;
   }
-  const int c = std::min(static_cast<int>((p.x - m_box.min.x) / m_cw), m_nx - 1);
-  const int r = std::min(static_cast<int>((p.y - m_box.min.y) / m_ch), m_ny - 1);
+  // A point a rounding error from its cell's side may land in the
+  // neighbour: the neighbour holds every edge near it as well.
+  const int c = std::min(static_cast<int>((p.x - m_box.min.x) * m_perWidth), m_nx - 1);
+  const int r = std::min(static_cast<int>((p.y - m_box.min.y) * m_perHeight), m_ny - 1);
   const int cell = CellOf(c, r);
-  if (m_plain[cell]) return false;
+  if (m_heads[cell].plain) return false;
   const CVec2d centre(m_box.min.x + (c + 0.5) * m_cw, m_box.min.y + (r + 0.5) * m_ch);
   if (!m_oneLoop) return ClassifyMany(p, centre, cell, tol, result);
 

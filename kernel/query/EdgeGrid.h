@@ -10,8 +10,8 @@ namespace kora {
 
 class CRegionEdges;
 
-// A uniform grid over the edges of a packed region, about 16 cells per edge
-// (G ≈ 4√N a side). Each cell lists the edges that come within the build tolerance of it
+// A uniform grid over the edges of a packed region, about 4 cells per edge
+// (G ≈ 2√N a side). Each cell lists the edges that come within the build tolerance of it
 // and knows the loop windings at its centre, found by one sweep along each
 // row. A point is answered from its own cell: the boundary test against the
 // cell's edges, and the winding at the centre changed by the edges that the
@@ -43,6 +43,8 @@ class CEdgeGrid {
   struct Head {
     int begin;
     int winding;
+    // The cell must be answered the plain way.
+    bool plain;
   };
   std::vector<Head> m_heads;
 
@@ -56,6 +58,7 @@ class CEdgeGrid {
   CBox2d m_box;
   int m_nx = 1, m_ny = 1;
   double m_cw = 1, m_ch = 1;
+  double m_perWidth = 1, m_perHeight = 1;
   // Edges of cell k: m_edges[m_start[k] .. m_start[k + 1]) (indices into
   // the region's lines), and the same edges' end points in cell order,
   // which is what a query reads.
@@ -74,7 +77,7 @@ class CEdgeGrid {
   std::vector<int> m_centreWinding;
   std::vector<int> m_windStart;
   std::vector<LoopWinding> m_windings;
-  // The cell must be answered the plain way.
+  // Cells to be answered the plain way, while building.
   std::vector<std::uint8_t> m_plain;
 };
 
