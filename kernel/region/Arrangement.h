@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <vector>
 
 #include "core/RefPtr.h"
@@ -201,7 +202,10 @@ class CArrangement {
   void SplitAtRepeatedVertices(const CArrLoop& loop, std::vector<int>& seen, std::vector<CArrLoop>& loops) const;
   void CastRay(int edge);
   bool Carry(int fromPiece, int toPiece);
-  int Crossings(int edge, const CVec2d& q, bool turned) const;
+  // Signed crossings of an edge with the ray from q (in the frame); the part
+  // of a curved edge that holds its own parameter skipT (q lies there) is
+  // left out, so that a ray cast from an edge still meets the edge's far side.
+  int Crossings(int edge, const CVec2d& q, bool turned, double skipT = std::nan("")) const;
 
   double m_tol;
   bool m_inChain = false;

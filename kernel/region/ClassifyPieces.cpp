@@ -30,7 +30,7 @@ double AngleOffset(double angle, double from, int sign) {
 
 }  // namespace
 
-int CArrangement::Crossings(int edge, const CVec2d& q, bool turned) const {
+int CArrangement::Crossings(int edge, const CVec2d& q, bool turned, double skipT) const {
   const CArrEdge& e = m_edges[edge];
   const CCurve2d& c = *m_pieces[e.piece].curve;
   const CVec2d a = Framed(m_vertices[e.v0].point, turned), b = Framed(m_vertices[e.v1].point, turned);
@@ -54,12 +54,14 @@ int CArrangement::Crossings(int edge, const CVec2d& q, bool turned) const {
       const double angle = from + s * d;
       return Framed(arc.Center() + CVec2d(std::cos(angle), std::sin(angle)) * r, turned);
     };
+    const double skip = (skipT - c.StartT()) / r;
     int crossings = 0;
     CVec2d p = a;
     for (int i = 0; i < count; ++i) {
       const CVec2d n = i + 1 == count ? b : pointAt(offsets[i + 1]);
       const double lo = std::min(p.y, n.y), hi = std::max(p.y, n.y);
-      if (lo <= q.y && q.y < hi) {
+      const bool holdsQ = offsets[i] <= skip && skip <= offsets[i + 1];
+      if (!holdsQ && lo <= q.y && q.y < hi) {
         const double side = pointAt(0.5 * (offsets[i] + offsets[i + 1])).x - centre.x;
         const double h = std::sqrt(std::max(0.0, r * r - (q.y - centre.y) * (q.y - centre.y)));
         if (centre.x + (side >= 0 ? h : -h) > q.x) crossings += n.y > p.y ? 1 : -1;
@@ -72,9 +74,11 @@ int CArrangement::Crossings(int edge, const CVec2d& q, bool turned) const {
   const int steps = 64;
   int crossings = 0;
   CVec2d p = a;
+  const double step = (c.EndT() - c.StartT()) / steps;
   for (int i = 1; i <= steps; ++i) {
-    const CVec2d n = i == steps ? b : Framed(c.GetPoint(c.StartT() + (c.EndT() - c.StartT()) * i / steps), turned);
-    crossings += SegmentCrossing(p, n, q);
+    const CVec2d n = i == steps ? b : Framed(c.GetPoint(c.StartT() + step * i), turned);
+    const bool holdsQ = c.StartT() + step * (i - 1) <= skipT && skipT <= c.StartT() + step * i;
+    if (!holdsQ) crossings += SegmentCrossing(p, n, q);
     p = n;
   }
   return crossings;
@@ -112,7 +116,13 @@ void CArrangement::CastRay(int edge) {
     if (std::fabs(d.x) > best) best = std::fabs(d.x), bestT = t, turned = true;
   }
   int w[2];
-  WindingAt(c.GetPoint(bestT), edge, turned, w);
+  const CVec2d origin = c.GetPoint(bestT);
+  WindingAt(origin, edge, turned, w);
+  // A curved edge may cross the ray again further on.
+  if (c.Type() != CCurve2d::kLine) {
+    const int own = Crossings(edge, Framed(origin, turned), turned, bestT);
+    for (int op = 0; op < 2; ++op) w[op] += own * e.delta[op];
+  }
   // The ray leaves eastwards in the frame: east is right of an edge running up.
   const bool up = Framed(c.GetFirstDer(bestT), turned).y > 0;
   for (int op = 0; op < 2; ++op) e.right[op] = up ? w[op] : w[op] - e.delta[op];
@@ -150,7 +160,15 @@ bool CArrangement::Carry(int fromPiece, int toPiece) {
 
 void CArrangement::Classify() {
   m_boxes.resize(m_edges.size());
-  for (int i = 0; i < static_cast<int>(m_edges.size()); ++i) m_boxes[i] = m_pieces[m_edges[i].piece].curve->Box();
+  // Widened by the tolerance: the crossing tests run on the snapped vertices,
+  // which may lie a rounding error outside the curve's own box.
+  const CVec2d margin(m_tol, m_tol);
+  for (int i = 0; i < static_cast<int>(m_edges.size()); ++i) {
+    CBox2d box = m_pieces[m_edges[i].piece].curve->Box();
+    box.min = box.min - margin;
+    box.max = box.max + margin;
+    m_boxes[i] = box;
+  }
   m_known.assign(m_edges.size(), 0);
   for (const Chain& chain : m_chains) {
     int prev = -1;
