@@ -326,6 +326,39 @@ TEST(PolySplit, RandomLoopsCutByRandomPolylinesKeepTheirArea) {
   EXPECT_GT(divided, 50);
 }
 
+TEST(PolySplit, RandomArcCuttersKeepTheArea) {
+  // Cutters of arcs and lines through grid points, their ends prolonged
+  // round their circles, across grid loops of lines and arcs.
+  std::mt19937 rng(5);
+  std::uniform_int_distribution<int> cell(-1, 7), count(2, 4), bulge(-3, 3);
+  int divided = 0;
+  for (int k = 0; k < 400; ++k) {
+    SCOPED_TRACE(k);
+    CRefPtr<CLoop> loop(testing::RandomLoopOfLinesAndArcs(rng));
+    CRefPtr<CCoedgeList> cutter = new CCoedgeList;
+    CVec2d from(cell(rng), cell(rng));
+    for (int i = count(rng) - 1; i > 0; --i) {
+      const CVec2d to(cell(rng), cell(rng));
+      if (to != from) cutter->AddCurve(Edge(from, to, 0.7 * bulge(rng)));
+      from = to;
+    }
+    if (!loop || !loop->IsStrictlyValid()) continue;
+    const CRefPtr<CPolygon> region = Region({loop.get()});
+    auto circles = Circles({region.get()});
+    for (int i = 0; i < cutter->CoedgeCount(); ++i)
+      if (auto* a = dynamic_cast<const CArc2d*>(cutter->GetCurve(i))) circles.emplace_back(a->Center(), a->Radius());
+    Result r, b;
+    if (!Split(region, cutter, r)) continue;
+    ++divided;
+    EXPECT_NEAR(r.Area(), std::fabs(loop->Area()), 1e-9 * (1 + r.Area()));
+    r.ExpectFaces(circles, true);
+    if (Binary(region, cutter, b)) {
+      EXPECT_NEAR(b.first->Area() + b.second->Area(), r.Area(), 1e-9 * (1 + r.Area()));
+    }
+  }
+  EXPECT_GT(divided, 20);
+}
+
 TEST(PolySplit, BadInputHandsNothingOver) {
   const CRefPtr<CPolygon> square = Region({Rect(0, 0, 4, 4)});
   const CRefPtr<CPolygon> empty = new CPolygon;
