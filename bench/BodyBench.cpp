@@ -7,7 +7,6 @@
 #include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <TopTools_ListOfShape.hxx>
 
-#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "body/BooleanOperate.h"
 #include "body/occ/BodyAccess.h"
 #include "curves/Line2d.h"
+#include "support/Measure.h"
 #include "topology/Polygon.h"
 
 using namespace kora;
@@ -80,9 +80,7 @@ TopoDS_Shape DirectFuse(const TopoDS_Shape& a, const TopoDS_Shape& b, bool merge
 
 template <class F>
 double Seconds(const F& f) {
-  const auto start = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return bench::BestSeconds(f, 1);
 }
 
 // Each iteration runs our layer and Open CASCADE on the same input, in

@@ -3,9 +3,7 @@
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/segment.hpp>
-#include <chrono>
 #include <cmath>
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -13,6 +11,8 @@
 #include "curves/Ellipse2d.h"
 #include "curves/Line2d.h"
 #include "curves/NurbsCurve2d.h"
+#include "support/Measure.h"
+#include "support/SplitMix64.h"
 
 using namespace kora;
 
@@ -21,19 +21,8 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr int kQueries = 1024;
 
-struct SplitMix64 {
-  uint64_t state;
-  uint64_t Next() {
-    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  double Uniform(double lo, double hi) { return lo + (hi - lo) * (Next() >> 11) * (1.0 / 9007199254740992.0); }
-};
-
 std::vector<CVec2d> QueryPoints() {
-  SplitMix64 rng{20261222};
+  bench::SplitMix64 rng{20261222};
   std::vector<CVec2d> points(kQueries);
   for (CVec2d& p : points) p = {rng.Uniform(-10, 10), rng.Uniform(-10, 10)};
   return points;
@@ -42,15 +31,13 @@ std::vector<CVec2d> QueryPoints() {
 // Nanoseconds per call of f over the queries, the best of a few rounds.
 template <class F>
 double NsPerCall(const F& f, const std::vector<CVec2d>& queries) {
-  double best = 1e300;
-  for (int round = 0; round < 5; ++round) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int rep = 0; rep < 50; ++rep)
-      for (const CVec2d& q : queries) benchmark::DoNotOptimize(f(q));
-    const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
-    best = std::min(best, elapsed.count() / (50.0 * queries.size()));
-  }
-  return best;
+  const double best = bench::BestSeconds(
+      [&] {
+        for (int rep = 0; rep < 50; ++rep)
+          for (const CVec2d& q : queries) benchmark::DoNotOptimize(f(q));
+      },
+      5);
+  return best * 1e9 / (50.0 * queries.size());
 }
 
 // Runs ours under the benchmark loop, then times ours and the peer side by side.
@@ -61,9 +48,7 @@ void RunWithPeer(benchmark::State& state, const Ours& ours, const Peer& peer) {
     for (const CVec2d& q : queries) benchmark::DoNotOptimize(ours(q));
   state.SetItemsProcessed(state.iterations() * queries.size());
   const double oursNs = NsPerCall(ours, queries), peerNs = NsPerCall(peer, queries);
-  state.counters["ours_ns"] = oursNs;
-  state.counters["peer_ns"] = peerNs;
-  state.counters["ratio"] = oursNs / peerNs;
+  bench::ReportPeerRatio(state, oursNs, peerNs);
 }
 
 // The query's x coordinate picks the parameter, so that evaluation sees varied input.

@@ -12,10 +12,8 @@
 #include <Geom_Plane.hxx>
 #include <gp_Pln.hxx>
 
-#include <chrono>
 #include <clipper.hpp>
 #include <cmath>
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -23,60 +21,26 @@
 #include "core/RefPtr.h"
 #include "curves/Line2d.h"
 #include "region/Offset.h"
+#include "support/Measure.h"
+#include "support/PeerShapes.h"
+#include "support/SplitMix64.h"
+#include "support/StarPolygon.h"
 #include "topology/Polygon.h"
 
 using namespace kora;
 
 namespace {
 
-struct SplitMix64 {
-  uint64_t state;
-  uint64_t Next() {
-    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  double Uni() { return (Next() >> 11) * (1.0 / 9007199254740992.0); }
-};
-
-std::vector<CVec2d> Star(int n, uint64_t seed) {
-  SplitMix64 rng{seed};
-  std::vector<CVec2d> pts;
-  for (int i = 0; i < n; ++i) {
-    const double u1 = rng.Uni(), u2 = rng.Uni();
-    const double a = 2 * M_PI * (i + 0.2 * (u1 - 0.5)) / n;
-    const double r = (i % 2 == 0 ? 1.0 : 0.5) * (1 + 0.05 * (u2 - 0.5));
-    pts.emplace_back(r * std::cos(a), r * std::sin(a));
-  }
-  return pts;
-}
-
-template <class F>
-double BestSeconds(const F& f, int rounds = 3) {
-  double best = 1e300;
-  for (int i = 0; i < rounds; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
-}
+using bench::BestSeconds;
 
 // Clipper's mitre offset (limit 2) at 1e6 units per length; its area.
 double ClipperOffset(const std::vector<CVec2d>& pts, double outward, double& seconds) {
-  const double scale = 1e6;
-  ClipperLib::Path path;
-  for (const CVec2d& p : pts) path.emplace_back(std::llround(p.x * scale), std::llround(p.y * scale));
+  const ClipperLib::Path path = bench::ClipperPath(pts);
   ClipperLib::Paths out;
-  seconds = BestSeconds([&] {
-    ClipperLib::ClipperOffset co(2.0);
-    co.AddPath(path, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
-    co.Execute(out, outward * scale);
-  });
+  seconds = BestSeconds([&] { bench::ClipperMitreOffset(path, outward, out); });
   double area = 0;
   for (const auto& p : out) area += ClipperLib::Area(p);
-  return area / (scale * scale);
+  return area / (bench::kClipperScale * bench::kClipperScale);
 }
 
 // Open CASCADE's offset of the face with arc joins; its area.
@@ -101,14 +65,13 @@ double OcctOffset(const CPolygon& star, double outward, double& seconds) {
 void BM_StarOffset(benchmark::State& state) {
   const bool outward = state.range(0) == 1;
   const bool perEdge = state.range(1) == 1;
-  const std::vector<CVec2d> pts = Star(1000, 4);
-  CRefPtr<CPolygon> star = new CPolygon;
-  star->AddLoop(new CLoop(pts, true));
+  const std::vector<CVec2d> pts = bench::Star(1000, 4);
+  const CRefPtr<CPolygon> star = bench::LinePolygon(pts);
   // A positive distance moves a counter-clockwise loop inward.
   const double d = outward ? -0.05 : 0.05;
   std::vector<double> distances(pts.size(), d);
   if (perEdge) {
-    SplitMix64 rng{11};
+    bench::SplitMix64 rng{11};
     for (double& v : distances) v = d * (0.75 + 0.5 * rng.Uni());
   }
   double area = 0;

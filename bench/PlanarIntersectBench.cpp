@@ -1,17 +1,11 @@
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <boost/geometry.hpp>
-#include <boost/geometry/geometries/point_xy.hpp>
-#include <boost/geometry/geometries/segment.hpp>
-#include <chrono>
-#include <cstdint>
 #include <vector>
 
 #include "curves/Arc2d.h"
 #include "curves/Line2d.h"
 #include "query/CurvCurvIntersector.h"
-#include "query/SegmentIntersect.h"
+#include "support/SegmentPairs.h"
 #include "tova/IntersectFunc2d.h"
 
 using kora::CLine2d;
@@ -19,59 +13,13 @@ using kora::CVec2d;
 
 namespace {
 
-struct SplitMix64 {
-  uint64_t state;
-  uint64_t Next() {
-    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  double Uni() { return (Next() >> 11) * (1.0 / 9007199254740992.0); }
-};
-
-struct Pair {
-  CVec2d a, b, c, d;
-};
-
-// Seed 3, a million pairs of segments in the unit square, coordinates drawn
-// in the order a.x a.y b.x b.y c.x c.y d.x d.y.
-const std::vector<Pair>& Pairs() {
-  static const std::vector<Pair> pairs = [] {
-    SplitMix64 rng{3};
-    std::vector<Pair> v(1000000);
-    for (Pair& p : v)
-      for (CVec2d* q : {&p.a, &p.b, &p.c, &p.d}) {
-        q->x = rng.Uni();
-        q->y = rng.Uni();
-      }
-    return v;
-  }();
-  return pairs;
-}
-
-struct Tally {
-  int hits = 0;
-  double sum = 0;
-};
-
-// Nanoseconds per call of f(i, tally) over n calls, the best of three rounds.
-template <class F>
-double NsPerCall(const F& f, size_t n) {
-  double best = 1e300;
-  for (int round = 0; round < 3; ++round) {
-    Tally tally;
-    const auto start = std::chrono::steady_clock::now();
-    for (size_t i = 0; i < n; ++i) f(i, tally);
-    const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
-    benchmark::DoNotOptimize(tally);
-    best = std::min(best, elapsed.count() / n);
-  }
-  return best;
-}
+using bench::NsPerPair;
+using bench::SegmentPair;
+using bench::SegmentPairs;
+using bench::Tally;
 
 void Library(size_t i, Tally& t) {
-  const Pair& p = Pairs()[i];
+  const SegmentPair& p = SegmentPairs()[i];
   CVec2d p1, p2;
   if (TovaIntersectFunc2d::intersect(p.a, p.b, p.c, p.d, p1, p2, kora::g_DistEpsilon) != IntersectNone) {
     ++t.hits;
@@ -79,44 +27,11 @@ void Library(size_t i, Tally& t) {
   }
 }
 
-void Kernel(size_t i, Tally& t) {
-  const Pair& p = Pairs()[i];
-  kora::CSegmentContact c;
-  if (kora::IntersectSegments(p.a, p.b, p.c, p.d, kora::g_DistEpsilon, c) != kora::kSegmentsApart) {
-    ++t.hits;
-    t.sum += c.point.x + c.point.y;
-  }
-}
-
-double Orient(const CVec2d& p, const CVec2d& q, const CVec2d& r) { return (q - p).Cross(r - p); }
-
-// The plain orientation test with the point, no tolerance.
-void Plain(size_t i, Tally& t) {
-  const Pair& p = Pairs()[i];
-  const double o1 = Orient(p.a, p.b, p.c), o2 = Orient(p.a, p.b, p.d);
-  if ((o1 > 0 && o2 > 0) || (o1 < 0 && o2 < 0)) return;
-  const double o3 = Orient(p.c, p.d, p.a), o4 = Orient(p.c, p.d, p.b);
-  if ((o3 > 0 && o4 > 0) || (o3 < 0 && o4 < 0)) return;
-  const CVec2d x = p.a + (p.b - p.a) * (o3 / (o3 - o4));
-  ++t.hits;
-  t.sum += x.x + x.y;
-}
-
-namespace bg = boost::geometry;
-using BPoint = bg::model::d2::point_xy<double>;
-using BSegment = bg::model::segment<BPoint>;
-
-void Boost(size_t i, Tally& t) {
-  const Pair& p = Pairs()[i];
-  const BSegment s1(BPoint(p.a.x, p.a.y), BPoint(p.b.x, p.b.y)), s2(BPoint(p.c.x, p.c.y), BPoint(p.d.x, p.d.y));
-  t.hits += bg::intersects(s1, s2);
-}
-
 // The library's segment/segment intersect (tolerance, result code and the
 // points) against Boost.Geometry intersects and the plain orientation test,
 // with the kernel's segment routine beside it for the wrapper's own cost.
 void BM_LibrarySegmentIntersect(benchmark::State& state) {
-  const size_t n = Pairs().size();
+  const size_t n = SegmentPairs().size();
   Tally tally;
   for (auto _ : state) {
     tally = {};
@@ -124,8 +39,8 @@ void BM_LibrarySegmentIntersect(benchmark::State& state) {
     benchmark::DoNotOptimize(tally);
   }
   state.SetItemsProcessed(state.iterations() * n);
-  const double ours = NsPerCall(Library, n), kernel = NsPerCall(Kernel, n);
-  const double plain = NsPerCall(Plain, n), boost = NsPerCall(Boost, n);
+  const double ours = NsPerPair(Library, n), kernel = NsPerPair(bench::KernelIntersect, n);
+  const double plain = NsPerPair(bench::PlainIntersect, n), boost = NsPerPair(bench::BoostIntersects, n);
   state.counters["hits"] = tally.hits;
   state.counters["sum_xy"] = tally.sum;
   state.counters["ours_ns"] = ours;
@@ -142,12 +57,7 @@ BENCHMARK(BM_LibrarySegmentIntersect)->Unit(benchmark::kMillisecond);
 // and the core with its output vector (cleared, so it allocates only once).
 void BM_LibraryLineIntersect(benchmark::State& state) {
   constexpr size_t kCount = 200000;
-  std::vector<CLine2d> lines;
-  lines.reserve(2 * kCount);
-  for (size_t i = 0; i < kCount; ++i) {
-    lines.emplace_back(Pairs()[i].a, Pairs()[i].b);
-    lines.emplace_back(Pairs()[i].c, Pairs()[i].d);
-  }
+  const std::vector<CLine2d> lines = bench::PairLines(kCount);
   const auto lineForm = [&](size_t i, Tally& t) {
     CVec2d p1, p2;
     t.hits += TovaIntersectFunc2d::intersect(&lines[2 * i], &lines[2 * i + 1], p1, p2, kora::g_DistEpsilon) != 0;
@@ -158,9 +68,9 @@ void BM_LibraryLineIntersect(benchmark::State& state) {
     const kora::CCurve2d *a = &lines[2 * i], *b = &lines[2 * i + 1];
     t.hits += TovaIntersectFunc2d::intersect(a, b, out, kora::g_DistEpsilon) != 0;
   };
-  for (auto _ : state) benchmark::DoNotOptimize(NsPerCall(lineForm, kCount));
-  const double line = NsPerCall(lineForm, kCount), coreNs = NsPerCall(core, kCount);
-  const double kernel = NsPerCall(Kernel, kCount);
+  for (auto _ : state) benchmark::DoNotOptimize(NsPerPair(lineForm, kCount));
+  const double line = NsPerPair(lineForm, kCount), coreNs = NsPerPair(core, kCount);
+  const double kernel = NsPerPair(bench::KernelIntersect, kCount);
   state.counters["line_form_ns"] = line;
   state.counters["core_ns"] = coreNs;
   state.counters["kernel_ns"] = kernel;
@@ -175,18 +85,8 @@ BENCHMARK(BM_LibraryLineIntersect)->Unit(benchmark::kMillisecond)->Iterations(1)
 // record list, which allocates a record per meeting.
 void BM_LibraryLineArcIntersect(benchmark::State& state) {
   constexpr size_t kCount = 100000;
-  constexpr double kTwoPi = 6.283185307179586;
-  SplitMix64 rng{4};
-  std::vector<CLine2d> lines;
-  std::vector<kora::CArc2d> arcs;
-  lines.reserve(kCount);
-  arcs.reserve(kCount);
-  for (size_t i = 0; i < kCount; ++i) {
-    lines.emplace_back(Pairs()[i].a, Pairs()[i].b);
-    const CVec2d c(rng.Uni(), rng.Uni());
-    const double r = 0.1 + 0.4 * rng.Uni(), a0 = kTwoPi * rng.Uni(), sweep = kTwoPi * rng.Uni();
-    arcs.emplace_back(c, r, a0, a0 + sweep, rng.Uni() < 0.5 ? 1 : -1);
-  }
+  const std::vector<CLine2d> lines = bench::FirstLines(kCount);
+  const std::vector<kora::CArc2d> arcs = bench::RandomArcs(kCount, 4);
   const auto library = [&](size_t i, Tally& t) {
     CVec2d p1, p2;
     t.hits += TovaIntersectFunc2d::intersect(&lines[i], &arcs[i], p1, p2, kora::g_DistEpsilon) != IntersectNone;
@@ -197,10 +97,10 @@ void BM_LibraryLineArcIntersect(benchmark::State& state) {
     t.hits += intersector.Intersect(&lines[i], &arcs[i], &list) > 0;
     kora::CCurvCurvIntersector::ClearCurvCurvInt(list);
   };
-  for (auto _ : state) benchmark::DoNotOptimize(NsPerCall(library, kCount));
+  for (auto _ : state) benchmark::DoNotOptimize(NsPerPair(library, kCount));
   Tally hits;
   for (size_t i = 0; i < kCount; ++i) library(i, hits);
-  const double ours = NsPerCall(library, kCount), kernel = NsPerCall(records, kCount);
+  const double ours = NsPerPair(library, kCount), kernel = NsPerPair(records, kCount);
   state.counters["hits"] = hits.hits;
   state.counters["ours_ns"] = ours;
   state.counters["records_ns"] = kernel;

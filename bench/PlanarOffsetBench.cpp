@@ -4,7 +4,6 @@
 // Clipper's mitre offset of the whole star, in the same run.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <clipper.hpp>
 #include <cmath>
 #include <memory>
@@ -13,6 +12,9 @@
 
 #include "core/RefPtr.h"
 #include "region/Offset.h"
+#include "support/Measure.h"
+#include "support/PeerShapes.h"
+#include "support/StarPolygon.h"
 #include "topology/Polygon.h"
 #include "tova/Offset2d.h"
 
@@ -29,26 +31,13 @@ std::vector<CVec2d> Star(int n) {
   return pts;
 }
 
-template <class F>
-double BestSeconds(const F& f) {
-  double best = 1e300;
-  for (int i = 0; i < 3; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
-}
+using bench::BestSeconds;
 
 double ClipperSeconds(const std::vector<CVec2d>& pts, double inward) {
-  const double scale = 1e6;
-  ClipperLib::Path path;
-  for (const CVec2d& p : pts) path.emplace_back(std::llround(p.x * scale), std::llround(p.y * scale));
+  const ClipperLib::Path path = bench::ClipperPath(pts);
   return BestSeconds([&] {
     ClipperLib::Paths out;
-    ClipperLib::ClipperOffset co(2.0);
-    co.AddPath(path, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
-    co.Execute(out, -inward * scale);
+    bench::ClipperMitreOffset(path, -inward, out);
   });
 }
 
@@ -56,8 +45,7 @@ void BM_SelectedEdgeOffset(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const double d = 0.05;
   const std::vector<CVec2d> pts = Star(n);
-  CRefPtr<CPolygon> star = new CPolygon;
-  star->AddLoop(new CLoop(pts, true));
+  const CRefPtr<CPolygon> star = bench::LinePolygon(pts);
   std::vector<std::pair<int, int>> selection;
   std::vector<double> distances(n, 0.0);
   for (int j = 0; j < n; j += 2) {

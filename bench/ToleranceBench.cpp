@@ -4,18 +4,17 @@
 #include <benchmark/benchmark.h>
 
 #include <boost/geometry.hpp>
-#include <chrono>
 #include <cmath>
 #include <vector>
 
 #include "curves/Line2d.h"
 #include "query/Curve2dMindist.h"
+#include "support/Measure.h"
 #include "tova/Tolerance.h"
 
 namespace {
 
 namespace bg = boost::geometry;
-using Clock = std::chrono::steady_clock;
 
 std::vector<double> values(std::size_t n) {
   std::vector<double> v(n);
@@ -25,16 +24,12 @@ std::vector<double> values(std::size_t n) {
 
 template <class F>
 double timeNs(F&& f) {
-  const auto start = Clock::now();
-  f();
-  return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+  return bench::BestSeconds(f, 1) * 1e9;
 }
 
 void report(benchmark::State& state, double ours, double peer, std::size_t calls) {
   const double perCall = static_cast<double>(state.iterations()) * static_cast<double>(calls);
-  state.counters["ours_ns"] = ours / perCall;
-  state.counters["peer_ns"] = peer / perCall;
-  state.counters["ratio"] = ours / peer;
+  bench::ReportPeerRatio(state, ours / perCall, peer / perCall);
 }
 
 void BM_IsEqual_VsInlineDouble(benchmark::State& state) {

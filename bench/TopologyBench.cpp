@@ -8,18 +8,18 @@
 #include <geos_c.h>
 
 #include <boost/geometry.hpp>
-#include <boost/geometry/geometries/point_xy.hpp>
-#include <boost/geometry/geometries/polygon.hpp>
 #include <boost/geometry/geometries/segment.hpp>
-#include <chrono>
 #include <cmath>
-#include <cstdint>
 #include <vector>
 
 #include "core/RefPtr.h"
 #include "curves/Line2d.h"
 #include "query/CurveCrossing.h"
 #include "query/Winding.h"
+#include "support/Measure.h"
+#include "support/PeerShapes.h"
+#include "support/SplitMix64.h"
+#include "support/StarPolygon.h"
 #include "topology/Polygon.h"
 
 using namespace kora;
@@ -27,39 +27,17 @@ using namespace kora;
 namespace {
 
 namespace bg = boost::geometry;
-using BPoint = bg::model::d2::point_xy<double>;
+using bench::BestSeconds;
+using bench::BPoint;
+using bench::BPolygon;
+using bench::SplitMix64;
 using BSegment = bg::model::segment<BPoint>;
-using BPolygon = bg::model::polygon<BPoint, false>;  // counter-clockwise, like ours
 
 constexpr double kPi = 3.141592653589793;
 
-struct SplitMix64 {
-  uint64_t state;
-  uint64_t Next() {
-    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  double Uniform(double lo, double hi) { return lo + (hi - lo) * (Next() >> 11) * (1.0 / 9007199254740992.0); }
-};
-
-// Seconds of the best of a few runs of f.
-template <class F>
-double BestSeconds(const F& f, int rounds = 3) {
-  double best = 1e300;
-  for (int i = 0; i < rounds; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
-}
-
+// Ours and the peer's time per item.
 void Report(benchmark::State& state, double ours, double peer, double items) {
-  state.counters["ours_ns"] = ours * 1e9 / items;
-  state.counters["peer_ns"] = peer * 1e9 / items;
-  state.counters["ratio"] = ours / peer;
+  bench::ReportPeerRatio(state, ours * 1e9 / items, peer * 1e9 / items);
 }
 
 void BM_SegmentContacts(benchmark::State& state) {
@@ -88,14 +66,15 @@ void BM_SegmentContacts(benchmark::State& state) {
   };
   for (auto _ : state) runOurs();
   state.SetItemsProcessed(state.iterations() * (ours.size() - 1));
-  Report(state, BestSeconds(runOurs), BestSeconds(runPeer), ours.size() - 1);
+  const double oursSeconds = BestSeconds(runOurs), peerSeconds = BestSeconds(runPeer);
+  Report(state, oursSeconds, peerSeconds, ours.size() - 1);
 }
 BENCHMARK(BM_SegmentContacts);
 
 // A wavy outline of n vertices with a little noise: valid, so every check
 // runs to the end. (Spikes of random radius would put O(n) boxes over every
 // box, which makes every box-pruned check, the peers' too, quadratic.)
-std::vector<CVec2d> Star(int n) {
+std::vector<CVec2d> WavyOutline(int n) {
   SplitMix64 rng{static_cast<uint64_t>(n)};
   std::vector<CVec2d> pts;
   for (int i = 0; i < n; ++i) {
@@ -106,20 +85,11 @@ std::vector<CVec2d> Star(int n) {
 }
 
 void BM_PolygonIsValid(benchmark::State& state) {
-  const std::vector<CVec2d> pts = Star(static_cast<int>(state.range(0)));
-  CRefPtr<CPolygon> polygon(new CPolygon);
-  polygon->AddLoop(new CLoop(pts, true));
-  BPolygon peer;
-  for (const CVec2d& p : pts) bg::append(peer.outer(), BPoint(p.x, p.y));
-  bg::append(peer.outer(), BPoint(pts[0].x, pts[0].y));
-
+  const std::vector<CVec2d> pts = WavyOutline(static_cast<int>(state.range(0)));
+  const CRefPtr<CPolygon> polygon = bench::LinePolygon(pts);
+  const BPolygon peer = bench::BoostPolygon(pts);
   GEOSContextHandle_t geos = GEOS_init_r();
-  GEOSCoordSequence* seq = GEOSCoordSeq_create_r(geos, static_cast<unsigned>(pts.size() + 1), 2);
-  for (size_t i = 0; i <= pts.size(); ++i) {
-    const CVec2d& p = pts[i % pts.size()];
-    GEOSCoordSeq_setXY_r(geos, seq, static_cast<unsigned>(i), p.x, p.y);
-  }
-  GEOSGeometry* geosPolygon = GEOSGeom_createPolygon_r(geos, GEOSGeom_createLinearRing_r(geos, seq), nullptr, 0);
+  GEOSGeometry* geosPolygon = bench::GeosPolygon(geos, pts);
 
   bool ok = true;
   const auto runOurs = [&] { ok = ok && polygon->IsValid(CPolygon::kStandardChecks); };
@@ -140,11 +110,9 @@ void BM_PolygonIsValid(benchmark::State& state) {
 BENCHMARK(BM_PolygonIsValid)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_WindingNumber(benchmark::State& state) {
-  const std::vector<CVec2d> pts = Star(1000);
+  const std::vector<CVec2d> pts = WavyOutline(1000);
   CRefPtr<CLoop> loop(new CLoop(pts, true));
-  BPolygon peer;
-  for (const CVec2d& p : pts) bg::append(peer.outer(), BPoint(p.x, p.y));
-  bg::append(peer.outer(), BPoint(pts[0].x, pts[0].y));
+  const BPolygon peer = bench::BoostPolygon(pts);
   SplitMix64 rng{3};
   std::vector<CVec2d> queries(256);
   for (CVec2d& q : queries) q = {rng.Uniform(-100, 100), rng.Uniform(-100, 100)};
@@ -158,7 +126,8 @@ void BM_WindingNumber(benchmark::State& state) {
   for (const CVec2d& q : queries) agree += (WindingNumber(*loop, q).number != 0) == bg::within(BPoint(q.x, q.y), peer);
   for (auto _ : state) runOurs();
   state.SetItemsProcessed(state.iterations() * queries.size());
-  Report(state, BestSeconds(runOurs), BestSeconds(runPeer), queries.size());
+  const double oursSeconds = BestSeconds(runOurs), peerSeconds = BestSeconds(runPeer);
+  Report(state, oursSeconds, peerSeconds, queries.size());
   if (agree != static_cast<int>(queries.size())) state.SkipWithError("inside/outside answers differ");
 }
 BENCHMARK(BM_WindingNumber);

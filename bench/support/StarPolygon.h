@@ -1,0 +1,48 @@
+#pragma once
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "core/RefPtr.h"
+#include "support/SplitMix64.h"
+#include "topology/Polygon.h"
+#include "values/Box2.h"
+
+namespace bench {
+
+// star(n, seed): counter-clockwise, the first vertex not repeated; even
+// vertices near radius 1, odd ones near 0.5, angles and radii jittered.
+inline std::vector<kora::CVec2d> Star(int n, std::uint64_t seed) {
+  constexpr double kPi = 3.141592653589793;
+  SplitMix64 rng{seed};
+  std::vector<kora::CVec2d> pts;
+  for (int i = 0; i < n; ++i) {
+    const double u1 = rng.Uni(), u2 = rng.Uni();
+    const double a = 2 * kPi * (i + 0.2 * (u1 - 0.5)) / n;
+    const double r = (i % 2 == 0 ? 1.0 : 0.5) * (1 + 0.05 * (u2 - 0.5));
+    pts.emplace_back(r * std::cos(a), r * std::sin(a));
+  }
+  return pts;
+}
+
+// count points uniform in the bounding box of pts, u then v per point.
+inline std::vector<kora::CVec2d> PointsInBox(const std::vector<kora::CVec2d>& pts, int count, std::uint64_t seed) {
+  kora::CBox2d box;
+  for (const kora::CVec2d& p : pts) box.Extend(p);
+  SplitMix64 rng{seed};
+  std::vector<kora::CVec2d> out(count);
+  for (kora::CVec2d& p : out) {
+    const double u = rng.Uni(), v = rng.Uni();
+    p = {box.min.x + u * box.Width(), box.min.y + v * box.Height()};
+  }
+  return out;
+}
+
+// One closed loop of lines through the points.
+inline kora::CRefPtr<kora::CPolygon> LinePolygon(const std::vector<kora::CVec2d>& pts) {
+  kora::CRefPtr<kora::CPolygon> polygon(new kora::CPolygon);
+  polygon->AddLoop(new kora::CLoop(pts, true));
+  return polygon;
+}
+
+}  // namespace bench
