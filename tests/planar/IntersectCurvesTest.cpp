@@ -10,9 +10,11 @@
 #include "curves/Arc2d.h"
 #include "curves/Ellipse2d.h"
 #include "curves/Line2d.h"
+#include "support/ExpectPoint.h"
 #include "tova/IntersectFunc2d.h"
 
 using namespace kora;
+using kora::testing::ExpectPoints;
 using F = TovaIntersectFunc2d;
 
 namespace {
@@ -24,14 +26,6 @@ using Make = std::function<CCurve2d*()>;
 
 CCurve2d* Line(CVec2d s, CVec2d e) { return new CLine2d(s, e); }
 CCurve2d* Circle(CVec2d c, double r) { return new CArc2d(c, r, 0, 2 * kPi); }
-
-void ExpectPoints(const std::vector<CVec2d>& got, const std::vector<CVec2d>& want, const std::string& name) {
-  ASSERT_EQ(got.size(), want.size()) << name;
-  for (size_t i = 0; i < want.size(); ++i) {
-    EXPECT_NEAR(got[i].x, want[i].x, 1e-7) << name << " point " << i;
-    EXPECT_NEAR(got[i].y, want[i].y, 1e-7) << name << " point " << i;
-  }
-}
 
 struct CoreCase {
   std::string name;

@@ -9,27 +9,17 @@
 #include "curves/Ellipse2d.h"
 #include "curves/Line2d.h"
 #include "topology/Polygon.h"
+#include "support/ExpectPoint.h"
+#include "support/SquarePolygons.h"
 #include "tova/Intersect2d.h"
 
 using namespace kora;
+using kora::testing::ExpectPoints;
+using kora::testing::Square;
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-
-CRefPtr<CPolygon> Square(double lo, double hi) {
-  CRefPtr<CPolygon> p(new CPolygon);
-  p->AddLoop(new CLoop(std::vector<CVec2d>{{lo, lo}, {hi, lo}, {hi, hi}, {lo, hi}}, true));
-  return p;
-}
-
-void ExpectPoints(const std::vector<CVec2d>& got, const std::vector<CVec2d>& want, const std::string& name) {
-  ASSERT_EQ(got.size(), want.size()) << name;
-  for (size_t i = 0; i < want.size(); ++i) {
-    EXPECT_NEAR(got[i].x, want[i].x, 1e-7) << name << " point " << i;
-    EXPECT_NEAR(got[i].y, want[i].y, 1e-7) << name << " point " << i;
-  }
-}
 
 }  // namespace
 

@@ -10,34 +10,17 @@
 #include "topology/Polygon.h"
 #include "body/BooleanOperate.h"
 #include "foundation/ThreadOperators.h"
+#include "support/ExpectPoint.h"
+#include "support/SquarePolygons.h"
 #include "tova/IntersectFunc2d.h"
 
 using namespace kora;
+using kora::testing::ExpectPoints;
+using kora::testing::Square;
+using kora::testing::SquareWithHole;
 using F = TovaIntersectFunc2d;
 
 namespace {
-
-// The square [0, 4]² with the square hole [1, 3]².
-CRefPtr<CPolygon> SquareWithHole() {
-  CRefPtr<CPolygon> p(new CPolygon);
-  p->AddLoop(new CLoop(std::vector<CVec2d>{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, true));
-  p->AddLoop(new CLoop(std::vector<CVec2d>{{1, 1}, {1, 3}, {3, 3}, {3, 1}}, true));
-  return p;
-}
-
-CRefPtr<CPolygon> Square(double lo, double hi) {
-  CRefPtr<CPolygon> p(new CPolygon);
-  p->AddLoop(new CLoop(std::vector<CVec2d>{{lo, lo}, {hi, lo}, {hi, hi}, {lo, hi}}, true));
-  return p;
-}
-
-void ExpectPoints(const std::vector<CVec2d>& got, const std::vector<CVec2d>& want, const std::string& name) {
-  ASSERT_EQ(got.size(), want.size()) << name;
-  for (size_t i = 0; i < want.size(); ++i) {
-    EXPECT_NEAR(got[i].x, want[i].x, 1e-7) << name << " point " << i;
-    EXPECT_NEAR(got[i].y, want[i].y, 1e-7) << name << " point " << i;
-  }
-}
 
 struct PolyCase {
   std::string name;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "curves/Ellipse2d.h"
+#include "support/ExpectPoint.h"
 #include "tova/PositionFunc2d.h"
 
 namespace {
@@ -12,15 +13,11 @@ using kora::CArc2d;
 using kora::CCurve2d;
 using kora::CLine2d;
 using kora::CVec2d;
+using kora::testing::ExpectSamePoint;
 using F = TovaPositionFunc2d;
 using Piece = std::unique_ptr<CCurve2d>;
 
 constexpr double kPi = 3.141592653589793;
-
-void ExpectNear(const CVec2d& a, const CVec2d& b, double tol = 1e-9) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-}
 
 TEST(SubSegByLength, PiecesBetweenTwoLengths) {
   const CLine2d line(CVec2d(0, 0), CVec2d(10, 0));
@@ -38,8 +35,8 @@ TEST(SubSegByLength, PiecesBetweenTwoLengths) {
     const Piece piece(F::subSeg(&line, c.a, c.b, c.clamp));
     ASSERT_EQ(piece != nullptr, c.exists);
     if (!piece) continue;
-    ExpectNear(piece->StartPoint(), c.start);
-    ExpectNear(piece->EndPoint(), c.end);
+    ExpectSamePoint(piece->StartPoint(), c.start);
+    ExpectSamePoint(piece->EndPoint(), c.end);
   }
   EXPECT_EQ(F::subSeg(static_cast<const CCurve2d*>(nullptr), 1, 2, true), nullptr);
   EXPECT_EQ(F::subSeg(&line, NAN, 2, false), nullptr);
@@ -53,25 +50,25 @@ TEST(SubSegByLength, LengthsAlongCurvesNotParameterisedByLength) {
   EXPECT_NEAR(piece->Length(), 2, 1e-6);
   CVec2d at1;
   ASSERT_TRUE(F::pointAtLength(at1, &ellipse, 1, true));
-  ExpectNear(piece->StartPoint(), at1, 1e-6);
+  ExpectSamePoint(piece->StartPoint(), at1, 1e-6);
 
   const CArc2d arc(CVec2d(0, 0), CVec2d(2, 0), CVec2d(-2, 0), 1);
   const Piece arcPiece(F::subSeg(&arc, 3, 1, true));
   ASSERT_TRUE(arcPiece);
   EXPECT_NEAR(arcPiece->Length(), 2, 1e-12);
-  ExpectNear(arcPiece->EndPoint(), arc.GetPoint(arc.StartT() + 1));
+  ExpectSamePoint(arcPiece->EndPoint(), arc.GetPoint(arc.StartT() + 1));
 }
 
 TEST(SubSegByPoints, RunsFromTheFirstPointToTheSecond) {
   const CLine2d line(CVec2d(0, 0), CVec2d(10, 0));
   const Piece forward(F::subSeg(&line, CVec2d(2, 1), CVec2d(7, -1), true, true));
   ASSERT_TRUE(forward);
-  ExpectNear(forward->StartPoint(), CVec2d(2, 0));
-  ExpectNear(forward->EndPoint(), CVec2d(7, 0));
+  ExpectSamePoint(forward->StartPoint(), CVec2d(2, 0));
+  ExpectSamePoint(forward->EndPoint(), CVec2d(7, 0));
   const Piece backward(F::subSeg(&line, CVec2d(7, 0), CVec2d(2, 0), true, true));
   ASSERT_TRUE(backward);
-  ExpectNear(backward->StartPoint(), CVec2d(7, 0));
-  ExpectNear(backward->EndPoint(), CVec2d(2, 0));
+  ExpectSamePoint(backward->StartPoint(), CVec2d(7, 0));
+  ExpectSamePoint(backward->EndPoint(), CVec2d(2, 0));
   EXPECT_EQ(F::subSeg(&line, CVec2d(3, 1), CVec2d(3, -1), true, true), nullptr);  // one point
   EXPECT_EQ(F::subSeg(static_cast<const CCurve2d*>(nullptr), CVec2d(0, 0), CVec2d(1, 0), true, true), nullptr);
 }
@@ -83,8 +80,8 @@ TEST(SubSegByPoints, AcrossTheSeamOfAFullCircle) {
   // From the top on counter-clockwise, through the seam at (1, 0), to 45°.
   const Piece round(F::subSeg(&circle, top, northEast, true, true));
   ASSERT_TRUE(round);
-  ExpectNear(round->StartPoint(), top);
-  ExpectNear(round->EndPoint(), northEast);
+  ExpectSamePoint(round->StartPoint(), top);
+  ExpectSamePoint(round->EndPoint(), northEast);
   EXPECT_NEAR(round->Length(), 7 * kPi / 4, 1e-9);
   EXPECT_EQ(static_cast<const CArc2d&>(*round).ClockSign(), 1);
   EXPECT_NEAR(F::distanceToCurve(CVec2d(2, 0), round.get(), true), 1, 1e-9);
@@ -92,8 +89,8 @@ TEST(SubSegByPoints, AcrossTheSeamOfAFullCircle) {
   // Without keepSense: from the top to 45° the other way round.
   const Piece back(F::subSeg(&circle, top, northEast, true, false));
   ASSERT_TRUE(back);
-  ExpectNear(back->StartPoint(), top);
-  ExpectNear(back->EndPoint(), northEast);
+  ExpectSamePoint(back->StartPoint(), top);
+  ExpectSamePoint(back->EndPoint(), northEast);
   EXPECT_NEAR(back->Length(), kPi / 4, 1e-9);
   EXPECT_EQ(static_cast<const CArc2d&>(*back).ClockSign(), -1);
 
@@ -102,7 +99,7 @@ TEST(SubSegByPoints, AcrossTheSeamOfAFullCircle) {
   const Piece beyond(F::subSeg(&quarter, top, CVec2d(-1, 0), false, true));
   ASSERT_TRUE(beyond);
   EXPECT_NEAR(beyond->Length(), kPi / 2, 1e-9);
-  ExpectNear(beyond->EndPoint(), CVec2d(-1, 0));
+  ExpectSamePoint(beyond->EndPoint(), CVec2d(-1, 0));
 }
 
 TEST(SubSegByOverlap, FirstCommonPieceOfTheFirstCurve) {
@@ -110,8 +107,8 @@ TEST(SubSegByOverlap, FirstCommonPieceOfTheFirstCurve) {
   const CLine2d b(CVec2d(15, 0), CVec2d(5, 0));
   const Piece common(F::subSeg(&a, &b, false));
   ASSERT_TRUE(common);
-  ExpectNear(common->StartPoint(), CVec2d(5, 0));  // in a's direction
-  ExpectNear(common->EndPoint(), CVec2d(10, 0));
+  ExpectSamePoint(common->StartPoint(), CVec2d(5, 0));  // in a's direction
+  ExpectSamePoint(common->EndPoint(), CVec2d(10, 0));
   const CLine2d crossing(CVec2d(5, -5), CVec2d(5, 5));
   EXPECT_EQ(F::subSeg(&a, &crossing, true), nullptr);
   EXPECT_EQ(F::subSeg(&a, static_cast<const CCurve2d*>(nullptr), true), nullptr);
@@ -189,14 +186,14 @@ TEST(SetExactVertex, MovesTheEndsOfLinesAndArcs) {
   CLine2d line(CVec2d(0, 0), CVec2d(10, 0));
   ASSERT_TRUE(F::setExactVertex(&line, CVec2d(1, 1), CVec2d(4, 5)));
   EXPECT_EQ(line.StartPoint(), CVec2d(1, 1));
-  ExpectNear(line.EndPoint(), CVec2d(4, 5), 1e-12);
+  ExpectSamePoint(line.EndPoint(), CVec2d(4, 5), 1e-12);
 
   CArc2d arc(CVec2d(0, 0), CVec2d(2, 0), CVec2d(0, 2), -1);
   ASSERT_TRUE(F::setExactVertex(&arc, CVec2d(0, 2), CVec2d(-2, 0)));
   EXPECT_EQ(arc.Center(), CVec2d(0, 0));
   EXPECT_EQ(arc.ClockSign(), -1);
-  ExpectNear(arc.StartPoint(), CVec2d(0, 2), 1e-12);
-  ExpectNear(arc.EndPoint(), CVec2d(-2, 0), 1e-12);
+  ExpectSamePoint(arc.StartPoint(), CVec2d(0, 2), 1e-12);
+  ExpectSamePoint(arc.EndPoint(), CVec2d(-2, 0), 1e-12);
   EXPECT_NEAR(arc.Length(), 3 * kPi, 1e-12);  // clockwise from 90° to 180°
 
   kora::CEllipse2d ellipse(CVec2d(0, 0), CVec2d(1, 0), 2, 1, 0, 1);

@@ -3,17 +3,13 @@
 #include <cmath>
 
 #include "CurveFixtures.h"
+#include "support/ExpectPoint.h"
 #include "values/Matrix4.h"
 
 using namespace kora;
 using namespace kora::testing;
 
 namespace {
-
-void ExpectSamePoint(const CVec2d& a, const CVec2d& b, double tol = 1e-9) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-}
 
 struct ArcExpectation {
   const char* name;

@@ -7,18 +7,13 @@
 #include "curves/Line3d.h"
 #include "curves/Plane.h"
 #include "curves/PlaneCurve3d.h"
+#include "support/ExpectPoint.h"
 #include "values/Matrix4.h"
 
 using namespace kora;
 using namespace kora::testing;
 
 namespace {
-
-void ExpectSamePoint(const CVec3d& a, const CVec3d& b, double tol = 1e-9) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
 
 TEST(PlaneCurve3d, MapsLocalPointsIntoTheFrame) {
   // A quarter circle placed in the vertical plane x = 5, local x along world y.

@@ -3,16 +3,12 @@
 #include <cmath>
 
 #include "CurveFixtures.h"
+#include "support/ExpectPoint.h"
 
 using namespace kora;
 using namespace kora::testing;
 
 namespace {
-
-void ExpectSamePoint(const CVec2d& a, const CVec2d& b, double tol = 1e-9) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-}
 
 TEST(NurbsCurve2d, RationalQuadraticIsAnExactQuarterCircle) {
   const double w = std::sqrt(0.5);

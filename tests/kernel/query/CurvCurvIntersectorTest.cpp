@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/SplitMix64.h"
 #include "core/RefPtr.h"
 #include "curves/Arc2d.h"
 #include "curves/Ellipse2d.h"
@@ -291,19 +292,13 @@ TEST(CurvCurvIntersector, ProlongedArcParametersStayInOneTurn) {
 // senses: the overlaps must add up to the common length found by sampling,
 // whichever seams the common stretches cross.
 TEST(CurvCurvIntersector, CoCircularOverlapsMatchSampling) {
-  uint64_t state = 5;
-  const auto uni = [&] {
-    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return ((z ^ (z >> 31)) >> 11) * (1.0 / 9007199254740992.0);
-  };
+  bench::SplitMix64 rng{5};
   CCurvCurvIntersector x;
   for (int i = 0; i < 300; ++i) {
     SCOPED_TRACE(i);
     const auto arc = [&] {
-      const double a0 = 2 * kPi * (2 * uni() - 1), sweep = uni() < 0.2 ? 2 * kPi : 2 * kPi * uni();
-      return CArc2d({1, 2}, 3, a0, a0 + sweep, uni() < 0.5 ? 1 : -1);
+      const double a0 = 2 * kPi * (2 * rng.Uni() - 1), sweep = rng.Uni() < 0.2 ? 2 * kPi : 2 * kPi * rng.Uni();
+      return CArc2d({1, 2}, 3, a0, a0 + sweep, rng.Uni() < 0.5 ? 1 : -1);
     };
     const CArc2d a = arc(), b = arc();
     const int n = 5000;

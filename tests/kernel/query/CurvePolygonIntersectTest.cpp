@@ -6,25 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/SplitMix64.h"
 #include "core/RefPtr.h"
 #include "curves/Arc2d.h"
 #include "curves/Line2d.h"
 #include "query/CurvePolygonIntersect.h"
+#include "support/SquarePolygons.h"
 #include "topology/Polygon.h"
 
 using namespace kora;
+using kora::testing::SquareWithHole;
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-
-// The square [0, 4]² with the square hole [1, 3]².
-CRefPtr<CPolygon> SquareWithHole() {
-  CRefPtr<CPolygon> p(new CPolygon);
-  p->AddLoop(new CLoop(std::vector<CVec2d>{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, true));
-  p->AddLoop(new CLoop(std::vector<CVec2d>{{1, 1}, {1, 3}, {3, 3}, {3, 1}}, true));
-  return p;
-}
 
 struct Case {
   std::string name;
@@ -100,13 +95,7 @@ TEST(CurvePolygonIntersect, BadInputGivesNothing) {
 
 // The box hierarchy never gives another answer than the plain loop.
 TEST(CurvePolygonIntersect, IndexAgreesWithPlainLoop) {
-  uint64_t state = 11;
-  const auto uni = [&] {
-    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return ((z ^ (z >> 31)) >> 11) * (1.0 / 9007199254740992.0);
-  };
+  bench::SplitMix64 rng{11};
   std::vector<CVec2d> star;
   const int n = 256;
   for (int i = 0; i < n; ++i) {
@@ -119,7 +108,7 @@ TEST(CurvePolygonIntersect, IndexAgreesWithPlainLoop) {
   std::vector<CurvePolygonInt> plain, fast;
   int total = 0;
   for (int i = 0; i < 200; ++i) {
-    CLine2d line({2 * uni() - 1, 2 * uni() - 1}, {2 * uni() - 1, 2 * uni() - 1});
+    CLine2d line({2 * rng.Uni() - 1, 2 * rng.Uni() - 1}, {2 * rng.Uni() - 1, 2 * rng.Uni() - 1});
     const int k = IntersectCurvePolygon(&line, poly.get(), plain);
     ASSERT_EQ(indexed.Intersect(&line, fast), k);
     for (int j = 0; j < k; ++j) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "bench/support/SplitMix64.h"
 #include "query/SegmentIntersect.h"
 
 using namespace kora;
@@ -77,17 +78,11 @@ TEST(SegmentIntersect, Table) {
 // The inline path decides only the clear cases; wherever it answers, the
 // exact path must agree.
 TEST(SegmentIntersect, InlineAgreesWithExactPath) {
-  uint64_t state = 7;
-  const auto uni = [&] {
-    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return ((z ^ (z >> 31)) >> 11) * (1.0 / 9007199254740992.0);
-  };
+  bench::SplitMix64 rng{7};
   int hits = 0;
   for (int i = 0; i < 20000; ++i) {
     // Coarse grid coordinates make touching and collinear cases common.
-    const auto coord = [&] { return i % 2 ? std::floor(uni() * 4) : uni(); };
+    const auto coord = [&] { return i % 2 ? std::floor(rng.Uni() * 4) : rng.Uni(); };
     const CVec2d a0(coord(), coord()), a1(coord(), coord()), b0(coord(), coord()), b1(coord(), coord());
     CSegmentContact fast, exact;
     const SegmentMeet m = IntersectSegments(a0, a1, b0, b1, kTol, fast);

@@ -2,19 +2,17 @@
 
 #include <cmath>
 
+#include "support/ExpectPoint.h"
 #include "values/Coord3.h"
 #include "values/Matrix4.h"
 
 using namespace kora;
+using kora::testing::ExpectSamePoint;
 
 namespace {
 constexpr double kPi = 3.141592653589793;
 
-void ExpectNear(const CVec3d& a, const CVec3d& b, double tol = 1e-12) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
+constexpr double kTol = 1e-12;
 }  // namespace
 
 TEST(Matrix4, PlanarRotationAboutPoint) {
@@ -32,7 +30,7 @@ TEST(Matrix4, PlanarRotationAboutPoint) {
       {{1, 1, 1}, {1, 2, 3}, 2 * kPi / 3, {2, 2, 3}, {1, 3, 3}},
   };
   for (const Case& c : cases) {
-    ExpectNear(CMatrix4d::Rotation(c.axis, c.centre, c.angle).TransformPoint(c.in), c.out);
+    ExpectSamePoint(CMatrix4d::Rotation(c.axis, c.centre, c.angle).TransformPoint(c.in), c.out, kTol);
   }
 }
 
@@ -56,7 +54,7 @@ TEST(Matrix4, InverseAndProduct) {
   // Row vectors: A * B applies A first.
   const CMatrix4d t = CMatrix4d::Translation({1, 0, 0});
   const CMatrix4d r = CMatrix4d::Rotation({0, 0, 1}, {0, 0, 0}, kPi / 2);
-  ExpectNear((t * r).TransformPoint(CVec3d(0, 0, 0)), {0, 1, 0});
+  ExpectSamePoint((t * r).TransformPoint(CVec3d(0, 0, 0)), {0, 1, 0}, kTol);
 
   CMatrix4d singular;
   singular.m[2][2] = 0;
@@ -68,16 +66,16 @@ TEST(Matrix4, ReflectionInFramePlane) {
   // The plane x = 1 as the xy plane of a frame whose z axis is +x.
   const CCoord3d frame({1, 0, 0}, {0, 1, 0}, {0, 0, 1});
   const CMatrix4d m = CMatrix4d::Reflection(frame);
-  ExpectNear(m.TransformPoint(CVec3d(2, 1, 5)), {0, 1, 5});
+  ExpectSamePoint(m.TransformPoint(CVec3d(2, 1, 5)), {0, 1, 5}, kTol);
   EXPECT_LT(m.LinearDeterminant(), 0);
 }
 
 TEST(Coord3, WorldLocalRoundTrip) {
   const CCoord3d frame({1, 2, 3}, {1, 1, 0}, {-1, 1, 1});
   const CVec3d p(4, -5, 6);
-  ExpectNear(frame.PointToWorld(frame.PointToLocal(p)), p);
-  ExpectNear(frame.WorldToLocal().TransformPoint(p), frame.PointToLocal(p));
-  ExpectNear(frame.LocalToWorld().TransformPoint(CVec3d(1, 2, 3)), frame.PointToWorld({1, 2, 3}));
+  ExpectSamePoint(frame.PointToWorld(frame.PointToLocal(p)), p, kTol);
+  ExpectSamePoint(frame.WorldToLocal().TransformPoint(p), frame.PointToLocal(p), kTol);
+  ExpectSamePoint(frame.LocalToWorld().TransformPoint(CVec3d(1, 2, 3)), frame.PointToWorld({1, 2, 3}), kTol);
   EXPECT_NEAR(frame.X.Dot(frame.Y), 0, 1e-15);
-  ExpectNear(frame.X.Cross(frame.Y), frame.Z);
+  ExpectSamePoint(frame.X.Cross(frame.Y), frame.Z, kTol);
 }

@@ -1,0 +1,33 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "values/Vec2.h"
+#include "values/Vec3.h"
+
+namespace kora::testing {
+
+// Coordinate by coordinate, so that a failure names the coordinate that is off.
+inline void ExpectSamePoint(const CVec2d& a, const CVec2d& b, double tol = 1e-9) {
+  EXPECT_NEAR(a.x, b.x, tol);
+  EXPECT_NEAR(a.y, b.y, tol);
+}
+
+inline void ExpectSamePoint(const CVec3d& a, const CVec3d& b, double tol = 1e-9) {
+  EXPECT_NEAR(a.x, b.x, tol);
+  EXPECT_NEAR(a.y, b.y, tol);
+  EXPECT_NEAR(a.z, b.z, tol);
+}
+
+// The same points in the same order; name tells the case.
+inline void ExpectPoints(const std::vector<CVec2d>& got, const std::vector<CVec2d>& want, const std::string& name) {
+  ASSERT_EQ(got.size(), want.size()) << name;
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_NEAR(got[i].x, want[i].x, 1e-7) << name << " point " << i;
+    EXPECT_NEAR(got[i].y, want[i].y, 1e-7) << name << " point " << i;
+  }
+}
+
+}  // namespace kora::testing
