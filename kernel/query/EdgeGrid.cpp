@@ -38,9 +38,6 @@ CEdgeGrid::CEdgeGrid(const CRegionEdges& region, double tol) : m_region(region) 
   m_perHeight = 1 / m_ch;
   Rasterise();
   SweepRows();
-  const auto& lines = region.Lines();
-  m_segments.reserve(m_edges.size());
-  for (int e : m_edges) m_segments.push_back({lines[e].a, lines[e].b});
   const int cellCount = m_nx * m_ny;
   m_heads.resize(cellCount + 1);
   for (int k = 0; k <= cellCount; ++k)
@@ -178,11 +175,11 @@ bool CEdgeGrid::Classify(const CVec2d& p, double tol, ValuePosition& result) con
   const double tol2 = tol * tol, bound = m_bound;
   const CVec2d d = p - centre;
   int winding = m_heads[cell].winding;
-  for (const Segment *e = m_segments.data() + m_heads[cell].begin, *end = m_segments.data() + m_heads[cell + 1].begin;
-       e != end; ++e) {
-    if (std::max(e->a.y, e->b.y) < ylo || std::min(e->a.y, e->b.y) > yhi || std::max(e->a.x, e->b.x) < xlo ||
-        std::min(e->a.x, e->b.x) > xhi)
-      continue;
+  const CLineEdge* lines = m_region.Lines().data();
+  for (const int *k = m_edges.data() + m_heads[cell].begin, *end = m_edges.data() + m_heads[cell + 1].begin; k != end;
+       ++k) {
+    const CLineEdge* e = lines + *k;
+    if (e->yhi < ylo || e->ylo > yhi || std::max(e->a.x, e->b.x) < xlo || std::min(e->a.x, e->b.x) > xhi) continue;
     const CVec2d ab = e->b - e->a, ap = p - e->a;
     const double sp = ab.Cross(ap);
     if (sp * sp <= tol2 * ab.SqLength() && NearSegment(ab, ap, sp, p, e->b, tol)) {
@@ -253,7 +250,7 @@ bool CEdgeGrid::ClassifyMany(const CVec2d& p, const CVec2d& centre, int cell, do
 }
 
 std::size_t CEdgeGrid::Bytes() const {
-  return sizeof(*this) + m_segments.capacity() * sizeof(Segment) + m_heads.capacity() * sizeof(Head) +
+  return sizeof(*this) + m_heads.capacity() * sizeof(Head) +
          (m_start.capacity() + m_edges.capacity() + m_arcStart.capacity() + m_arcs.capacity() +
                           m_centreWinding.capacity() + m_windStart.capacity()) *
                              sizeof(int) +

@@ -59,15 +59,10 @@ class CEdgeGrid {
   int m_nx = 1, m_ny = 1;
   double m_cw = 1, m_ch = 1;
   double m_perWidth = 1, m_perHeight = 1;
-  // Edges of cell k: m_edges[m_start[k] .. m_start[k + 1]) (indices into
-  // the region's lines), and the same edges' end points in cell order,
-  // which is what a query reads.
+  // Edges of cell k: m_edges[m_start[k] .. m_start[k + 1]), indices into
+  // the region's lines.
   std::vector<int> m_start;
   std::vector<int> m_edges;
-  struct Segment {
-    CVec2d a, b;
-  };
-  std::vector<Segment> m_segments;
   // Arcs near cell k, the same way: they take part in the row sweep, and
   // their cells go the plain way.
   std::vector<int> m_arcStart;
