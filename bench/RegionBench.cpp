@@ -160,12 +160,15 @@ void BM_StarBoolean(benchmark::State& state) {
     benchmark::DoNotOptimize(out.size());
   });
 
+  // At 10,000 edges the stars cross some two million times: Boost.Geometry and
+  // GEOS take minutes there, so only Clipper runs beside us.
+  const bool all = n <= 1000;
   BPolygon ba, bb;
   for (const CVec2d& p : pa) bg::append(ba.outer(), BPoint(p.x, p.y));
   for (const CVec2d& p : pb) bg::append(bb.outer(), BPoint(p.x, p.y));
   bg::correct(ba);
   bg::correct(bb);
-  const double boost = BestSeconds([&] {
+  const double boost = !all ? 0 : BestSeconds([&] {
     BMulti out;
     if (which == kUnite) bg::union_(ba, bb, out);
     if (which == kIntersect) bg::intersection(ba, bb, out);
@@ -182,7 +185,7 @@ void BM_StarBoolean(benchmark::State& state) {
   };
   GEOSGeometry* ga = geosPolygon(pa);
   GEOSGeometry* gb = geosPolygon(pb);
-  const double geosTime = BestSeconds([&] {
+  const double geosTime = !all ? 0 : BestSeconds([&] {
     GEOSGeometry* out = which == kUnite       ? GEOSUnion_r(geos, ga, gb)
                         : which == kIntersect ? GEOSIntersection_r(geos, ga, gb)
                                               : GEOSDifference_r(geos, ga, gb);
@@ -195,8 +198,10 @@ void BM_StarBoolean(benchmark::State& state) {
   state.counters["ours_us"] = ours * 1e6;
   state.counters["clipper_us"] = clipper * 1e6;
   state.counters["ratio_clipper"] = ours / clipper;
-  state.counters["ratio_boost"] = ours / boost;
-  state.counters["ratio_geos"] = ours / geosTime;
+  if (all) {
+    state.counters["ratio_boost"] = ours / boost;
+    state.counters["ratio_geos"] = ours / geosTime;
+  }
   if (n <= 100) state.counters["occt_over_ours"] = OcctSeconds(which, *a, *b) / ours;
   state.counters["loops"] = result ? result->LoopCount() : 0;
   if (const double ref = ReferenceArea(which, n)) {
