@@ -24,10 +24,15 @@ void SweepOverlappingBoxes(const std::vector<CBox2d>& boxes, Visit&& visit) {
   for (const auto& entry : order) {
     const int i = entry.second;
     const CBox2d& b = boxes[i];
-    active.erase(std::remove_if(active.begin(), active.end(), [&](int j) { return boxes[j].max.x < b.min.x; }),
-                 active.end());
-    for (int j : active)
+    // One pass drops the boxes left behind and visits the others.
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < active.size(); ++k) {
+      const int j = active[k];
+      if (boxes[j].max.x < b.min.x) continue;
+      active[kept++] = j;
       if (boxes[j].min.y <= b.max.y && b.min.y <= boxes[j].max.y) visit(j, i);
+    }
+    active.resize(kept);
     active.push_back(i);
   }
 }

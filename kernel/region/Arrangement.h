@@ -212,6 +212,7 @@ class CArrangement {
   std::vector<Input> m_inputs;
   std::vector<Chain> m_chains;
   std::vector<CVec2d> m_points;  // split points before snapping
+  std::vector<int> m_endPoints;  // per input: the points of its start and end
   std::vector<int> m_pointVertex;
   std::vector<Split> m_splits;
   std::vector<CArrPiece> m_pieces;

@@ -60,12 +60,17 @@ void CArrangement::SnapPoints() {
   std::vector<int> parent(n);
   std::iota(parent.begin(), parent.end(), 0);
   const double sqTol = m_tol * m_tol;
+  // Cells are visited in order, so the first candidate of each neighbouring
+  // column only moves forward.
+  std::size_t from[3] = {0, 0, 0};
   for (const Cell& c : cells) {
-    for (std::int64_t dx = -1; dx <= 1; ++dx) {
-      auto it = std::lower_bound(cells.begin(), cells.end(), Cell{c.x + dx, c.y - 1, -1});
-      for (; it != cells.end() && it->x == c.x + dx && it->y <= c.y + 1; ++it)
-        if (it->point > c.point && m_points[it->point].SqDistance(m_points[c.point]) <= sqTol)
-          Join(parent, it->point, c.point);
+    for (int dx = -1; dx <= 1; ++dx) {
+      const Cell lo{c.x + dx, c.y - 1, -1};
+      std::size_t& k = from[dx + 1];
+      while (k < cells.size() && cells[k] < lo) ++k;
+      for (std::size_t j = k; j < cells.size() && cells[j].x == c.x + dx && cells[j].y <= c.y + 1; ++j)
+        if (cells[j].point > c.point && m_points[cells[j].point].SqDistance(m_points[c.point]) <= sqTol)
+          Join(parent, cells[j].point, c.point);
     }
   }
   m_vertices.clear();

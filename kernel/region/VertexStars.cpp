@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "region/Arrangement.h"
 #include "values/Tolerance.h"
@@ -21,6 +22,9 @@ void CArrangement::MakeStars() {
     ++m_vertices[e.v0].endCount;
     ++m_vertices[e.v1].endCount;
   }
+  // A vertex of two ends needs no order.
+  std::vector<char> ordered(m_vertices.size());
+  for (std::size_t i = 0; i < m_vertices.size(); ++i) ordered[i] = m_vertices[i].endCount > 2;
   int first = 0;
   for (CArrVertex& v : m_vertices) {
     v.firstEnd = first;
@@ -29,17 +33,18 @@ void CArrangement::MakeStars() {
     v.tied = false;
   }
   m_ends.assign(first, CArrEnd());
+  auto angle = [&](int v, const CVec2d& d) { return ordered[v] ? std::atan2(d.y, d.x) : 0.0; };
   for (int i = 0; i < static_cast<int>(m_edges.size()); ++i) {
     const CArrEdge& e = m_edges[i];
     const CCurve2d& c = *m_pieces[e.piece].curve;
     const CVec2d out = c.StartVt(), in = c.EndVt();
     CArrVertex& v0 = m_vertices[e.v0];
-    m_ends[v0.firstEnd + v0.endCount++] = {i, true, std::atan2(out.y, out.x), c.StartCurvature()};
+    m_ends[v0.firstEnd + v0.endCount++] = {i, true, angle(e.v0, out), c.StartCurvature()};
     CArrVertex& v1 = m_vertices[e.v1];
-    m_ends[v1.firstEnd + v1.endCount++] = {i, false, std::atan2(-in.y, -in.x), -c.EndCurvature()};
+    m_ends[v1.firstEnd + v1.endCount++] = {i, false, angle(e.v1, -in), -c.EndCurvature()};
   }
   for (CArrVertex& v : m_vertices) {
-    if (v.endCount < 2) continue;
+    if (v.endCount < 3) continue;
     auto begin = m_ends.begin() + v.firstEnd, end = begin + v.endCount;
     std::sort(begin, end, [](const CArrEnd& a, const CArrEnd& b) { return a.angle < b.angle; });
     for (auto run = begin; run != end;) {
