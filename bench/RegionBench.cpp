@@ -6,7 +6,9 @@
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepGProp.hxx>
 #include <BRep_Builder.hxx>
+#include <GProp_GProps.hxx>
 #include <Geom_Plane.hxx>
 #include <gp_Pln.hxx>
 #include <TopoDS_Compound.hxx>
@@ -118,15 +120,20 @@ TopoDS_Shape Faces(const CPolygon& p) {
   return compound;
 }
 
-double OcctSeconds(Op which, const CPolygon& a, const CPolygon& b) {
+// Seconds of one Open CASCADE run, and the relative difference of its area from ours.
+double OcctSeconds(Op which, const CPolygon& a, const CPolygon& b, double ourArea, double& areaError) {
   const TopoDS_Shape fa = Faces(a), fb = Faces(b);
+  areaError = 1;
   return BestSeconds(
       [&] {
         std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
         if (which == kUnite) op.reset(new BRepAlgoAPI_Fuse(fa, fb));
         if (which == kIntersect) op.reset(new BRepAlgoAPI_Common(fa, fb));
         if (which == kSubtract) op.reset(new BRepAlgoAPI_Cut(fa, fb));
-        benchmark::DoNotOptimize(op->IsDone());
+        if (!op->IsDone()) return;
+        GProp_GProps props;
+        BRepGProp::SurfaceProperties(op->Shape(), props);
+        areaError = std::fabs(props.Mass() - ourArea) / ourArea;
       },
       1);
 }
@@ -202,7 +209,11 @@ void BM_StarBoolean(benchmark::State& state) {
     state.counters["ratio_boost"] = ours / boost;
     state.counters["ratio_geos"] = ours / geosTime;
   }
-  if (n <= 100) state.counters["occt_over_ours"] = OcctSeconds(which, *a, *b) / ours;
+  if (n <= 100) {
+    double areaError = 0;
+    state.counters["occt_over_ours"] = OcctSeconds(which, *a, *b, result ? result->Area() : 0, areaError) / ours;
+    state.counters["occt_area_err"] = areaError;
+  }
   state.counters["loops"] = result ? result->LoopCount() : 0;
   if (const double ref = ReferenceArea(which, n)) {
     // The reference areas are given to nine decimals.
@@ -226,13 +237,17 @@ void BM_ArcStarBoolean(benchmark::State& state) {
   for (auto _ : state) result = Ours(op, which, a, b);
   const double ours = BestSeconds([&] { result = Ours(op, which, a, b); });
   state.counters["ours_us"] = ours * 1e6;
-  state.counters["occt_over_ours"] = OcctSeconds(which, *a, *b) / ours;
+  double areaError = 0;
+  state.counters["occt_over_ours"] = OcctSeconds(which, *a, *b, result ? result->Area() : 0, areaError) / ours;
+  state.counters["occt_area_err"] = areaError;
   state.counters["input_area"] = a->Area();
   state.counters["area"] = result ? result->Area() : 0;
-  int arcs = 0;
+  int arcs = 0, lines = 0;
   for (int i = 0; result && i < result->LoopCount(); ++i)
-    for (int j = 0; j < result->GetLoop(i)->CoedgeCount(); ++j) arcs += result->GetLoop(i)->GetCurve(j)->Type() == CCurve2d::kArc;
+    for (int j = 0; j < result->GetLoop(i)->CoedgeCount(); ++j)
+      (result->GetLoop(i)->GetCurve(j)->Type() == CCurve2d::kArc ? arcs : lines) += 1;
   state.counters["arcs"] = arcs;
+  if (lines) state.SkipWithError("arcs in, other curves out");
 }
 BENCHMARK(BM_ArcStarBoolean)->DenseRange(kUnite, kSubtract)->Unit(benchmark::kMicrosecond);
 
