@@ -73,6 +73,13 @@ TEST(PolySplit, LineThroughASquareLeftPieceFirst) {
   ExpectRegion(binary.second, 4, {});
   EXPECT_TRUE(Inside(binary.first, {2, 3}));
 
+  // A line far longer than the region, as section clipping draws it.
+  const CRefPtr<CCoedgeList> north = Chain({new CLine2d({1, 0}, {0, 1}, {-1e5, 1e5})});
+  Result clip;
+  ASSERT_TRUE(Binary(square, north, clip));
+  ExpectRegion(clip.first, 4, {});
+  ExpectRegion(clip.second, 12, {});
+
   // Running the other way swaps the sides.
   const CRefPtr<CCoedgeList> west = Polyline({{5, 1}, {-1, 1}});
   Result back;
