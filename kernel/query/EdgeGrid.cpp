@@ -11,6 +11,7 @@ namespace {
 
 constexpr double kCellsPerEdge = 4;
 constexpr double kMaxCells = 1 << 20;
+constexpr double kMaxIncidencesPerEdge = 64;
 
 }  // namespace
 
@@ -36,6 +37,15 @@ CEdgeGrid::CEdgeGrid(const CRegionEdges& region, double tol) : m_region(region) 
   m_ch = h / m_ny;
   m_perWidth = 1 / m_cw;
   m_perHeight = 1 / m_ch;
+  // Many long edges would cross most cells: a grid that large is declined
+  // before it is built, and its queries go the plain way.
+  double incidences = 0;
+  for (const CLineEdge& e : region.Lines())
+    incidences += (e.yhi - e.ylo) * m_perHeight + std::fabs(e.b.x - e.a.x) * m_perWidth + 3;
+  for (const CArcEdge& a : region.Arcs())
+    incidences += (a.box.Height() * m_perHeight + 2) * (a.box.Width() * m_perWidth + 2);
+  if (!(incidences <= kMaxIncidencesPerEdge * edges + kMaxCells)) return;
+  m_usable = true;
   Rasterise();
   SweepRows();
   const int cellCount = m_nx * m_ny;
@@ -154,7 +164,7 @@ void CEdgeGrid::SweepRows() {
 }
 
 bool CEdgeGrid::Classify(const CVec2d& p, double tol, ValuePosition& result) const {
-  if (!(tol <= m_pad)) return false;
+  if (!m_usable || !(tol <= m_pad)) return false;
   if (!m_box.Contains(p)) {
     result = kPosOutside;
     return true;

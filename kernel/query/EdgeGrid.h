@@ -19,7 +19,9 @@ class CRegionEdges;
 // is checked against its rounding error bound; a doubtful one, a cell that
 // holds an arc, or a centre close to an edge sends the query the plain way,
 // so the grid never answers differently from it. A region with ellipses or
-// splines gets no grid (every cell would go the plain way).
+// splines gets no grid (every cell would go the plain way), and one whose
+// edges would cross too many cells (long edges by the thousand) a grid that
+// declines every query.
 class CEdgeGrid {
  public:
   CEdgeGrid(const CRegionEdges& region, double tol);
@@ -52,6 +54,7 @@ class CEdgeGrid {
 
   const CRegionEdges& m_region;
   double m_pad;
+  bool m_usable = false;
   // Bounds the rounding error of any orientation of points in the box.
   double m_bound = 0;
   bool m_oneLoop = true;

@@ -108,3 +108,27 @@ TEST(PositionIndex, FollowsChangesOfThePolygon) {
   CRefPtr<CPolygon> other(PolygonOf({Rectangle(0, 0, 1, 1)}));
   EXPECT_EQ(judge.GetPointPolygonPosition({5, 5}, other), kPosOutside);
 }
+
+// Thousands of edges each crossing the whole region would put every edge in
+// hundreds of cells: the grid declines, and the answers stay the plain ones.
+TEST(PositionIndex, DeclinesWhenEdgesCrossMostCells) {
+  std::vector<CVec2d> zigzag;
+  const int teeth = 20000;
+  for (int i = 0; i <= teeth; ++i) {
+    zigzag.emplace_back(i, 0.0);
+    zigzag.emplace_back(i + 0.5, 1000.0);
+  }
+  zigzag.emplace_back(teeth, -1.0);
+  zigzag.emplace_back(0, -1.0);
+  CRefPtr<CPolygon> comb(PolygonOf({new CLoop(zigzag, true)}));
+  CPositionJudge plain, indexed;
+  plain.SetIndexThreshold(-1);
+  indexed.SetIndexThreshold(0);
+  Rng rng{5};
+  for (int i = 0; i < 50; ++i) {
+    const CVec2d p(rng.Uni() * teeth, rng.Uni() * 1000);
+    EXPECT_EQ(indexed.GetPointPolygonPosition(p, comb), plain.GetPointPolygonPosition(p, comb));
+  }
+  EXPECT_EQ(indexed.GetPointPolygonPosition({10.25, 1}, comb), kPosInside);
+  EXPECT_EQ(indexed.GetPointPolygonPosition({10.75, 999}, comb), kPosOutside);
+}
