@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include "support/BoxWorkloads.h"
 #include "tova/BoxTree2d.h"
 #include "tova/BoxTree3d.h"
 
@@ -34,59 +35,6 @@ using kora::CBox3d;
 constexpr int kBoxes = 100000;
 constexpr int kPasses = 3;
 constexpr double kScale = 131072.0;
-
-struct SplitMix64 {
-  std::uint64_t state;
-  std::uint64_t next() {
-    std::uint64_t z = (state += 0x9e3779b97f4a7c15ull);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return z ^ (z >> 31);
-  }
-  double uni() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
-};
-
-std::vector<CBox2d> boxes2(std::uint64_t seed) {
-  SplitMix64 r{seed};
-  std::vector<CBox2d> out;
-  for (int i = 0; i < kBoxes; ++i) {
-    const double x = r.uni(), y = r.uni(), w = 0.01 * r.uni(), h = 0.01 * r.uni();
-    out.emplace_back(x * kScale, y * kScale, (x + w) * kScale, (y + h) * kScale);
-  }
-  return out;
-}
-
-std::vector<CBox2d> windows2(std::uint64_t seed) {
-  SplitMix64 r{seed};
-  std::vector<CBox2d> out;
-  for (int i = 0; i < kBoxes; ++i) {
-    const double x = r.uni(), y = r.uni();
-    out.emplace_back(x * kScale, y * kScale, (x + 0.02) * kScale, (y + 0.02) * kScale);
-  }
-  return out;
-}
-
-std::vector<CBox3d> boxes3(std::uint64_t seed) {
-  SplitMix64 r{seed};
-  std::vector<CBox3d> out;
-  for (int i = 0; i < kBoxes; ++i) {
-    const double x = r.uni(), y = r.uni(), z = r.uni();
-    const double w = 0.01 * r.uni(), h = 0.01 * r.uni(), d = 0.01 * r.uni();
-    out.emplace_back(x * kScale, y * kScale, z * kScale, (x + w) * kScale, (y + h) * kScale, (z + d) * kScale);
-  }
-  return out;
-}
-
-std::vector<CBox3d> windows3(std::uint64_t seed) {
-  SplitMix64 r{seed};
-  std::vector<CBox3d> out;
-  for (int i = 0; i < kBoxes; ++i) {
-    const double x = r.uni(), y = r.uni(), z = r.uni();
-    out.emplace_back(x * kScale, y * kScale, z * kScale, (x + 0.02) * kScale, (y + 0.02) * kScale,
-                     (z + 0.02) * kScale);
-  }
-  return out;
-}
 
 std::size_t heapInUse() {
   const struct mallinfo2 info = mallinfo2();
@@ -203,10 +151,63 @@ struct Boost {
   }
 };
 
-using Quadratic2 = bgi::rtree<Boost<2>::Value, bgi::quadratic<16>>;
-using RStar2 = bgi::rtree<Boost<2>::Value, bgi::rstar<16>>;
-using Quadratic3 = bgi::rtree<Boost<3>::Value, bgi::quadratic<16>>;
-using RStar3 = bgi::rtree<Boost<3>::Value, bgi::rstar<16>>;
+template <int D>
+using QuadraticTree = bgi::rtree<typename Boost<D>::Value, bgi::quadratic<16>>;
+template <int D>
+using RStarTree = bgi::rtree<typename Boost<D>::Value, bgi::rstar<16>>;
+
+// Our tree (added one by one, then a rebalanced copy) and the Boost.Geometry
+// R-trees on the same boxes, in this order; the packed R-tree is kept for
+// further queries.
+template <int D>
+struct TreeFigures {
+  Figures ours, rebalanced, quadratic, rstar, packed;
+  std::unique_ptr<RStarTree<D>> packedTree;
+};
+
+template <int D, class Tree, class Box, class Ask>
+TreeFigures<D> measureTrees(benchmark::State& state, const std::vector<Box>& boxes, const std::vector<Box>& windows,
+                            const Ask& ask, const std::vector<typename Boost<D>::Value>& values,
+                            const std::vector<typename Boost<D>::Box>& boostWindows) {
+  using Quadratic = QuadraticTree<D>;
+  using RStar = RStarTree<D>;
+  TreeFigures<D> f;
+  std::unique_ptr<Tree> tree;
+  f.ours = measure(tree, [&] { return buildTree<Tree>(boxes); }, [&](const Tree& t) { return queryTree(t, windows, ask); },
+                   kBoxes);
+  std::unique_ptr<Tree> balanced;
+  f.rebalanced = measure(balanced,
+                         [&] {
+                           auto copy = std::make_unique<Tree>(*tree);
+                           const double start = cpuSeconds();
+                           copy->balanceReBuild();
+                           state.counters["tova_balance_ms"] = (cpuSeconds() - start) * 1e3;
+                           return copy;
+                         },
+                         [&](const Tree& t) { return queryTree(t, windows, ask); }, kBoxes);
+  std::unique_ptr<Quadratic> q;
+  f.quadratic = measure(q, [&] { return Boost<D>::template insertOneByOne<Quadratic>(values); },
+                        [&](const Quadratic& t) { return Boost<D>::query(t, boostWindows); }, kBoxes);
+  std::unique_ptr<RStar> r;
+  f.rstar = measure(r, [&] { return Boost<D>::template insertOneByOne<RStar>(values); },
+                    [&](const RStar& t) { return Boost<D>::query(t, boostWindows); }, kBoxes);
+  f.packed = measure(f.packedTree, [&] { return std::make_unique<RStar>(values.begin(), values.end()); },
+                     [&](const RStar& t) { return Boost<D>::query(t, boostWindows); }, kBoxes);
+  return f;
+}
+
+template <int D>
+void reportTrees(benchmark::State& state, const TreeFigures<D>& f) {
+  report(state, "tova", f.ours);
+  state.counters["tova_balanced_query_ns"] = f.rebalanced.queryNs;
+  state.counters["tova_balanced_hits"] = static_cast<double>(f.rebalanced.hits);
+  report(state, "quadratic", f.quadratic);
+  report(state, "rstar", f.rstar);
+  report(state, "packed", f.packed);
+  state.counters["build_vs_quadratic"] = f.ours.buildMs / f.quadratic.buildMs;
+  state.counters["query_vs_rstar"] = f.ours.queryNs / f.rstar.queryNs;
+  state.counters["balanced_query_vs_packed"] = f.rebalanced.queryNs / f.packed.queryNs;
+}
 
 // The GEOS STR tree through its C interface; it is built by the first query.
 struct Geos {
@@ -247,8 +248,8 @@ struct Geos {
 };
 
 void BM_BoxTree2d(benchmark::State& state) {
-  const std::vector<CBox2d> boxes = boxes2(5);
-  const std::vector<CBox2d> windows = windows2(6);
+  const std::vector<CBox2d> boxes = bench::RandomBoxes2(5, kBoxes, kScale);
+  const std::vector<CBox2d> windows = bench::RandomWindows2(6, kBoxes, kScale);
   std::vector<CBox2d> enlarged = windows;
   for (CBox2d& w : enlarged) w.Inflate(1.0);
   const auto values = Boost<2>::values(boxes);
@@ -259,53 +260,24 @@ void BM_BoxTree2d(benchmark::State& state) {
 
   const auto ask = [](const GBoxTree2d& t, const CBox2d& w, std::vector<void*>& out) { t.getIntersectantData(w, out); };
   for (auto _ : state) {
-    std::unique_ptr<GBoxTree2d> tree;
-    const Figures ours = measure(tree, [&] { return buildTree<GBoxTree2d>(boxes); },
-                                 [&](const GBoxTree2d& t) { return queryTree(t, windows, ask); }, kBoxes);
-    std::unique_ptr<GBoxTree2d> balanced;
-    const Figures rebalanced = measure(balanced,
-                                       [&] {
-                                         auto copy = std::make_unique<GBoxTree2d>(*tree);
-                                         const double start = cpuSeconds();
-                                         copy->balanceReBuild();
-                                         state.counters["tova_balance_ms"] = (cpuSeconds() - start) * 1e3;
-                                         return copy;
-                                       },
-                                       [&](const GBoxTree2d& t) { return queryTree(t, windows, ask); }, kBoxes);
-    std::unique_ptr<Quadratic2> q;
-    const Figures quadratic = measure(q, [&] { return Boost<2>::insertOneByOne<Quadratic2>(values); },
-                                      [&](const Quadratic2& t) { return Boost<2>::query(t, boostEnlarged); }, kBoxes);
-    std::unique_ptr<RStar2> r;
-    const Figures rstar = measure(r, [&] { return Boost<2>::insertOneByOne<RStar2>(values); },
-                                  [&](const RStar2& t) { return Boost<2>::query(t, boostEnlarged); }, kBoxes);
-    std::unique_ptr<RStar2> p;
-    const Figures packed = measure(p, [&] { return std::make_unique<RStar2>(values.begin(), values.end()); },
-                                   [&](const RStar2& t) { return Boost<2>::query(t, boostEnlarged); }, kBoxes);
+    const TreeFigures<2> trees = measureTrees<2, GBoxTree2d>(state, boxes, windows, ask, values, boostEnlarged);
     std::unique_ptr<Geos::Tree> g;
     const Figures strtree = measure(g, [&] { return geos.build(); }, [&](const Geos::Tree& t) { return geos.query(t); },
                                     kBoxes);
 
-    report(state, "tova", ours);
-    state.counters["tova_balanced_query_ns"] = rebalanced.queryNs;
-    state.counters["tova_balanced_hits"] = static_cast<double>(rebalanced.hits);
-    report(state, "quadratic", quadratic);
-    report(state, "rstar", rstar);
-    report(state, "packed", packed);
+    reportTrees(state, trees);
     report(state, "geos", strtree);
-    state.counters["peer_hits_unenlarged"] = static_cast<double>(Boost<2>::query(*p, plainWindows));
-    state.counters["build_vs_quadratic"] = ours.buildMs / quadratic.buildMs;
-    state.counters["build_vs_geos"] = ours.buildMs / strtree.buildMs;
-    state.counters["query_vs_rstar"] = ours.queryNs / rstar.queryNs;
-    state.counters["query_vs_geos"] = ours.queryNs / strtree.queryNs;
-    state.counters["balanced_query_vs_packed"] = rebalanced.queryNs / packed.queryNs;
-    state.counters["balanced_query_vs_geos"] = rebalanced.queryNs / strtree.queryNs;
+    state.counters["peer_hits_unenlarged"] = static_cast<double>(Boost<2>::query(*trees.packedTree, plainWindows));
+    state.counters["build_vs_geos"] = trees.ours.buildMs / strtree.buildMs;
+    state.counters["query_vs_geos"] = trees.ours.queryNs / strtree.queryNs;
+    state.counters["balanced_query_vs_geos"] = trees.rebalanced.queryNs / strtree.queryNs;
   }
 }
 BENCHMARK(BM_BoxTree2d)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_BoxTree3d(benchmark::State& state) {
-  const std::vector<CBox3d> boxes = boxes3(7);
-  const std::vector<CBox3d> windows = windows3(8);
+  const std::vector<CBox3d> boxes = bench::RandomBoxes3(7, kBoxes, kScale);
+  const std::vector<CBox3d> windows = bench::RandomWindows3(8, kBoxes, kScale);
   const auto values = Boost<3>::values(boxes);
   std::vector<Boost<3>::Box> boostWindows;
   for (const CBox3d& w : windows) boostWindows.push_back(Boost<3>::convert(w));
@@ -313,40 +285,7 @@ void BM_BoxTree3d(benchmark::State& state) {
   const auto ask = [](const GBoxTree3d& t, const CBox3d& w, std::vector<void*>& out) {
     t.getIntersectantData(w, true, out);
   };
-  for (auto _ : state) {
-    std::unique_ptr<GBoxTree3d> tree;
-    const Figures ours = measure(tree, [&] { return buildTree<GBoxTree3d>(boxes); },
-                                 [&](const GBoxTree3d& t) { return queryTree(t, windows, ask); }, kBoxes);
-    std::unique_ptr<GBoxTree3d> balanced;
-    const Figures rebalanced = measure(balanced,
-                                       [&] {
-                                         auto copy = std::make_unique<GBoxTree3d>(*tree);
-                                         const double start = cpuSeconds();
-                                         copy->balanceReBuild();
-                                         state.counters["tova_balance_ms"] = (cpuSeconds() - start) * 1e3;
-                                         return copy;
-                                       },
-                                       [&](const GBoxTree3d& t) { return queryTree(t, windows, ask); }, kBoxes);
-    std::unique_ptr<Quadratic3> q;
-    const Figures quadratic = measure(q, [&] { return Boost<3>::insertOneByOne<Quadratic3>(values); },
-                                      [&](const Quadratic3& t) { return Boost<3>::query(t, boostWindows); }, kBoxes);
-    std::unique_ptr<RStar3> r;
-    const Figures rstar = measure(r, [&] { return Boost<3>::insertOneByOne<RStar3>(values); },
-                                  [&](const RStar3& t) { return Boost<3>::query(t, boostWindows); }, kBoxes);
-    std::unique_ptr<RStar3> p;
-    const Figures packed = measure(p, [&] { return std::make_unique<RStar3>(values.begin(), values.end()); },
-                                   [&](const RStar3& t) { return Boost<3>::query(t, boostWindows); }, kBoxes);
-
-    report(state, "tova", ours);
-    state.counters["tova_balanced_query_ns"] = rebalanced.queryNs;
-    state.counters["tova_balanced_hits"] = static_cast<double>(rebalanced.hits);
-    report(state, "quadratic", quadratic);
-    report(state, "rstar", rstar);
-    report(state, "packed", packed);
-    state.counters["build_vs_quadratic"] = ours.buildMs / quadratic.buildMs;
-    state.counters["query_vs_rstar"] = ours.queryNs / rstar.queryNs;
-    state.counters["balanced_query_vs_packed"] = rebalanced.queryNs / packed.queryNs;
-  }
+  for (auto _ : state) reportTrees(state, measureTrees<3, GBoxTree3d>(state, boxes, windows, ask, values, boostWindows));
 }
 BENCHMARK(BM_BoxTree3d)->Iterations(1)->Unit(benchmark::kMillisecond);
 
