@@ -219,7 +219,18 @@ class CArrangement {
   std::vector<CArrEdge> m_edges;
   std::vector<CArrVertex> m_vertices;
   std::vector<CArrEnd> m_ends;
+  // Edges by strips across the rays of a frame (see WindingAt).
+  struct CStrips {
+    bool built = false;
+    double lo = 0, step = 1;
+    std::vector<int> start, edges;
+  };
+  void FramedBox(int edge, bool turned, double& lo, double& hi, double& far) const;
+  void BuildStrips(bool turned);
+
   std::vector<CBox2d> m_boxes;  // per edge
+  CStrips m_strips[2];
+  int m_casts = 0;
   std::vector<char> m_known;    // per edge: its windings are set
 };
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "curves/Arc2d.h"
 #include "region/Arrangement.h"
@@ -84,22 +85,71 @@ int CArrangement::Crossings(int edge, const CVec2d& q, bool turned, double skipT
   return crossings;
 }
 
+// The range of an edge's box across the rays of a frame, and its far end along them.
+void CArrangement::FramedBox(int edge, bool turned, double& lo, double& hi, double& far) const {
+  const CBox2d& box = m_boxes[edge];
+  lo = turned ? -box.max.x : box.min.y;
+  hi = turned ? -box.min.x : box.max.y;
+  far = turned ? box.max.y : box.max.x;
+}
+
+// Many rays: the edges go into strips across the rays, so that a ray meets
+// only the edges of its strip.
+void CArrangement::BuildStrips(bool turned) {
+  CStrips& st = m_strips[turned];
+  const int n = static_cast<int>(m_edges.size());
+  double lo = 1e300, hi = -1e300, l, h, f;
+  for (int i = 0; i < n; ++i) {
+    FramedBox(i, turned, l, h, f);
+    lo = std::min(lo, l);
+    hi = std::max(hi, h);
+  }
+  const int count = std::max(1, std::min(4096, static_cast<int>(std::sqrt(static_cast<double>(n)))));
+  st.lo = lo;
+  st.step = hi > lo ? (hi - lo) / count : 1;
+  st.start.assign(count + 1, 0);
+  auto strip = [&](double y) { return std::min(count - 1, std::max(0, static_cast<int>((y - st.lo) / st.step))); };
+  for (int pass = 0; pass < 2; ++pass) {
+    std::vector<int> at(st.start.begin(), st.start.end() - 1);
+    for (int i = 0; i < n; ++i) {
+      if (m_edges[i].delta[0] == 0 && m_edges[i].delta[1] == 0) continue;
+      FramedBox(i, turned, l, h, f);
+      for (int k = strip(l); k <= strip(h); ++k)
+        if (pass == 0)
+          ++st.start[k + 1];
+        else
+          st.edges[at[k]++] = i;
+    }
+    if (pass == 0) {
+      for (int k = 0; k < count; ++k) st.start[k + 1] += st.start[k];
+      st.edges.resize(st.start[count]);
+    }
+  }
+  st.built = true;
+}
+
 void CArrangement::WindingAt(const CVec2d& p, int except, bool turned, int winding[2]) const {
   winding[0] = winding[1] = 0;
   const CVec2d q = Framed(p, turned);
-  for (int i = 0; i < static_cast<int>(m_edges.size()); ++i) {
-    if (i == except) continue;
+  auto visit = [&](int i) {
+    if (i == except) return;
     const CArrEdge& e = m_edges[i];
-    if (e.delta[0] == 0 && e.delta[1] == 0) continue;
-    const CBox2d& box = m_boxes[i];
-    // The box in the frame: y range, and the far x.
-    const double lo = turned ? -box.max.x : box.min.y, hi = turned ? -box.min.x : box.max.y;
-    const double far = turned ? box.max.y : box.max.x;
-    if (q.y < lo || q.y > hi || far < q.x) continue;
+    if (e.delta[0] == 0 && e.delta[1] == 0) return;
+    double lo, hi, far;
+    FramedBox(i, turned, lo, hi, far);
+    if (q.y < lo || q.y > hi || far < q.x) return;
     const int c = Crossings(i, q, turned);
     winding[0] += c * e.delta[0];
     winding[1] += c * e.delta[1];
+  };
+  const CStrips& st = m_strips[turned];
+  if (!st.built) {
+    for (int i = 0; i < static_cast<int>(m_edges.size()); ++i) visit(i);
+    return;
   }
+  const int count = static_cast<int>(st.start.size()) - 1;
+  const int k = std::min(count - 1, std::max(0, static_cast<int>((q.y - st.lo) / st.step)));
+  for (int j = st.start[k]; j < st.start[k + 1]; ++j) visit(st.edges[j]);
 }
 
 // The winding just right of an edge, from a ray leaving a point in its
@@ -115,6 +165,8 @@ void CArrangement::CastRay(int edge) {
     if (std::fabs(d.y) > best) best = std::fabs(d.y), bestT = t, turned = false;
     if (std::fabs(d.x) > best) best = std::fabs(d.x), bestT = t, turned = true;
   }
+  // A few rays scan all edges; past that, strips pay for themselves.
+  if (++m_casts > 16 && !m_strips[turned].built) BuildStrips(turned);
   int w[2];
   const CVec2d origin = c.GetPoint(bestT);
   WindingAt(origin, edge, turned, w);
@@ -170,6 +222,8 @@ void CArrangement::Classify() {
     m_boxes[i] = box;
   }
   m_known.assign(m_edges.size(), 0);
+  m_casts = 0;
+  m_strips[0] = m_strips[1] = CStrips();
   for (const Chain& chain : m_chains) {
     int prev = -1;
     for (int i = chain.firstInput; i < chain.firstInput + chain.inputCount; ++i) {

@@ -103,3 +103,28 @@ INSTANTIATE_TEST_SUITE_P(Corpus, BooleanCorpus, ::testing::ValuesIn(kCases), [](
 
 }  // namespace
 }  // namespace kora::test
+
+namespace kora::test {
+namespace {
+
+// Hundreds of loops: the classification's rays go through strips of edges.
+TEST(BooleanManyLoops, GridOfSquaresWithHoles) {
+  CRefPtr<CPolygon> grid = new CPolygon;
+  for (int i = 0; i < 20; ++i)
+    for (int j = 0; j < 20; ++j) {
+      grid->AddLoop(Rect(2 * i, 2 * j, 2 * i + 1, 2 * j + 1));
+      grid->AddLoop(Hole(Rect(2 * i + 0.25, 2 * j + 0.25, 2 * i + 0.75, 2 * j + 0.75)));
+    }
+  const CRefPtr<CPolygon> cover = Region({Rect(-1, -1, 19.5, 41)});
+  CBooleanOperate2D op;
+  const CRefPtr<CPolygon> u = op.Unite(grid, cover), i = op.Intersect(grid, cover), d = op.Subtract(grid, cover);
+  ExpectRegion(u, 20.5 * 42 + 150, {});
+  ExpectRegion(i, 150, {});
+  ExpectRegion(d, 150, {});
+  ASSERT_TRUE(u && i && d);
+  EXPECT_EQ(u->LoopCount(), 1 + 200 + 200);
+  EXPECT_EQ(d->LoopCount(), 400);
+}
+
+}  // namespace
+}  // namespace kora::test
