@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <clipper.hpp>
-#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -22,15 +21,6 @@ using namespace kora;
 
 namespace {
 
-std::vector<CVec2d> Star(int n) {
-  std::vector<CVec2d> pts;
-  for (int i = 0; i < n; ++i) {
-    const double a = 2 * M_PI * i / n, r = i % 2 == 0 ? 1.0 : 0.5;
-    pts.emplace_back(r * std::cos(a), r * std::sin(a));
-  }
-  return pts;
-}
-
 using bench::BestSeconds;
 
 double ClipperSeconds(const std::vector<CVec2d>& pts, double inward) {
@@ -44,7 +34,7 @@ double ClipperSeconds(const std::vector<CVec2d>& pts, double inward) {
 void BM_SelectedEdgeOffset(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const double d = 0.05;
-  const std::vector<CVec2d> pts = Star(n);
+  const std::vector<CVec2d> pts = bench::RegularStar(n);
   const CRefPtr<CPolygon> star = bench::LinePolygon(pts);
   std::vector<std::pair<int, int>> selection;
   std::vector<double> distances(n, 0.0);

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "support/SplitMix64.h"
+#include "SplitMix64.h"
 #include "values/Box2.h"
 #include "values/Box3.h"
 

@@ -10,8 +10,8 @@
 #include "curves/Arc2d.h"
 #include "curves/Line2d.h"
 #include "query/SegmentIntersect.h"
-#include "support/Measure.h"
-#include "support/SplitMix64.h"
+#include "Measure.h"
+#include "SplitMix64.h"
 
 namespace bench {
 

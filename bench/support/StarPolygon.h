@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/RefPtr.h"
-#include "support/SplitMix64.h"
+#include "SplitMix64.h"
 #include "topology/Polygon.h"
 #include "values/Box2.h"
 
@@ -20,6 +20,17 @@ inline std::vector<kora::CVec2d> Star(int n, std::uint64_t seed) {
     const double u1 = rng.Uni(), u2 = rng.Uni();
     const double a = 2 * kPi * (i + 0.2 * (u1 - 0.5)) / n;
     const double r = (i % 2 == 0 ? 1.0 : 0.5) * (1 + 0.05 * (u2 - 0.5));
+    pts.emplace_back(r * std::cos(a), r * std::sin(a));
+  }
+  return pts;
+}
+
+// A regular star of n edges, without jitter: tips at radius 1, notches at 0.5.
+inline std::vector<kora::CVec2d> RegularStar(int n) {
+  constexpr double kPi = 3.141592653589793;
+  std::vector<kora::CVec2d> pts;
+  for (int i = 0; i < n; ++i) {
+    const double a = 2 * kPi * i / n, r = i % 2 == 0 ? 1.0 : 0.5;
     pts.emplace_back(r * std::cos(a), r * std::sin(a));
   }
   return pts;

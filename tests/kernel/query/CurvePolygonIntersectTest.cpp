@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/support/SplitMix64.h"
+#include "bench/support/StarPolygon.h"
 #include "core/RefPtr.h"
 #include "curves/Arc2d.h"
 #include "curves/Line2d.h"
@@ -96,14 +97,7 @@ TEST(CurvePolygonIntersect, BadInputGivesNothing) {
 // The box hierarchy never gives another answer than the plain loop.
 TEST(CurvePolygonIntersect, IndexAgreesWithPlainLoop) {
   bench::SplitMix64 rng{11};
-  std::vector<CVec2d> star;
-  const int n = 256;
-  for (int i = 0; i < n; ++i) {
-    const double a = 2 * kPi * i / n, r = i % 2 ? 0.5 : 1;
-    star.push_back({r * std::cos(a), r * std::sin(a)});
-  }
-  CRefPtr<CPolygon> poly(new CPolygon);
-  poly->AddLoop(new CLoop(star, true));
+  const CRefPtr<CPolygon> poly = bench::LinePolygon(bench::RegularStar(256));
   CCurvePolygonIntersector indexed(poly.get());
   std::vector<CurvePolygonInt> plain, fast;
   int total = 0;
