@@ -12,6 +12,19 @@
 using namespace kora;
 using namespace kora::testing;
 
+namespace {
+
+// A whole ellipse about the origin as two half arcs.
+CPolygon* EllipseOfTwoHalves() {
+  CPolygon* p = new CPolygon;
+  CLoop* l = p->NewLoop();
+  l->AddCurve(new CEllipse2d({0, 0}, {1, 1}, 3, 1, 0, kPi));
+  l->AddCurve(new CEllipse2d({0, 0}, {1, 1}, 3, 1, kPi, 2 * kPi));
+  return p;
+}
+
+}  // namespace
+
 TEST(Polygon, LoopEditing) {
   CRefPtr<CPolygon> p(new CPolygon);
   EXPECT_TRUE(p->IsEmpty());
@@ -103,13 +116,7 @@ TEST(Polygon, ShapeTests) {
          return p;
        }, false, false, false, false},
       {"slot", [] { return PolygonOf({Slot(2, 1)}); }, false, false, false, false},
-      {"ellipse of two halves", [] {
-         CPolygon* p = new CPolygon;
-         CLoop* l = p->NewLoop();
-         l->AddCurve(new CEllipse2d({0, 0}, {1, 1}, 3, 1, 0, kPi));
-         l->AddCurve(new CEllipse2d({0, 0}, {1, 1}, 3, 1, kPi, 2 * kPi));
-         return p;
-       }, false, false, true, false},
+      {"ellipse of two halves", EllipseOfTwoHalves, false, false, true, false},
       {"empty", [] { return new CPolygon; }, false, false, false, false},
   };
   for (const Case& c : cases) {
@@ -144,13 +151,7 @@ TEST(Polygon, MergeCoedgesJoinsCurvesThatContinueEachOther) {
          p->AddLoop(new CLoop(std::vector<CVec2d>{{0, 0}, {1, 0}, {2, 0}, {2, 1}}));
          return p;
        }, 1, 2},
-      {"ellipse halves", [] {
-         CPolygon* p = new CPolygon;
-         CLoop* l = p->NewLoop();
-         l->AddCurve(new CEllipse2d({0, 0}, {1, 1}, 3, 1, 0, kPi));
-         l->AddCurve(new CEllipse2d({0, 0}, {1, 1}, 3, 1, kPi, 2 * kPi));
-         return p;
-       }, 1, 1},
+      {"ellipse halves", EllipseOfTwoHalves, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
