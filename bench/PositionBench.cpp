@@ -237,3 +237,51 @@ void BM_PointInArcStar(benchmark::State& state) {
 BENCHMARK(BM_PointInArcStar)->Arg(16)->Arg(256)->Arg(4096)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// Two regions compared whole: star(N, 1) against star(N, 3) (overlapping,
+// their boundaries crossing all round), ours against GEOS's DE-9IM relate in
+// the same run. ns_per_edge staying flat from N = 1000 to 10000 shows the
+// boundary pairing is a sweep, not all pairs.
+void BM_StarAgainstStar(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<CVec2d> sa = Star(n, 1), sb = Star(n, 3);
+  CRefPtr<CPolygon> a(new CPolygon), b(new CPolygon);
+  a->AddLoop(new CLoop(sa, true));
+  b->AddLoop(new CLoop(sb, true));
+  GEOSContextHandle_t geos = GEOS_init_r();
+  const auto geosPolygon = [&](const std::vector<CVec2d>& star) {
+    GEOSCoordSequence* seq = GEOSCoordSeq_create_r(geos, static_cast<unsigned>(n + 1), 2);
+    for (int i = 0; i <= n; ++i) GEOSCoordSeq_setXY_r(geos, seq, static_cast<unsigned>(i), star[i % n].x, star[i % n].y);
+    return GEOSGeom_createPolygon_r(geos, GEOSGeom_createLinearRing_r(geos, seq), nullptr, 0);
+  };
+  GEOSGeometry *ga = geosPolygon(sa), *gb = geosPolygon(sb);
+  CPositionJudge judge;
+  EnPolygonPolygonPosition code = kRegionUndetermined;
+  // A fresh judge each round: the packing and grids are part of the cost.
+  const double tOurs = BestSeconds([&] {
+    CPositionJudge fresh;
+    code = fresh.GetPolygonPosition(a, b);
+  });
+  std::string matrix;
+  const double tGeos = BestSeconds([&] {
+    char* m = GEOSRelate_r(geos, ga, gb);
+    matrix = m;
+    GEOSFree_r(geos, m);
+  });
+  for (auto _ : state) benchmark::DoNotOptimize(judge.GetPolygonPosition(a, b));
+  state.counters["ours_ms"] = tOurs * 1e3;
+  state.counters["geos_relate_ms"] = tGeos * 1e3;
+  state.counters["ns_per_edge"] = tOurs * 1e9 / (2.0 * n);
+  state.counters["ratio_geos_relate"] = tOurs / tGeos;
+  // Overlapping: both interiors meet and each has a part outside the other.
+  if (code != kRegionOverlapping || matrix.compare(0, 1, "2") != 0 || matrix[2] != '2' || matrix[6] != '2')
+    state.SkipWithError(("unexpected answers: " + std::to_string(code) + ", " + matrix).c_str());
+  GEOSGeom_destroy_r(geos, ga);
+  GEOSGeom_destroy_r(geos, gb);
+  GEOS_finish_r(geos);
+}
+BENCHMARK(BM_StarAgainstStar)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -51,14 +51,16 @@ EnCurvePolygonPosition CPositionJudge::GetLoopPolygonPosition(const CCoedgeList*
   if (!chain || !polygon) return kCurvePolyUndetermined;
   const CRegionEdges* edges = EdgesOf(*polygon);
   if (!edges) return kCurvePolyUndetermined;
-  CRegionProbe probe(*edges, Tol());
-  CRegionUse use;
+  std::vector<CRegionProbe::Boundary> curves;
   for (int i = 0; i < chain->CoedgeCount(); ++i) {
     const CCurve2d* c = chain->GetCurve(i);
     if (!c) continue;
     if (!Sound(*c)) return kCurvePolyUndetermined;
-    probe.Classify(*c, true, use);
+    curves.push_back({c, CBox2d(), true});
   }
+  CRegionProbe probe(*edges, Tol());
+  CRegionUse use;
+  probe.ClassifyAll(curves, use);
   return CodeOf(use);
 }
 

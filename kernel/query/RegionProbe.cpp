@@ -1,7 +1,11 @@
 #include "query/RegionProbe.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
 
+#include "query/BoxSweep.h"
 #include "query/EdgeGrid.h"
 
 namespace kora {
@@ -9,6 +13,109 @@ namespace kora {
 namespace {
 // Regions with more lines than this get a grid for their piece tests.
 constexpr std::size_t kGridLines = 64;
+
+// Both of p, q farther than d from the carrier of a0 a1, on one side.
+bool Beyond(const CVec2d& a0, const CVec2d& a1, const CVec2d& p, const CVec2d& q, double d) {
+  const CVec2d r = a1 - a0;
+  const double sp = r.Cross(p - a0), sq = r.Cross(q - a0), lim2 = d * d * r.SqLength();
+  return (sp > 0) == (sq > 0) && sp * sp > lim2 && sq * sq > lim2 && lim2 > 0;
+}
+
+// The pairs (i, j - count) of curves i < count <= j whose boxes meet and
+// that may come within slack of each other, through a uniform grid: lines
+// are followed cell by cell, other curves fill the cells of their boxes, and
+// two lines that lie apart by more than slack are dropped. Boxes meeting is
+// a poor filter for spiky regions (the boxes of neighbouring spikes all
+// overlap); the cells follow the curves. False when the grid would be too
+// large (long edges crossing most cells).
+bool NearPairs(const std::vector<const CCurve2d*>& curves, const std::vector<CBox2d>& boxes, int count, double tol,
+               std::vector<std::pair<int, int>>& pairs) {
+  CBox2d all;
+  for (const CBox2d& b : boxes) all.Extend(b);
+  if (!all.IsValid()) return false;
+  const double scale = std::fabs(all.min.x) + std::fabs(all.min.y) + std::fabs(all.max.x) + std::fabs(all.max.y);
+  const double slack = 2 * std::max(tol, 1e-12 * scale);
+  all.Inflate(2 * slack);
+  const double w = all.Width(), h = all.Height();
+  if (!(w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h))) return false;
+  constexpr double kMaxCells = 1 << 20;
+  const double items = static_cast<double>(boxes.size());
+  const double cells = std::min(4 * std::max(items, 1.0), kMaxCells);
+  const int nx = std::clamp(static_cast<int>(std::lround(std::sqrt(cells * w / h))), 1, static_cast<int>(kMaxCells));
+  const int ny = std::clamp(static_cast<int>(std::lround(cells / nx)), 1, static_cast<int>(kMaxCells) / nx);
+  const double cw = w / nx, ch = h / ny;
+  // Line ends, read once: the pair loop below is the hot part.
+  const int total = static_cast<int>(boxes.size());
+  std::vector<std::uint8_t> line(total);
+  std::vector<CVec2d> ends(2 * total);
+  for (int i = 0; i < total; ++i) {
+    line[i] = curves[i]->Type() == CCurve2d::kLine;
+    if (line[i]) {
+      ends[2 * i] = curves[i]->StartPoint();
+      ends[2 * i + 1] = curves[i]->EndPoint();
+    }
+  }
+  auto isLine = [&](int i) { return line[i] != 0; };
+  double incidences = 0;
+  for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
+    const CBox2d& b = boxes[i];
+    if (!b.IsValid()) continue;
+    incidences += isLine(i) ? b.Height() / ch + b.Width() / cw + 3 : (b.Height() / ch + 2) * (b.Width() / cw + 2);
+  }
+  if (!(incidences <= 64 * items + kMaxCells)) return false;
+
+  auto column = [&](double x) { return std::clamp(static_cast<int>(std::floor((x - all.min.x) / cw)), 0, nx - 1); };
+  auto row = [&](double y) { return std::clamp(static_cast<int>(std::floor((y - all.min.y) / ch)), 0, ny - 1); };
+  // The cells a line passes within slack of, row by row; the box's cells
+  // for other curves.
+  auto visit = [&](int i, auto&& onCell) {
+    const CBox2d& b = boxes[i];
+    if (!b.IsValid()) return;
+    if (!isLine(i)) {
+      for (int r = row(b.min.y - slack), r1 = row(b.max.y + slack); r <= r1; ++r)
+        for (int c = column(b.min.x - slack), c1 = column(b.max.x + slack); c <= c1; ++c) onCell(r * nx + c);
+      return;
+    }
+    const CVec2d a = ends[2 * i], e = ends[2 * i + 1];
+    const double dy = e.y - a.y;
+    for (int r = row(std::min(a.y, e.y) - slack), r1 = row(std::max(a.y, e.y) + slack); r <= r1; ++r) {
+      double xlo = std::min(a.x, e.x), xhi = std::max(a.x, e.x);
+      if (dy != 0) {
+        const double y0 = all.min.y + r * ch - slack, y1 = all.min.y + (r + 1) * ch + slack;
+        const double t0 = std::clamp((y0 - a.y) / dy, 0.0, 1.0), t1 = std::clamp((y1 - a.y) / dy, 0.0, 1.0);
+        const double x0 = a.x + (e.x - a.x) * t0, x1 = a.x + (e.x - a.x) * t1;
+        xlo = std::min(x0, x1);
+        xhi = std::max(x0, x1);
+      }
+      for (int c = column(xlo - slack), c1 = column(xhi + slack); c <= c1; ++c) onCell(r * nx + c);
+    }
+  };
+  const int cellCount = nx * ny;
+  std::vector<int> start(cellCount + 1, 0);
+  for (int i = 0; i < total; ++i) visit(i, [&](int cell) { ++start[cell + 1]; });
+  for (int k = 0; k < cellCount; ++k) start[k + 1] += start[k];
+  std::vector<int> members(start[cellCount]);
+  std::vector<int> fill(start.begin(), start.end() - 1);
+  for (int i = 0; i < total; ++i) visit(i, [&](int cell) { members[fill[cell]++] = i; });
+  // Each cell lists its curves in increasing order: those below count first.
+  for (int k = 0; k < cellCount; ++k) {
+    const int* begin = members.data() + start[k];
+    const int* end = members.data() + start[k + 1];
+    const int* split = std::lower_bound(begin, end, count);
+    for (const int* i = begin; i != split; ++i)
+      for (const int* j = split; j != end; ++j) {
+        if (!boxes[*i].Intersects(boxes[*j])) continue;
+        if (isLine(*i) && isLine(*j)) {
+          const CVec2d &a0 = ends[2 * *i], &a1 = ends[2 * *i + 1], &b0 = ends[2 * *j], &b1 = ends[2 * *j + 1];
+          if (Beyond(a0, a1, b0, b1, slack) || Beyond(b0, b1, a0, a1, slack)) continue;
+        }
+        pairs.emplace_back(*i, *j - count);
+      }
+  }
+  std::sort(pairs.begin(), pairs.end());
+  pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+  return true;
+}
 }  // namespace
 
 CRegionProbe::CRegionProbe(const CRegionEdges& region, double tol) : m_region(region), m_tol(tol) {
@@ -30,10 +137,51 @@ ValuePosition CRegionProbe::Locate(const CVec2d& p) const {
 
 void CRegionProbe::Classify(const CCurve2d& curve, bool interiorLeft, CRegionUse& use) {
   const CBox2d box = curve.Box();
+  m_candidates.clear();
+  for (int j = 0; j < static_cast<int>(m_curves.size()); ++j)
+    if (m_curves[j].box.Intersects(box)) m_candidates.push_back(j);
+  ClassifyAgainst(curve, interiorLeft, m_candidates, use);
+}
+
+void CRegionProbe::ClassifyAll(const std::vector<Boundary>& curves, CRegionUse& use) {
+  const int count = static_cast<int>(curves.size());
+  std::vector<CBox2d> boxes;
+  std::vector<const CCurve2d*> all;
+  boxes.reserve(curves.size() + m_curves.size());
+  all.reserve(curves.size() + m_curves.size());
+  for (const Boundary& c : curves) {
+    boxes.push_back(c.curve->Box());
+    all.push_back(c.curve);
+  }
+  for (const Boundary& b : m_curves) {
+    boxes.push_back(b.box);
+    all.push_back(b.curve);
+  }
+  // (curve, boundary curve) pairs that may meet; by their boxes alone where
+  // the grid declines.
+  std::vector<std::pair<int, int>> pairs;
+  if (!NearPairs(all, boxes, count, m_tol, pairs)) {
+    SweepOverlappingBoxes(boxes, [&](int i, int j) {
+      if (i > j) std::swap(i, j);
+      if (i < count && j >= count) pairs.emplace_back(i, j - count);
+    });
+    std::sort(pairs.begin(), pairs.end());
+  }
+  std::vector<int> candidates;
+  auto next = pairs.begin();
+  for (int i = 0; i < count; ++i) {
+    candidates.clear();
+    for (; next != pairs.end() && next->first == i; ++next) candidates.push_back(next->second);
+    ClassifyAgainst(*curves[i].curve, curves[i].interiorLeft, candidates, use);
+  }
+}
+
+void CRegionProbe::ClassifyAgainst(const CCurve2d& curve, bool interiorLeft, const std::vector<int>& candidates,
+                                   CRegionUse& use) {
   m_breaks.assign({curve.StartT(), curve.EndT()});
   m_overlaps.clear();
-  for (const Boundary& b : m_curves) {
-    if (!b.box.Intersects(box)) continue;
+  for (const int j : candidates) {
+    const Boundary& b = m_curves[j];
     m_contacts.clear();
     FindCurveContacts(curve, *b.curve, m_tol, m_contacts);
     for (const CCurveContact& c : m_contacts) {
@@ -75,7 +223,7 @@ namespace {
 // Every curve of the region's loops against the other region.
 CRegionUse BoundaryAgainst(const CRegionProbe& own, CRegionProbe& other) {
   CRegionUse use;
-  for (const auto& b : own.Curves()) other.Classify(*b.curve, b.interiorLeft, use);
+  other.ClassifyAll(own.Curves(), use);
   return use;
 }
 

@@ -44,7 +44,17 @@ class CRegionProbe {
   };
   const std::vector<Boundary>& Curves() const { return m_curves; }
 
+  // Classify for many curves at once (their boxes are taken from the
+  // curves, the box member is not read): one sweep over the boxes pairs
+  // them with the boundary curves they may meet, so two large regions never
+  // compare every curve with every other.
+  void ClassifyAll(const std::vector<Boundary>& curves, CRegionUse& use);
+
  private:
+  // Classify against the boundary curves listed in candidates (indices into
+  // m_curves, in increasing order).
+  void ClassifyAgainst(const CCurve2d& curve, bool interiorLeft, const std::vector<int>& candidates, CRegionUse& use);
+
   struct Overlap {
     double lo, hi;
   };
@@ -54,6 +64,7 @@ class CRegionProbe {
   std::vector<CCurveContact> m_contacts;
   std::vector<double> m_breaks;
   std::vector<Overlap> m_overlaps;
+  std::vector<int> m_candidates;
 };
 
 // The regions a, b through their edges: the EnRegionRegionPosition code.

@@ -273,3 +273,28 @@ TEST(PositionJudge, BadInputIsUndetermined) {
   CRefPtr<CLoop> flat(PolylineLoop({{0, 0}, {1, 0}, {2, 0}}));
   EXPECT_EQ(judge.GetLoopLoopPosition(square->GetLoop(0), flat), kRegionUndetermined);
 }
+
+// Regions of thousands of edges: spiky stars whose edges each meet only a
+// few of the other's, compared whole.
+TEST(PositionJudge, LargeRegionsAgainstEachOther) {
+  constexpr int kEdges = 5000;
+  auto star = [](double scale, double turn) {
+    std::vector<CVec2d> pts;
+    for (int i = 0; i < kEdges; ++i) {
+      const double a = 2 * 3.141592653589793 * (i + turn) / kEdges, r = scale * (i % 2 == 0 ? 1.0 : 0.5);
+      pts.emplace_back(r * std::cos(a), r * std::sin(a));
+    }
+    return new CLoop(pts, true);
+  };
+  CPositionJudge judge;
+  CRefPtr<CPolygon> a(PolygonOf({star(1, 0)})), same(PolygonOf({star(1, 0)})), small(PolygonOf({star(0.4, 0)}));
+  CRefPtr<CPolygon> turned(PolygonOf({star(1, 0.5)})), grown(PolygonOf({star(1.2, 0)}));
+  EXPECT_EQ(judge.GetPolygonPosition(a, same), kRegionEqual);
+  EXPECT_EQ(judge.GetPolygonPosition(a, small), kRegionBInsideA);
+  EXPECT_EQ(judge.GetPolygonPosition(small, a), kRegionAInsideB);
+  EXPECT_EQ(judge.GetPolygonPosition(a, turned), kRegionOverlapping);
+  EXPECT_EQ(judge.GetLoopLoopPosition(a->GetLoop(0), grown->GetLoop(0)), kRegionAInsideB);
+  EXPECT_EQ(judge.GetLoopPolygonPosition(small->GetLoop(0), a), kCurvePolyInside);
+  EXPECT_EQ(judge.GetLoopPolygonPosition(same->GetLoop(0), a), kCurvePolyOnBoundary);
+  EXPECT_EQ(judge.GetLoopPolygonPosition(turned->GetLoop(0), a), kCurvePolyCrossing);
+}
