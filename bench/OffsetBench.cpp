@@ -17,11 +17,11 @@
 #include <memory>
 #include <vector>
 
-#include "body/occ/PlanarFace.h"
 #include "core/RefPtr.h"
 #include "curves/Line2d.h"
 #include "region/Offset.h"
 #include "support/Measure.h"
+#include "support/OcctFaces.h"
 #include "support/PeerShapes.h"
 #include "support/SplitMix64.h"
 #include "support/StarPolygon.h"
@@ -45,7 +45,7 @@ double ClipperOffset(const std::vector<CVec2d>& pts, double outward, double& sec
 
 // Open CASCADE's offset of the face with arc joins; its area.
 double OcctOffset(const CPolygon& star, double outward, double& seconds) {
-  const TopoDS_Face face = PolygonFaces(star, new Geom_Plane(gp_Pln()), false).front();
+  const TopoDS_Face face = bench::XYFaces(star).front();
   TopoDS_Shape shape;
   seconds = BestSeconds(
       [&] {
