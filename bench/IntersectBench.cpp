@@ -25,13 +25,7 @@ using bench::Tally;
 // Boost.Geometry intersects and the plain orientation test, side by side.
 void BM_SegmentIntersect(benchmark::State& state) {
   const size_t n = SegmentPairs().size();
-  Tally tally;
-  for (auto _ : state) {
-    tally = {};
-    for (size_t i = 0; i < n; ++i) KernelIntersect(i, tally);
-    benchmark::DoNotOptimize(tally);
-  }
-  state.SetItemsProcessed(state.iterations() * n);
+  const Tally tally = bench::RunOverPairs(state, KernelIntersect);
   Tally exact;
   for (size_t i = 0; i < n; ++i) bench::PlainIntersect(i, exact);
   const double ours = NsPerPair(KernelIntersect, n), plain = NsPerPair(bench::PlainIntersect, n);

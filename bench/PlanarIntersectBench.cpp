@@ -32,13 +32,7 @@ void Library(size_t i, Tally& t) {
 // with the kernel's segment routine beside it for the wrapper's own cost.
 void BM_LibrarySegmentIntersect(benchmark::State& state) {
   const size_t n = SegmentPairs().size();
-  Tally tally;
-  for (auto _ : state) {
-    tally = {};
-    for (size_t i = 0; i < n; ++i) Library(i, tally);
-    benchmark::DoNotOptimize(tally);
-  }
-  state.SetItemsProcessed(state.iterations() * n);
+  const Tally tally = bench::RunOverPairs(state, Library);
   const double ours = NsPerPair(Library, n), kernel = NsPerPair(bench::KernelIntersect, n);
   const double plain = NsPerPair(bench::PlainIntersect, n), boost = NsPerPair(bench::BoostIntersects, n);
   state.counters["hits"] = tally.hits;

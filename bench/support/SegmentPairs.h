@@ -86,6 +86,20 @@ double NsPerPair(const F& f, size_t n) {
          1e9 / n;
 }
 
+// Runs f(i, tally) over every pair under the benchmark loop; the last run's tally.
+template <class F>
+Tally RunOverPairs(benchmark::State& state, const F& f) {
+  const size_t n = SegmentPairs().size();
+  Tally tally;
+  for (auto _ : state) {
+    tally = {};
+    for (size_t i = 0; i < n; ++i) f(i, tally);
+    benchmark::DoNotOptimize(tally);
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+  return tally;
+}
+
 // The kernel's segment routine, tolerance included, the point computed.
 inline void KernelIntersect(size_t i, Tally& t) {
   const SegmentPair& p = SegmentPairs()[i];
