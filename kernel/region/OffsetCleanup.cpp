@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "core/RefPtr.h"
 #include "region/Arrangement.h"
+#include "region/ShortCurves.h"
 #include "topology/RegionChecks.h"
 
 namespace kora {
@@ -112,7 +115,9 @@ CPolygon* CleanUp(const std::vector<CRawOffsetLoop>& loops, const std::vector<CR
   for (int l = 0; l < assembled->LoopCount(); ++l) {
     CLoop* loop = assembled->GetLoop(l);
     const bool outer = loop->Area() > 0;
-    if (std::fabs(loop->Area()) > 0.5 * tol * loop->Length()) {
+    // The finer snapping leaves pieces between crossings closer than
+    // g_DistEpsilon, which no region may hold.
+    if (DropShortCurves(*loop, nullptr) && std::fabs(loop->Area()) > 0.5 * tol * loop->Length()) {
       if (outer || region->LoopCount() > 0) region->AddLoop(loop);
     } else if (outer) {
       // A thin outer loop goes with its holes.
@@ -154,11 +159,13 @@ CPolygon* CleanOffsetLoops(const std::vector<CRawOffsetLoop>& loops, int sign, d
   bool outerKept = false;
   for (size_t k = 0; k < loops.size(); ++k) {
     const bool outer = loops[k].sign * sign > 0;
-    const bool keep = raw[k]->CoedgeCount() > 0 && raw[k]->ClockSign() == loops[k].sign && (outer || outerKept);
+    std::vector<CoedgeIndexStru> s = Sources(loops[k]);
+    const bool keep = DropShortCurves(*raw[k], &s) && raw[k]->CoedgeCount() > 0 &&
+                      raw[k]->ClockSign() == loops[k].sign && (outer || outerKept);
     if (outer) outerKept = keep;
     if (!keep) continue;
     region->AddLoop(raw[k].get());
-    sources.push_back(Sources(loops[k]));
+    sources.push_back(std::move(s));
   }
   if (region->LoopCount() == 0) return nullptr;
   return region.release();

@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/support/StarPolygon.h"
 #include "curves/Arc2d.h"
 #include "curves/Ellipse2d.h"
 #include "curves/Line2d.h"
@@ -369,6 +370,10 @@ TEST(PolygonOffset, RandomLoopsOfLinesAndArcsGiveValidRegions) {
       }
       Offset r = OffsetPolygon(p, ds);
       ASSERT_TRUE(r.map) << k;
+      // Whatever the input, no curve of a result is shorter than the tolerance.
+      if (r.region) {
+        EXPECT_EQ(r.region->FailedChecks(CPolygon::kCheckCurves), 0u) << k;
+      }
       if (!r.region || !p->IsValid(0x101F)) continue;
       ++regions;
       EXPECT_TRUE(r.region->IsValid(0x101F)) << k << " " << r.region->FailedChecks(0x101F);
@@ -376,6 +381,44 @@ TEST(PolygonOffset, RandomLoopsOfLinesAndArcsGiveValidRegions) {
     }
   }
   EXPECT_GT(regions, 800);
+}
+
+TEST(PolygonOffset, FoldedStarsLeaveNoCurveShorterThanTheTolerance) {
+  // Thin spikes whose offsets fold over their neighbours: the clean-up meets
+  // raw crossings a fraction of g_DistEpsilon apart, and the piece between
+  // them must not reach the result.
+  struct Case {
+    int n;
+    std::uint64_t seed;
+    double d;
+    bool everyOther;  // odd edges stay where they are
+  } cases[] = {{62, 4, 0.095, false}, {126, 3, 0.05, false}, {256, 2, 0.05, true}};
+  for (const Case& c : cases) {
+    const std::vector<CVec2d> pts = bench::Star(c.n, c.seed);
+    CRefPtr<CPolygon> star = bench::LinePolygon(pts);
+    std::vector<double> ds(c.n, c.d);
+    if (c.everyOther)
+      for (int j = 1; j < c.n; j += 2) ds[j] = 0;
+    Offset r = OffsetPolygon(star, ds);
+    ASSERT_TRUE(r.map && r.region) << c.n;
+    EXPECT_TRUE(r.region->IsValid(0x101F)) << c.n << " " << r.region->FailedChecks(0x101F);
+    EXPECT_GT(r.region->Area(), 0);
+    EXPECT_LT(r.region->Area(), star->Area());
+    ExpectMapConsistent(*r.map, *r.region);
+    if (c.everyOther) continue;
+    // Moving a vertex by a sliver keeps the result at the distance.
+    const CLoop& in = *star->GetLoop(0);
+    for (int l = 0; l < r.region->LoopCount(); ++l)
+      for (int k = 0; k < r.region->GetLoop(l)->CoedgeCount(); ++k) {
+        const CVec2d p = r.region->GetLoop(l)->GetCurve(k)->StartPoint();
+        double nearest = INFINITY;
+        for (int i = 0; i < in.CoedgeCount(); ++i) {
+          const CCurve2d* e = in.GetCurve(i);
+          nearest = std::min(nearest, e->GetPoint(std::clamp(e->GetNearestT(p), e->StartT(), e->EndT())).Distance(p));
+        }
+        EXPECT_GT(nearest, c.d - 1e-6) << c.n << " " << k;
+      }
+  }
 }
 
 TEST(GPolygonBuilder, BandBetweenTwoOffsets) {
