@@ -10,22 +10,18 @@
 
 #include <geos_c.h>
 
-#include <algorithm>
 #include <boost/geometry.hpp>
-#include <boost/geometry/geometries/point_xy.hpp>
-#include <boost/geometry/geometries/polygon.hpp>
 #include <boost/geometry/strategies/cartesian/point_in_poly_franklin.hpp>
-#include <chrono>
-#include <cmath>
-#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/RefPtr.h"
-#include "curves/Arc2d.h"
 #include "query/EdgeGrid.h"
 #include "query/PositionJudge.h"
 #include "query/RegionEdges.h"
+#include "support/Measure.h"
+#include "support/PeerShapes.h"
+#include "support/StarPolygon.h"
 #include "topology/Polygon.h"
 
 using namespace kora;
@@ -33,57 +29,12 @@ using namespace kora;
 namespace {
 
 namespace bg = boost::geometry;
-using BPoint = bg::model::d2::point_xy<double>;
-using BPolygon = bg::model::polygon<BPoint, false>;
 
 constexpr double kPi = 3.141592653589793;
 constexpr int kQueries = 1000000;
 
-struct SplitMix64 {
-  std::uint64_t state;
-  std::uint64_t Next() {
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  double Uni() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
-};
-
-std::vector<CVec2d> Star(int n, std::uint64_t seed) {
-  SplitMix64 rng{seed};
-  std::vector<CVec2d> pts;
-  for (int i = 0; i < n; ++i) {
-    const double u1 = rng.Uni(), u2 = rng.Uni();
-    const double a = 2 * kPi * (i + 0.2 * (u1 - 0.5)) / n;
-    const double r = (i % 2 == 0 ? 1.0 : 0.5) * (1 + 0.05 * (u2 - 0.5));
-    pts.emplace_back(r * std::cos(a), r * std::sin(a));
-  }
-  return pts;
-}
-
-std::vector<CVec2d> Queries(const std::vector<CVec2d>& star) {
-  CBox2d box;
-  for (const CVec2d& p : star) box.Extend(p);
-  SplitMix64 rng{2};
-  std::vector<CVec2d> q(kQueries);
-  for (CVec2d& p : q) {
-    const double u = rng.Uni(), v = rng.Uni();
-    p = {box.min.x + u * box.Width(), box.min.y + v * box.Height()};
-  }
-  return q;
-}
-
-template <class F>
-double BestSeconds(const F& f, int rounds = 3) {
-  double best = 1e300;
-  for (int i = 0; i < rounds; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
-}
+using bench::BestSeconds;
+using bench::BPoint;
 
 // The textbook crossing-number loop over coordinate arrays, no boundary test.
 bool PlainInside(const std::vector<double>& xs, const std::vector<double>& ys, double x, double y) {
@@ -98,23 +49,18 @@ int PeerQueries(int n) { return n <= 16 ? kQueries : n <= 256 ? 200000 : 20000; 
 
 void BM_PointInStar(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  const std::vector<CVec2d> star = Star(n, 1), queries = Queries(star);
+  const std::vector<CVec2d> star = bench::Star(n, 1), queries = bench::PointsInBox(star, kQueries, 2);
   const int k = PeerQueries(n);
-  CRefPtr<CPolygon> polygon(new CPolygon);
-  polygon->AddLoop(new CLoop(star, true));
+  const CRefPtr<CPolygon> polygon = bench::LinePolygon(star);
 
   std::vector<double> xs, ys;
-  BPolygon peer;
   for (const CVec2d& p : star) {
     xs.push_back(p.x);
     ys.push_back(p.y);
-    bg::append(peer.outer(), BPoint(p.x, p.y));
   }
-  bg::append(peer.outer(), BPoint(star[0].x, star[0].y));
+  const bench::BPolygon peer = bench::BoostPolygon(star);
   GEOSContextHandle_t geos = GEOS_init_r();
-  GEOSCoordSequence* seq = GEOSCoordSeq_create_r(geos, static_cast<unsigned>(n + 1), 2);
-  for (int i = 0; i <= n; ++i) GEOSCoordSeq_setXY_r(geos, seq, static_cast<unsigned>(i), star[i % n].x, star[i % n].y);
-  GEOSGeometry* geosPolygon = GEOSGeom_createPolygon_r(geos, GEOSGeom_createLinearRing_r(geos, seq), nullptr, 0);
+  GEOSGeometry* geosPolygon = bench::GeosPolygon(geos, star);
   const GEOSPreparedGeometry* prepared = GEOSPrepare_r(geos, geosPolygon);
 
   CPositionJudge plainJudge, indexJudge;
@@ -214,16 +160,8 @@ BENCHMARK(BM_PointInStar)->Arg(16)->Arg(256)->Arg(4096)->Iterations(1)->Unit(ben
 // exact; no peer does, so only our figures.
 void BM_PointInArcStar(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  const std::vector<CVec2d> star = Star(n, 1), queries = Queries(star);
-  CRefPtr<CPolygon> polygon(new CPolygon);
-  CLoop* loop = polygon->NewLoop();
-  const double sagitta = 0.25 * kPi / n;
-  for (int i = 0; i < n; ++i) {
-    const CVec2d a = star[i], b = star[(i + 1) % n], m = (a + b) * 0.5;
-    CVec2d right = (b - a).Perp() * -1.0;
-    right.Normalize();
-    loop->AddCurve(new CArc2d(a, m + right * sagitta, b));
-  }
+  const std::vector<CVec2d> star = bench::Star(n, 1), queries = bench::PointsInBox(star, kQueries, 2);
+  const CRefPtr<CPolygon> polygon = bench::ArcPolygon(star, 0.25 * kPi / n);
   CPositionJudge judge;
   int inside = 0;
   const double t = BestSeconds([&] {
@@ -246,17 +184,10 @@ namespace {
 // boundary pairing is a sweep, not all pairs.
 void BM_StarAgainstStar(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  const std::vector<CVec2d> sa = Star(n, 1), sb = Star(n, 3);
-  CRefPtr<CPolygon> a(new CPolygon), b(new CPolygon);
-  a->AddLoop(new CLoop(sa, true));
-  b->AddLoop(new CLoop(sb, true));
+  const std::vector<CVec2d> sa = bench::Star(n, 1), sb = bench::Star(n, 3);
+  const CRefPtr<CPolygon> a = bench::LinePolygon(sa), b = bench::LinePolygon(sb);
   GEOSContextHandle_t geos = GEOS_init_r();
-  const auto geosPolygon = [&](const std::vector<CVec2d>& star) {
-    GEOSCoordSequence* seq = GEOSCoordSeq_create_r(geos, static_cast<unsigned>(n + 1), 2);
-    for (int i = 0; i <= n; ++i) GEOSCoordSeq_setXY_r(geos, seq, static_cast<unsigned>(i), star[i % n].x, star[i % n].y);
-    return GEOSGeom_createPolygon_r(geos, GEOSGeom_createLinearRing_r(geos, seq), nullptr, 0);
-  };
-  GEOSGeometry *ga = geosPolygon(sa), *gb = geosPolygon(sb);
+  GEOSGeometry *ga = bench::GeosPolygon(geos, sa), *gb = bench::GeosPolygon(geos, sb);
   CPositionJudge judge;
   EnPolygonPolygonPosition code = kRegionUndetermined;
   // A fresh judge each round: the packing and grids are part of the cost.

@@ -7,11 +7,7 @@
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepGProp.hxx>
-#include <BRep_Builder.hxx>
 #include <GProp_GProps.hxx>
-#include <Geom_Plane.hxx>
-#include <gp_Pln.hxx>
-#include <TopoDS_Compound.hxx>
 // Boost.Geometry's overlay leaves a factor maybe uninitialised in its rescaling.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -20,18 +16,17 @@
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>
 #pragma GCC diagnostic pop
-#include <chrono>
 #include <clipper.hpp>
 #include <cmath>
-#include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "body/occ/PlanarFace.h"
 #include "core/RefPtr.h"
-#include "curves/Arc2d.h"
-#include "curves/Line2d.h"
 #include "region/BooleanOperate2D.h"
+#include "support/Measure.h"
+#include "support/OcctFaces.h"
+#include "support/PeerShapes.h"
+#include "support/StarPolygon.h"
 #include "topology/Polygon.h"
 
 using namespace kora;
@@ -39,32 +34,9 @@ using namespace kora;
 namespace {
 
 namespace bg = boost::geometry;
-using BPoint = bg::model::d2::point_xy<double>;
-using BPolygon = bg::model::polygon<BPoint, false>;
+using bench::BestSeconds;
+using bench::BPolygon;
 using BMulti = bg::model::multi_polygon<BPolygon>;
-
-struct SplitMix64 {
-  uint64_t state;
-  uint64_t Next() {
-    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  double Uni() { return (Next() >> 11) * (1.0 / 9007199254740992.0); }
-};
-
-std::vector<CVec2d> Star(int n, uint64_t seed) {
-  SplitMix64 rng{seed};
-  std::vector<CVec2d> pts;
-  for (int i = 0; i < n; ++i) {
-    const double u1 = rng.Uni(), u2 = rng.Uni();
-    const double a = 2 * M_PI * (i + 0.2 * (u1 - 0.5)) / n;
-    const double r = (i % 2 == 0 ? 1.0 : 0.5) * (1 + 0.05 * (u2 - 0.5));
-    pts.emplace_back(r * std::cos(a), r * std::sin(a));
-  }
-  return pts;
-}
 
 // The second operand: rotated by 7 degrees about the origin, then moved by 0.1 along x.
 std::vector<CVec2d> Moved(const std::vector<CVec2d>& pts) {
@@ -72,34 +44,6 @@ std::vector<CVec2d> Moved(const std::vector<CVec2d>& pts) {
   std::vector<CVec2d> out;
   for (const CVec2d& p : pts) out.emplace_back(c * p.x - s * p.y + 0.1, s * p.x + c * p.y);
   return out;
-}
-
-// Each edge a line, or an arc bulging to its right by the sagitta.
-CRefPtr<CPolygon> Polygon(const std::vector<CVec2d>& pts, double sagitta = 0) {
-  CLoop* loop = new CLoop;
-  for (size_t i = 0; i < pts.size(); ++i) {
-    const CVec2d a = pts[i], b = pts[(i + 1) % pts.size()];
-    if (sagitta == 0) {
-      loop->AddCurve(new CLine2d(a, b));
-      continue;
-    }
-    const double half = 0.5 * a.Distance(b), r = (half * half + sagitta * sagitta) / (2 * sagitta);
-    loop->AddCurve(new CArc2d((a + b) * 0.5 + (b - a).Normalized().Perp() * (r - sagitta), a, b, 1));
-  }
-  CRefPtr<CPolygon> p = new CPolygon;
-  p->AddLoop(loop);
-  return p;
-}
-
-template <class F>
-double BestSeconds(const F& f, int rounds = 3) {
-  double best = 1e300;
-  for (int i = 0; i < rounds; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
 }
 
 enum Op { kUnite, kIntersect, kSubtract };
@@ -112,17 +56,9 @@ CPolygon* Ours(const CBooleanOperate2D& op, Op which, const CPolygon* a, const C
   }
 }
 
-TopoDS_Shape Faces(const CPolygon& p) {
-  TopoDS_Compound compound;
-  BRep_Builder builder;
-  builder.MakeCompound(compound);
-  for (const TopoDS_Face& f : PolygonFaces(p, new Geom_Plane(gp_Pln()), false)) builder.Add(compound, f);
-  return compound;
-}
-
 // Seconds of one Open CASCADE run, and the relative difference of its area from ours.
 double OcctSeconds(Op which, const CPolygon& a, const CPolygon& b, double ourArea, double& areaError) {
-  const TopoDS_Shape fa = Faces(a), fb = Faces(b);
+  const TopoDS_Shape fa = bench::XYFaceCompound(a), fb = bench::XYFaceCompound(b);
   areaError = 1;
   return BestSeconds(
       [&] {
@@ -147,16 +83,14 @@ double ReferenceArea(Op which, int n) {
 void BM_StarBoolean(benchmark::State& state) {
   const Op which = static_cast<Op>(state.range(0));
   const int n = static_cast<int>(state.range(1));
-  const std::vector<CVec2d> pa = Star(n, 4), pb = Moved(pa);
-  const CRefPtr<CPolygon> a = Polygon(pa), b = Polygon(pb);
+  const std::vector<CVec2d> pa = bench::Star(n, 4), pb = Moved(pa);
+  const CRefPtr<CPolygon> a = bench::LinePolygon(pa), b = bench::LinePolygon(pb);
   CBooleanOperate2D op;
   CRefPtr<CPolygon> result;
   for (auto _ : state) result = Ours(op, which, a, b);
   const double ours = BestSeconds([&] { result = Ours(op, which, a, b); });
 
-  ClipperLib::Path ca, cb;
-  for (const CVec2d& p : pa) ca.emplace_back(std::llround(p.x * 1e6), std::llround(p.y * 1e6));
-  for (const CVec2d& p : pb) cb.emplace_back(std::llround(p.x * 1e6), std::llround(p.y * 1e6));
+  const ClipperLib::Path ca = bench::ClipperPath(pa), cb = bench::ClipperPath(pb);
   const ClipperLib::ClipType clipType[] = {ClipperLib::ctUnion, ClipperLib::ctIntersection, ClipperLib::ctDifference};
   const double clipper = BestSeconds([&] {
     ClipperLib::Clipper c;
@@ -170,11 +104,7 @@ void BM_StarBoolean(benchmark::State& state) {
   // At 10,000 edges the stars cross some two million times: Boost.Geometry and
   // GEOS take minutes there, so only Clipper runs beside us.
   const bool all = n <= 1000;
-  BPolygon ba, bb;
-  for (const CVec2d& p : pa) bg::append(ba.outer(), BPoint(p.x, p.y));
-  for (const CVec2d& p : pb) bg::append(bb.outer(), BPoint(p.x, p.y));
-  bg::correct(ba);
-  bg::correct(bb);
+  const BPolygon ba = bench::BoostPolygon(pa), bb = bench::BoostPolygon(pb);
   const double boost = !all ? 0 : BestSeconds([&] {
     BMulti out;
     if (which == kUnite) bg::union_(ba, bb, out);
@@ -184,14 +114,8 @@ void BM_StarBoolean(benchmark::State& state) {
   });
 
   GEOSContextHandle_t geos = GEOS_init_r();
-  auto geosPolygon = [&](const std::vector<CVec2d>& pts) {
-    GEOSCoordSequence* seq = GEOSCoordSeq_create_r(geos, static_cast<unsigned>(pts.size() + 1), 2);
-    for (size_t i = 0; i <= pts.size(); ++i)
-      GEOSCoordSeq_setXY_r(geos, seq, static_cast<unsigned>(i), pts[i % pts.size()].x, pts[i % pts.size()].y);
-    return GEOSGeom_createPolygon_r(geos, GEOSGeom_createLinearRing_r(geos, seq), nullptr, 0);
-  };
-  GEOSGeometry* ga = geosPolygon(pa);
-  GEOSGeometry* gb = geosPolygon(pb);
+  GEOSGeometry* ga = bench::GeosPolygon(geos, pa);
+  GEOSGeometry* gb = bench::GeosPolygon(geos, pb);
   const double geosTime = !all ? 0 : BestSeconds([&] {
     GEOSGeometry* out = which == kUnite       ? GEOSUnion_r(geos, ga, gb)
                         : which == kIntersect ? GEOSIntersection_r(geos, ga, gb)
@@ -230,8 +154,8 @@ BENCHMARK(BM_StarBoolean)
 void BM_ArcStarBoolean(benchmark::State& state) {
   const Op which = static_cast<Op>(state.range(0));
   const int n = 100;
-  const std::vector<CVec2d> pa = Star(n, 4);
-  const CRefPtr<CPolygon> a = Polygon(pa, 0.25 * M_PI / n), b = Polygon(Moved(pa), 0.25 * M_PI / n);
+  const std::vector<CVec2d> pa = bench::Star(n, 4);
+  const CRefPtr<CPolygon> a = bench::ArcPolygon(pa, 0.25 * M_PI / n), b = bench::ArcPolygon(Moved(pa), 0.25 * M_PI / n);
   CBooleanOperate2D op;
   CRefPtr<CPolygon> result;
   for (auto _ : state) result = Ours(op, which, a, b);

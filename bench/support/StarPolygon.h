@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/RefPtr.h"
+#include "curves/Arc2d.h"
 #include "SplitMix64.h"
 #include "topology/Polygon.h"
 #include "values/Box2.h"
@@ -54,6 +55,20 @@ inline kora::CRefPtr<kora::CPolygon> LinePolygon(const std::vector<kora::CVec2d>
   kora::CRefPtr<kora::CPolygon> polygon(new kora::CPolygon);
   polygon->AddLoop(new kora::CLoop(pts, true));
   return polygon;
+}
+
+// One loop through the points, each edge an arc bulging to the right of its
+// direction by the sagitta (> 0): the arc star.
+inline kora::CRefPtr<kora::CPolygon> ArcPolygon(const std::vector<kora::CVec2d>& pts, double sagitta) {
+  kora::CLoop* loop = new kora::CLoop;
+  for (size_t i = 0; i < pts.size(); ++i) {
+    const kora::CVec2d a = pts[i], b = pts[(i + 1) % pts.size()];
+    const double half = 0.5 * a.Distance(b), r = (half * half + sagitta * sagitta) / (2 * sagitta);
+    loop->AddCurve(new kora::CArc2d((a + b) * 0.5 + (b - a).Normalized().Perp() * (r - sagitta), a, b, 1));
+  }
+  kora::CRefPtr<kora::CPolygon> p = new kora::CPolygon;
+  p->AddLoop(loop);
+  return p;
 }
 
 }  // namespace bench
