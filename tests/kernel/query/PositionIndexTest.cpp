@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/support/SplitMix64.h"
 #include "core/RefPtr.h"
 #include "kernel/topology/TopologyFixtures.h"
 #include "query/PositionJudge.h"
@@ -13,17 +14,9 @@ using namespace kora::testing;
 
 namespace {
 
-struct Rng {
-  std::uint64_t state;
-  double Uni() {
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return static_cast<double>((z ^ (z >> 31)) >> 11) * 0x1.0p-53;
-  }
-};
+using bench::SplitMix64;
 
-CLoop* StarLoop(int n, double scale, const CVec2d& centre, Rng& rng) {
+CLoop* StarLoop(int n, double scale, const CVec2d& centre, SplitMix64& rng) {
   std::vector<CVec2d> pts;
   for (int i = 0; i < n; ++i) {
     const double a = 2 * kPi * (i + 0.2 * (rng.Uni() - 0.5)) / n;
@@ -36,7 +29,7 @@ CLoop* StarLoop(int n, double scale, const CVec2d& centre, Rng& rng) {
 // Points where answers are easy to get wrong: every vertex, points on and
 // just off every edge (inside and outside the tolerance), edge midpoints,
 // random points, and points on the lines of the grid's cells.
-std::vector<CVec2d> Probes(const CPolygon& polygon, Rng& rng) {
+std::vector<CVec2d> Probes(const CPolygon& polygon, SplitMix64& rng) {
   std::vector<CVec2d> out;
   const CBox2d box = polygon.Box();
   for (int i = 0; i < polygon.LoopCount(); ++i)
@@ -58,7 +51,7 @@ std::vector<CVec2d> Probes(const CPolygon& polygon, Rng& rng) {
 }  // namespace
 
 TEST(PositionIndex, AnswersAsThePlainPathDoes) {
-  Rng rng{11};
+  SplitMix64 rng{11};
   std::vector<CRefPtr<CPolygon>> polygons;
   polygons.emplace_back(PolygonOf({StarLoop(64, 1, {0, 0}, rng)}));
   polygons.emplace_back(PolygonOf({StarLoop(1000, 100, {0, 0}, rng)}));
@@ -124,7 +117,7 @@ TEST(PositionIndex, DeclinesWhenEdgesCrossMostCells) {
   CPositionJudge plain, indexed;
   plain.SetIndexThreshold(-1);
   indexed.SetIndexThreshold(0);
-  Rng rng{5};
+  SplitMix64 rng{5};
   for (int i = 0; i < 50; ++i) {
     const CVec2d p(rng.Uni() * teeth, rng.Uni() * 1000);
     EXPECT_EQ(indexed.GetPointPolygonPosition(p, comb), plain.GetPointPolygonPosition(p, comb));

@@ -3,36 +3,24 @@
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepGProp.hxx>
-#include <BRep_Builder.hxx>
 #include <GProp_GProps.hxx>
-#include <Geom_Plane.hxx>
-#include <TopoDS_Compound.hxx>
-#include <gp_Pln.hxx>
 
 #include <cmath>
 #include <cstdint>
 #include <functional>
 
-#include "body/occ/PlanarFace.h"
+#include "bench/support/OcctFaces.h"
+#include "bench/support/SplitMix64.h"
 #include "kernel/region/RegionFixtures.h"
 #include "region/BooleanOperate2D.h"
 
 namespace kora::test {
 namespace {
 
-struct SplitMix {
-  std::uint64_t s;
-  std::uint64_t Next() {
-    std::uint64_t z = (s += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  double Uni() { return (Next() >> 11) * 0x1.0p-53; }
-};
+using bench::SplitMix64;
 
 // Vertices round a centre at increasing angles, some edges bulging as arcs.
-std::vector<V> Star(SplitMix& rng, double cx, double cy, double r, int n, double arcShare) {
+std::vector<V> Star(SplitMix64& rng, double cx, double cy, double r, int n, double arcShare) {
   std::vector<V> vs;
   for (int i = 0; i < n; ++i) {
     const double a = 2 * M_PI * (i + 0.7 * rng.Uni()) / n, rr = r * (0.6 + 0.4 * rng.Uni());
@@ -51,7 +39,7 @@ CRefPtr<CPolygon> Valid(CRefPtr<CPolygon> p) { return p->IsValid() ? p : nullptr
 
 // One generated pair of operands, of a kind chosen by the case number.
 std::pair<CRefPtr<CPolygon>, CRefPtr<CPolygon>> MakeCase(int k) {
-  SplitMix rng{static_cast<std::uint64_t>(1000 + k)};
+  SplitMix64 rng{static_cast<std::uint64_t>(1000 + k)};
   const int kind = k % 6;
   for (;;) {
     const std::vector<V> av = Star(rng, 0, 0, 1, 5 + static_cast<int>(rng.Uni() * 8), 0.4);
@@ -98,14 +86,6 @@ std::pair<CRefPtr<CPolygon>, CRefPtr<CPolygon>> MakeCase(int k) {
   }
 }
 
-TopoDS_Shape Faces(const CPolygon& p) {
-  TopoDS_Compound compound;
-  BRep_Builder builder;
-  builder.MakeCompound(compound);
-  for (const TopoDS_Face& f : PolygonFaces(p, new Geom_Plane(gp_Pln()), false)) builder.Add(compound, f);
-  return compound;
-}
-
 // Area of an Open CASCADE result, or NaN when it fails.
 double OracleArea(const std::function<BRepAlgoAPI_BooleanOperation*()>& make) {
   std::unique_ptr<BRepAlgoAPI_BooleanOperation> op(make());
@@ -122,7 +102,7 @@ TEST(BooleanOracle, AreasAgreeWithOpenCascade) {
     SCOPED_TRACE(k);
     const auto [a, b] = MakeCase(k);
     const auto circles = Circles({a, b});
-    const TopoDS_Shape fa = Faces(*a), fb = Faces(*b);
+    const TopoDS_Shape fa = bench::XYFaceCompound(*a), fb = bench::XYFaceCompound(*b);
     const double fuse = OracleArea([&] { return new BRepAlgoAPI_Fuse(fa, fb); });
     const double common = OracleArea([&] { return new BRepAlgoAPI_Common(fa, fb); });
     const double cut = OracleArea([&] { return new BRepAlgoAPI_Cut(fa, fb); });
