@@ -431,12 +431,12 @@ bool BoxTree<Node, Traits>::needRebuild() const {
   return m_count / 3 < m_deletedCount;
 }
 
-// Everything the new tree needs is reserved up front, so building cannot fail
-// half-way; the old tree is freed only once the new one stands.
+// Moves the current tree into retired and leaves an empty one with room
+// reserved for every indexed box, so building the new tree cannot fail
+// half-way; the caller frees retired once the new tree stands.
 template <class Node, class Traits>
-void BoxTree<Node, Traits>::rebuild() {
+void BoxTree<Node, Traits>::startNewTree(BoxTreeNodePool<Node>& retired) {
   const std::size_t n = m_dataIndex.size();
-  BoxTreeNodePool<Node> retired;
   retired.reserve(static_cast<int>(n));
   std::vector<SearchNode> search;
   search.reserve(n);
@@ -444,13 +444,21 @@ void BoxTree<Node, Traits>::rebuild() {
   payload.reserve(n);
   std::vector<Node*> nodeAt;
   nodeAt.reserve(n);
-  retired.swap(m_nodes);  // m_nodes: room for the new tree; retired: the old one
+  retired.swap(m_nodes);
   m_search.swap(search);
   m_payload.swap(payload);
   m_nodeAt.swap(nodeAt);
   m_root = nullptr;
   m_count = 0;
   m_deletedCount = 0;
+}
+
+// Re-inserts every indexed box in index order; the old tree is freed only
+// once the new one stands.
+template <class Node, class Traits>
+void BoxTree<Node, Traits>::rebuild() {
+  BoxTreeNodePool<Node> retired;
+  startNewTree(retired);
   for (Node*& entry : m_dataIndex) entry = boxTreeAdd(entry->box, entry->data);
   layOutSearch();
 }
@@ -471,25 +479,12 @@ void BoxTree<Node, Traits>::balanceReBuild() {
     bool startLevel;
   };
   const int n = static_cast<int>(m_dataIndex.size());
-  BoxTreeNodePool<Node> retired;
-  retired.reserve(n);
-  std::vector<SearchNode> search;
-  search.reserve(static_cast<std::size_t>(n));
-  std::vector<boxtree::SearchPayload> payload;
-  payload.reserve(static_cast<std::size_t>(n));
-  std::vector<Node*> nodeAt;
-  nodeAt.reserve(static_cast<std::size_t>(n));
   std::vector<Node*> filed(static_cast<std::size_t>(n));
   std::vector<unsigned char> childOfEntry(static_cast<std::size_t>(n));
   std::vector<Range> pending;  // disjoint and never empty: at most n
   pending.reserve(static_cast<std::size_t>(n));
-  retired.swap(m_nodes);
-  m_search.swap(search);
-  m_payload.swap(payload);
-  m_nodeAt.swap(nodeAt);
-  m_root = nullptr;
-  m_count = 0;
-  m_deletedCount = 0;
+  BoxTreeNodePool<Node> retired;
+  startNewTree(retired);
 
   constexpr std::uint32_t kNone = ~0u;
   if (n > 0) pending.push_back(Range{0, n, kNone, 0, true});

@@ -123,6 +123,7 @@ class BoxTree {
   std::uint32_t appendSearchNode(Node* node);
   std::uint32_t searchSlotOf(const Node* node) const;
   void layOutSearch();
+  void startNewTree(BoxTreeNodePool<Node>& retired);
   int nextEntry(void* data, int from) const;
   void reserveIndexSlot();
   void swapContents(BoxTree& other) noexcept;

@@ -7,6 +7,7 @@
 #include "core/RefPtr.h"
 #include "curves/Arc2d.h"
 #include "curves/Line2d.h"
+#include "support/SplitOutputs.h"
 #include "topology/Polygon.h"
 #include "tova/IntersectFunc2d.h"
 
@@ -27,18 +28,8 @@ CRefPtr<CPolygon> Square(double x0, double y0, double x1, double y1) {
   return Region({Ring({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}})});
 }
 
-// What a cut hands over, released when the test ends.
-struct Out {
-  std::vector<CPolygon*> pieces;
-  CCoedgeList* remainder = nullptr;
-  CPolygon* first = nullptr;
-  CPolygon* second = nullptr;
-  ~Out() {
-    for (CPolygon* p : pieces) Free(p);
-    Free(remainder);
-    Free(first);
-    Free(second);
-  }
+// What a cut hands over, with the sorted areas of its pieces.
+struct Out : kora::testing::SplitOutputs {
   std::vector<double> Areas() const {
     std::vector<double> a;
     for (const CPolygon* p : pieces) {

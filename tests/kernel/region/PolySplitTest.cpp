@@ -8,6 +8,7 @@
 #include "kernel/topology/TopologyFixtures.h"
 #include "query/PositionJudge.h"
 #include "region/PolySplit.h"
+#include "support/SplitOutputs.h"
 
 namespace kora::test {
 namespace {
@@ -24,18 +25,8 @@ bool Inside(const CPolygon* region, const CVec2d& p) {
   return CPositionJudge().GetPointPolygonPosition(p, region) == kPosInside;
 }
 
-// The outputs of one split, released when the test ends.
-struct Result {
-  std::vector<CPolygon*> pieces;
-  CCoedgeList* remainder = nullptr;
-  CPolygon* first = nullptr;
-  CPolygon* second = nullptr;
-  ~Result() {
-    for (CPolygon* p : pieces) Free(p);
-    Free(remainder);
-    Free(first);
-    Free(second);
-  }
+// The outputs of one split, with the checks the tests share.
+struct Result : kora::testing::SplitOutputs {
   double Area() const {
     double a = 0;
     for (const CPolygon* p : pieces) a += p->Area();
