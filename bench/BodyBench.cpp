@@ -10,13 +10,13 @@
 #include <cmath>
 #include <vector>
 
-#include "body/Body.h"
-#include "body/BodyBuilder.h"
-#include "body/BooleanOperate.h"
-#include "body/occ/BodyAccess.h"
-#include "curves/Line2d.h"
+#include "kora/body/Body.h"
+#include "kora/body/BodyBuilder.h"
+#include "kora/body/BooleanOperate.h"
+#include "kora/body/occ/BodyAccess.h"
+#include "kora/curves/Line2d.h"
 #include "support/Measure.h"
-#include "topology/Polygon.h"
+#include "kora/topology/Polygon.h"
 
 using namespace kora;
 

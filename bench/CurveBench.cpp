@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "curves/Arc2d.h"
-#include "curves/Ellipse2d.h"
-#include "curves/Line2d.h"
-#include "curves/NurbsCurve2d.h"
+#include "kora/curves/Arc2d.h"
+#include "kora/curves/Ellipse2d.h"
+#include "kora/curves/Line2d.h"
+#include "kora/curves/NurbsCurve2d.h"
 #include "support/Measure.h"
 #include "support/SplitMix64.h"
 

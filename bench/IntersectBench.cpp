@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "curves/Arc2d.h"
-#include "curves/Line2d.h"
-#include "query/CurvCurvIntersector.h"
-#include "query/CurveCrossing.h"
+#include "kora/curves/Arc2d.h"
+#include "kora/curves/Line2d.h"
+#include "kora/predicates/CurvCurvIntersector.h"
+#include "kora/predicates/CurveCrossing.h"
 #include "support/SegmentPairs.h"
 
 using namespace kora;

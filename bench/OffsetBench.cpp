@@ -17,15 +17,15 @@
 #include <memory>
 #include <vector>
 
-#include "core/RefPtr.h"
-#include "curves/Line2d.h"
-#include "region/Offset.h"
+#include "kora/core/RefPtr.h"
+#include "kora/curves/Line2d.h"
+#include "kora/offset/Offset.h"
 #include "support/Measure.h"
 #include "support/OcctFaces.h"
 #include "support/PeerShapes.h"
 #include "support/SplitMix64.h"
 #include "support/StarPolygon.h"
-#include "topology/Polygon.h"
+#include "kora/topology/Polygon.h"
 
 using namespace kora;
 

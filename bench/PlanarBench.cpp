@@ -10,12 +10,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/RefPtr.h"
+#include "kora/core/RefPtr.h"
 #include "foundation/ThreadOperators.h"
-#include "query/PositionJudge.h"
+#include "kora/query/PositionJudge.h"
 #include "support/Measure.h"
 #include "support/StarPolygon.h"
-#include "topology/Polygon.h"
+#include "kora/topology/Polygon.h"
 #include "tova/PositionFunc2d.h"
 
 using namespace kora;

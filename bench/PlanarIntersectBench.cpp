@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "curves/Arc2d.h"
-#include "curves/Line2d.h"
-#include "query/CurvCurvIntersector.h"
+#include "kora/curves/Arc2d.h"
+#include "kora/curves/Line2d.h"
+#include "kora/predicates/CurvCurvIntersector.h"
 #include "support/SegmentPairs.h"
 #include "tova/IntersectFunc2d.h"
 

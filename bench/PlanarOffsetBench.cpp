@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "core/RefPtr.h"
-#include "region/Offset.h"
+#include "kora/core/RefPtr.h"
+#include "kora/offset/Offset.h"
 #include "support/Measure.h"
 #include "support/PeerShapes.h"
 #include "support/StarPolygon.h"
-#include "topology/Polygon.h"
+#include "kora/topology/Polygon.h"
 #include "tova/Offset2d.h"
 
 using namespace kora;

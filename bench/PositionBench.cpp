@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "core/RefPtr.h"
-#include "query/EdgeGrid.h"
-#include "query/PositionJudge.h"
-#include "query/RegionEdges.h"
+#include "kora/core/RefPtr.h"
+#include "kora/query/detail/EdgeGrid.h"
+#include "kora/query/PositionJudge.h"
+#include "kora/query/detail/RegionEdges.h"
 #include "support/Measure.h"
 #include "support/PeerShapes.h"
 #include "support/StarPolygon.h"
-#include "topology/Polygon.h"
+#include "kora/topology/Polygon.h"
 
 using namespace kora;
 

@@ -21,13 +21,13 @@
 #include <memory>
 #include <vector>
 
-#include "core/RefPtr.h"
-#include "region/BooleanOperate2D.h"
+#include "kora/core/RefPtr.h"
+#include "kora/region/BooleanOperate2D.h"
 #include "support/Measure.h"
 #include "support/OcctFaces.h"
 #include "support/PeerShapes.h"
 #include "support/StarPolygon.h"
-#include "topology/Polygon.h"
+#include "kora/topology/Polygon.h"
 
 using namespace kora;
 

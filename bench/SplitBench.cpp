@@ -7,12 +7,12 @@
 #include <cmath>
 #include <vector>
 
-#include "core/RefPtr.h"
-#include "region/PolySplit.h"
+#include "kora/core/RefPtr.h"
+#include "kora/region/PolySplit.h"
 #include "support/Measure.h"
 #include "support/PeerShapes.h"
 #include "support/StarPolygon.h"
-#include "topology/Polygon.h"
+#include "kora/topology/Polygon.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <vector>
 
-#include "curves/Line2d.h"
-#include "query/Curve2dMindist.h"
+#include "kora/curves/Line2d.h"
+#include "kora/predicates/Curve2dMindist.h"
 #include "support/Measure.h"
 #include "tova/Tolerance.h"
 

@@ -12,15 +12,15 @@
 #include <cmath>
 #include <vector>
 
-#include "core/RefPtr.h"
-#include "curves/Line2d.h"
-#include "query/CurveCrossing.h"
-#include "query/Winding.h"
+#include "kora/core/RefPtr.h"
+#include "kora/curves/Line2d.h"
+#include "kora/predicates/CurveCrossing.h"
+#include "kora/topology/Winding.h"
 #include "support/Measure.h"
 #include "support/PeerShapes.h"
 #include "support/SplitMix64.h"
 #include "support/StarPolygon.h"
-#include "topology/Polygon.h"
+#include "kora/topology/Polygon.h"
 
 using namespace kora;
 

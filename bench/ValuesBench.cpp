@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "values/Matrix4.h"
+#include "kora/values/Matrix4.h"
 
 using namespace kora;
 

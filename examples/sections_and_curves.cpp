@@ -4,9 +4,9 @@
 
 #include <kora/kora.h>
 
-#include "query/CurvCurvIntersector.h"
-#include "region/BooleanOperate2D.h"
-#include "region/LoopBuilder.h"
+#include "kora/predicates/CurvCurvIntersector.h"
+#include "kora/region/BooleanOperate2D.h"
+#include "kora/build/LoopBuilder.h"
 
 using namespace kora;
 

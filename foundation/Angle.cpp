@@ -6,7 +6,7 @@
 #include "foundation/Compare.h"
 #include "foundation/Numeric.h"
 #include "tova/Tolerance.h"
-#include "values/Tolerance.h"
+#include "kora/values/Tolerance.h"
 
 using kora::CArc2d;
 using kora::CVec2d;

@@ -4,8 +4,8 @@
 // max(|a|·1e-12, 1e-12).
 #include <cmath>
 
-#include "values/Vec2.h"
-#include "values/Vec3.h"
+#include "kora/values/Vec2.h"
+#include "kora/values/Vec3.h"
 
 namespace tova::detail {
 

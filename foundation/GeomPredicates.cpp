@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "curves/Ellipse2d.h"
-#include "curves/Plane.h"
+#include "kora/curves/Ellipse2d.h"
+#include "kora/curves/Plane.h"
 #include "foundation/Compare.h"
 #include "foundation/InvalidDistance.h"
 #include "foundation/Numeric.h"
-#include "query/Curve2dMindist.h"
-#include "query/SameCurve2d.h"
-#include "values/Tolerance.h"
+#include "kora/predicates/Curve2dMindist.h"
+#include "kora/predicates/SameCurve2d.h"
+#include "kora/values/Tolerance.h"
 
 using kora::CArc2d;
 using kora::CCurve2d;

@@ -3,9 +3,9 @@
 #include <atomic>
 #include <memory>
 
-#include "body/BooleanOperate.h"
-#include "query/PositionJudge.h"
-#include "region/BooleanOperate2D.h"
+#include "kora/body/BooleanOperate.h"
+#include "kora/query/PositionJudge.h"
+#include "kora/region/BooleanOperate2D.h"
 
 namespace tova::detail {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "foundation/Numeric.h"
-#include "values/Tolerance.h"
+#include "kora/values/Tolerance.h"
 
 double g_dMergePolygonDistEpsilon = 0.0001;
 

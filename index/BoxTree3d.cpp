@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "index/BoxTreeImpl.h"
-#include "values/Tolerance.h"
+#include "kora/values/Tolerance.h"
 
 namespace tova {
 namespace {

@@ -1,5 +1,5 @@
 #include "foundation/InvalidDistance.h"
-#include "query/Curve2dMindist.h"
+#include "kora/predicates/Curve2dMindist.h"
 #include "tova/Curve2dFunc.h"
 
 double TovaCurve2dFunc::getNearestT(const kora::CCurve2d* c, const kora::CVec2d& p, bool bounded) {

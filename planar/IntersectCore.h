@@ -3,12 +3,12 @@
 // kernel's records, gathered without allocating unless a vector is given.
 #include <vector>
 
-#include "curves/Curve2d.h"
-#include "curves/Line2d.h"
+#include "kora/curves/Curve2d.h"
+#include "kora/curves/Line2d.h"
 #include "planar/IntersectSupport.h"
-#include "query/SegmentIntersect.h"
+#include "kora/predicates/SegmentIntersect.h"
 #include "tova/Enums.h"
-#include "values/Vec2.h"
+#include "kora/values/Vec2.h"
 
 namespace tova::detail {
 

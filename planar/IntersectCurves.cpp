@@ -5,9 +5,9 @@
 
 #include "planar/IntersectCore.h"
 #include "planar/IntersectSupport.h"
-#include "query/CurvCurvIntersector.h"
-#include "query/CurveCrossing.h"
-#include "query/SegmentIntersect.h"
+#include "kora/predicates/CurvCurvIntersector.h"
+#include "kora/predicates/CurveCrossing.h"
+#include "kora/predicates/SegmentIntersect.h"
 #include "tova/IntersectFunc2d.h"
 #include "tova/Tolerance.h"
 

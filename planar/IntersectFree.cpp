@@ -1,8 +1,8 @@
 #include <cmath>
 
-#include "core/RefPtr.h"
-#include "curves/Arc2d.h"
-#include "curves/Ellipse2d.h"
+#include "kora/core/RefPtr.h"
+#include "kora/curves/Arc2d.h"
+#include "kora/curves/Ellipse2d.h"
 #include "planar/IntersectSupport.h"
 #include "tova/Intersect2d.h"
 

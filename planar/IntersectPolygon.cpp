@@ -1,14 +1,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "body/BooleanOperate.h"
-#include "core/RefPtr.h"
+#include "kora/body/BooleanOperate.h"
+#include "kora/core/RefPtr.h"
 #include "foundation/Compare.h"
 #include "foundation/ThreadOperators.h"
 #include "planar/IntersectCore.h"
 #include "planar/IntersectSupport.h"
-#include "query/PositionJudge.h"
-#include "region/LoopBuilder.h"
+#include "kora/query/PositionJudge.h"
+#include "kora/build/LoopBuilder.h"
 #include "tova/IntersectFunc2d.h"
 
 using kora::CCurvCurvInt;

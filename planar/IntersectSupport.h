@@ -2,11 +2,11 @@
 // Small pieces shared by the intersection functions.
 #include <cmath>
 
-#include "curves/Curve2d.h"
-#include "query/Curve2dMindist.h"
-#include "query/CurvCurvIntersector.h"
-#include "values/Tolerance.h"
-#include "values/Vec2.h"
+#include "kora/curves/Curve2d.h"
+#include "kora/predicates/Curve2dMindist.h"
+#include "kora/predicates/CurvCurvIntersector.h"
+#include "kora/values/Tolerance.h"
+#include "kora/values/Vec2.h"
 
 namespace tova::detail {
 

@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "curves/Arc2d.h"
-#include "region/Offset.h"
+#include "kora/curves/Arc2d.h"
+#include "kora/offset/Offset.h"
 #include "tova/Offset2d.h"
 
 using kora::CCurve2d;

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "region/Offset.h"
+#include "kora/offset/Offset.h"
 
 using kora::CCoedgeList;
 using kora::CCurve2d;

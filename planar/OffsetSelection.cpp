@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "region/Offset.h"
+#include "kora/offset/Offset.h"
 #include "tova/Offset2d.h"
 
 using kora::CLoop;

@@ -1,6 +1,6 @@
-#include "core/RefPtr.h"
+#include "kora/core/RefPtr.h"
 #include "planar/IntersectSupport.h"
-#include "region/PolySplit.h"
+#include "kora/region/PolySplit.h"
 #include "tova/IntersectFunc2d.h"
 
 using kora::CCoedgeList;

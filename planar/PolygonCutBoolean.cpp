@@ -1,5 +1,5 @@
 #include "foundation/ThreadOperators.h"
-#include "region/BooleanOperate2D.h"
+#include "kora/region/BooleanOperate2D.h"
 #include "tova/IntersectFunc2d.h"
 
 using kora::CPolygon;

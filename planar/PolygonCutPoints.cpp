@@ -7,8 +7,8 @@
 
 #include "foundation/ThreadOperators.h"
 #include "planar/IntersectSupport.h"
-#include "query/BoxSweep.h"
-#include "query/PositionJudge.h"
+#include "kora/predicates/BoxSweep.h"
+#include "kora/query/PositionJudge.h"
 #include "tova/IntersectFunc2d.h"
 
 using kora::CBox2d;

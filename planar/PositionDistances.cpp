@@ -2,12 +2,12 @@
 #include <cmath>
 
 #include "foundation/InvalidDistance.h"
-#include "query/Curve2dMindist.h"
-#include "query/CurveFeet.h"
-#include "query/CurveTangents.h"
+#include "kora/predicates/Curve2dMindist.h"
+#include "kora/predicates/CurveFeet.h"
+#include "kora/predicates/CurveTangents.h"
 #include "tova/PositionFunc2d.h"
 #include "tova/Tolerance.h"
-#include "values/Tolerance.h"
+#include "kora/values/Tolerance.h"
 
 using kora::CArc2d;
 using kora::CCurve2d;

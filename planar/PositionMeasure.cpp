@@ -1,13 +1,13 @@
 #include <cmath>
 
-#include "core/RefPtr.h"
+#include "kora/core/RefPtr.h"
 #include "foundation/Compare.h"
 #include "foundation/InvalidDistance.h"
-#include "query/PointOnCurve.h"
-#include "region/Curve2dBuilder.h"
+#include "kora/predicates/PointOnCurve.h"
+#include "kora/build/Curve2dBuilder.h"
 #include "tova/Curve2dFunc.h"
 #include "tova/PositionFunc2d.h"
-#include "values/Tolerance.h"
+#include "kora/values/Tolerance.h"
 
 using kora::CArc2d;
 using kora::CCurve2d;

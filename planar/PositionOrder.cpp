@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "tova/PositionFunc2d.h"
-#include "values/Tolerance.h"
+#include "kora/values/Tolerance.h"
 
 using kora::CArc2d;
 using kora::CCurve2d;

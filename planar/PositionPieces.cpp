@@ -1,13 +1,13 @@
 #include <memory>
 
-#include "curves/Ellipse2d.h"
+#include "kora/curves/Ellipse2d.h"
 #include "foundation/Compare.h"
-#include "query/CurvCurvIntersector.h"
-#include "query/Curve2dMindist.h"
-#include "query/CurveMerger.h"
+#include "kora/predicates/CurvCurvIntersector.h"
+#include "kora/predicates/Curve2dMindist.h"
+#include "kora/predicates/CurveMerger.h"
 #include "tova/PositionFunc2d.h"
 #include "tova/Tolerance.h"
-#include "values/Tolerance.h"
+#include "kora/values/Tolerance.h"
 
 using kora::CArc2d;
 using kora::CCurve2d;

@@ -3,9 +3,9 @@
 
 #include "foundation/Compare.h"
 #include "foundation/ThreadOperators.h"
-#include "query/PositionJudge.h"
+#include "kora/query/PositionJudge.h"
 #include "tova/PositionFunc2d.h"
-#include "values/Tolerance.h"
+#include "kora/values/Tolerance.h"
 
 using kora::CCoedgeList;
 using kora::CCurve2d;

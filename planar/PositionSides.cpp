@@ -5,7 +5,7 @@
 #include "foundation/Compare.h"
 #include "tova/PositionFunc2d.h"
 #include "tova/Tolerance.h"
-#include "values/Tolerance.h"
+#include "kora/values/Tolerance.h"
 
 using kora::CArc2d;
 using kora::CCurve2d;

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "SplitMix64.h"
-#include "values/Box2.h"
-#include "values/Box3.h"
+#include "kora/values/Box2.h"
+#include "kora/values/Box3.h"
 
 namespace bench {
 

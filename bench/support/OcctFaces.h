@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "body/occ/PlanarFace.h"
-#include "topology/Polygon.h"
+#include "kora/body/occ/PlanarFace.h"
+#include "kora/topology/Polygon.h"
 
 namespace bench {
 

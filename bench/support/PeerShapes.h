@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "values/Vec2.h"
+#include "kora/values/Vec2.h"
 
 // The peers' forms of our shapes. pts: a ring, counter-clockwise, its first
 // point not repeated.

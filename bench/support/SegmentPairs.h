@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "curves/Arc2d.h"
-#include "curves/Line2d.h"
-#include "query/SegmentIntersect.h"
+#include "kora/curves/Arc2d.h"
+#include "kora/curves/Line2d.h"
+#include "kora/predicates/SegmentIntersect.h"
 #include "Measure.h"
 #include "SplitMix64.h"
 

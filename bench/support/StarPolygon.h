@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/RefPtr.h"
-#include "curves/Arc2d.h"
+#include "kora/core/RefPtr.h"
+#include "kora/curves/Arc2d.h"
 #include "SplitMix64.h"
-#include "topology/Polygon.h"
-#include "values/Box2.h"
+#include "kora/topology/Polygon.h"
+#include "kora/values/Box2.h"
 
 namespace bench {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Angle helpers. Angles are radians.
-#include "curves/Arc2d.h"
-#include "values/Vec2.h"
-#include "values/Vec3.h"
+#include "kora/curves/Arc2d.h"
+#include "kora/values/Vec2.h"
+#include "kora/values/Vec3.h"
 
 // Whether angle lies in [low − tolerance, high − tolerance), low and high
 // being a and b in ascending order (so high itself is outside). With flag

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "tova/BoxTree.h"
-#include "values/Box2.h"
+#include "kora/values/Box2.h"
 
 class GBoxTreeNode2d;
 

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "tova/BoxTree.h"
-#include "values/Box3.h"
+#include "kora/values/Box3.h"
 
 class GBoxTreeNode3d;
 

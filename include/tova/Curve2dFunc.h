@@ -1,7 +1,7 @@
 #pragma once
 // Operations on single curves: nearest parameters.
-#include "curves/Curve2d.h"
-#include "values/Vec2.h"
+#include "kora/curves/Curve2d.h"
+#include "kora/values/Vec2.h"
 
 // All members are static.
 class TovaCurve2dFunc {

@@ -1,11 +1,11 @@
 #pragma once
 // Small free predicates and measures on kernel curves, planes and points.
-#include "curves/Arc2d.h"
-#include "curves/Curve2d.h"
-#include "curves/Line2d.h"
+#include "kora/curves/Arc2d.h"
+#include "kora/curves/Curve2d.h"
+#include "kora/curves/Line2d.h"
 #include "tova/Enums.h"
-#include "values/Vec2.h"
-#include "values/Vec3.h"
+#include "kora/values/Vec2.h"
+#include "kora/values/Vec3.h"
 
 namespace kora {
 class CPlane;

@@ -5,11 +5,11 @@
 // released before returning.
 #include <vector>
 
-#include "curves/Curve2d.h"
-#include "curves/Line2d.h"
-#include "query/CurvCurvIntersector.h"
-#include "topology/Polygon.h"
-#include "values/Vec2.h"
+#include "kora/curves/Curve2d.h"
+#include "kora/curves/Line2d.h"
+#include "kora/predicates/CurvCurvIntersector.h"
+#include "kora/topology/Polygon.h"
+#include "kora/values/Vec2.h"
 
 // One point per meeting of a and b, in order along a: a crossing's point, or
 // the first end of a common piece.

@@ -14,15 +14,15 @@
 // −1 where stated) and an untouched output.
 #include <vector>
 
-#include "curves/Arc2d.h"
-#include "curves/Curve2d.h"
-#include "curves/Line2d.h"
-#include "query/CurvCurvIntersector.h"
-#include "query/PositionCodes.h"
-#include "topology/CoedgeList.h"
-#include "topology/Polygon.h"
+#include "kora/curves/Arc2d.h"
+#include "kora/curves/Curve2d.h"
+#include "kora/curves/Line2d.h"
+#include "kora/predicates/CurvCurvIntersector.h"
+#include "kora/query/PositionCodes.h"
+#include "kora/topology/CoedgeList.h"
+#include "kora/topology/Polygon.h"
 #include "tova/Enums.h"
-#include "values/Vec2.h"
+#include "kora/values/Vec2.h"
 
 namespace tova::detail {
 class MeetingPoints;

@@ -3,9 +3,9 @@
 #include <utility>
 #include <vector>
 
-#include "curves/Curve2d.h"
-#include "region/OffsetCoedgeMap.h"
-#include "topology/Polygon.h"
+#include "kora/curves/Curve2d.h"
+#include "kora/offset/OffsetCoedgeMap.h"
+#include "kora/topology/Polygon.h"
 
 // Offsets each loop of polygon on its own by distance, toward the inside of
 // the loop whatever its sense (a clockwise loop is moved by −distance). An

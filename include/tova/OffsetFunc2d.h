@@ -7,11 +7,11 @@
 // their intersection) and the tolerance 0.0001. Every result is new and the
 // caller's (release it with kora::Free); a failed offset (bad input, an offset
 // that leaves nothing) gives null and leaves nothing behind.
-#include "curves/Curve2d.h"
-#include "region/OffsetCoedgeMap.h"
-#include "topology/CoedgeList.h"
-#include "topology/Loop.h"
-#include "topology/Polygon.h"
+#include "kora/curves/Curve2d.h"
+#include "kora/offset/OffsetCoedgeMap.h"
+#include "kora/topology/CoedgeList.h"
+#include "kora/topology/Loop.h"
+#include "kora/topology/Polygon.h"
 
 class TovaOffsetFunc2d {
  public:

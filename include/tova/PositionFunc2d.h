@@ -3,15 +3,15 @@
 // distances; measurement along curves, pieces of curves and point ordering.
 #include <vector>
 
-#include "curves/Arc2d.h"
-#include "curves/Curve2d.h"
-#include "curves/Line2d.h"
-#include "query/PositionCodes.h"
-#include "topology/CoedgeList.h"
-#include "topology/Loop.h"
-#include "topology/Polygon.h"
-#include "values/Box2.h"
-#include "values/Vec2.h"
+#include "kora/curves/Arc2d.h"
+#include "kora/curves/Curve2d.h"
+#include "kora/curves/Line2d.h"
+#include "kora/query/PositionCodes.h"
+#include "kora/topology/CoedgeList.h"
+#include "kora/topology/Loop.h"
+#include "kora/topology/Polygon.h"
+#include "kora/values/Box2.h"
+#include "kora/values/Vec2.h"
 
 // All members are static. Position queries use the calling thread's own
 // position judge. Codes are the kernel's (query/PositionCodes.h), plus −1 for

@@ -1,6 +1,6 @@
-#include "archi/ArchiBodyBuilder.h"
+#include "kora/archi/ArchiBodyBuilder.h"
 
-#include "body/Body.h"
+#include "kora/body/Body.h"
 
 namespace kora {
 

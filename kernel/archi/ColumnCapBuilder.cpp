@@ -1,13 +1,13 @@
-#include "archi/ColumnCapBuilder.h"
+#include "kora/archi/ColumnCapBuilder.h"
 
 #include <memory>
 
-#include "archi/Checks.h"
-#include "body/Body.h"
-#include "body/BodyBuilder.h"
-#include "body/BooleanOperate.h"
-#include "core/RefPtr.h"
-#include "topology/Polygon.h"
+#include "kora/archi/detail/Checks.h"
+#include "kora/body/Body.h"
+#include "kora/body/BodyBuilder.h"
+#include "kora/body/BooleanOperate.h"
+#include "kora/core/RefPtr.h"
+#include "kora/topology/Polygon.h"
 
 namespace kora {
 namespace {

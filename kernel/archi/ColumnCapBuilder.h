@@ -1,5 +1,5 @@
 #pragma once
-#include "values/Vec2.h"
+#include "kora/values/Vec2.h"
 
 namespace kora {
 

@@ -9,14 +9,14 @@
 #include <memory>
 #include <vector>
 
-#include "archi/ArchiBodyBuilder.h"
-#include "archi/Checks.h"
-#include "archi/occ/RuledSolid.h"
-#include "body/occ/BodyAccess.h"
-#include "body/occ/Guard.h"
-#include "body/occ/PlanarFace.h"
-#include "region/Offset.h"
-#include "topology/Polygon.h"
+#include "kora/archi/ArchiBodyBuilder.h"
+#include "kora/archi/detail/Checks.h"
+#include "kora/archi/occ/RuledSolid.h"
+#include "kora/body/occ/BodyAccess.h"
+#include "kora/body/occ/Guard.h"
+#include "kora/body/occ/PlanarFace.h"
+#include "kora/offset/Offset.h"
+#include "kora/topology/Polygon.h"
 
 namespace kora {
 namespace {

@@ -2,16 +2,16 @@
 #include <cmath>
 #include <memory>
 
-#include "archi/ArchiBodyBuilder.h"
-#include "archi/Checks.h"
-#include "archi/UniteAll.h"
-#include "body/Body.h"
-#include "body/BodyBuilder.h"
-#include "body/BooleanOperate.h"
-#include "curves/Arc2d.h"
-#include "curves/Line2d.h"
-#include "region/LoopBuilder.h"
-#include "topology/Polygon.h"
+#include "kora/archi/ArchiBodyBuilder.h"
+#include "kora/archi/detail/Checks.h"
+#include "kora/archi/detail/UniteAll.h"
+#include "kora/body/Body.h"
+#include "kora/body/BodyBuilder.h"
+#include "kora/body/BooleanOperate.h"
+#include "kora/curves/Arc2d.h"
+#include "kora/curves/Line2d.h"
+#include "kora/build/LoopBuilder.h"
+#include "kora/topology/Polygon.h"
 
 namespace kora {
 namespace {

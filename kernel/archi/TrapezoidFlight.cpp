@@ -3,14 +3,14 @@
 #include <memory>
 #include <vector>
 
-#include "archi/ArchiBodyBuilder.h"
-#include "archi/Checks.h"
-#include "body/Body.h"
-#include "body/BodyBuilder.h"
-#include "body/BooleanOperate.h"
-#include "curves/Line2d.h"
-#include "curves/Plane.h"
-#include "topology/Polygon.h"
+#include "kora/archi/ArchiBodyBuilder.h"
+#include "kora/archi/detail/Checks.h"
+#include "kora/body/Body.h"
+#include "kora/body/BodyBuilder.h"
+#include "kora/body/BooleanOperate.h"
+#include "kora/curves/Line2d.h"
+#include "kora/curves/Plane.h"
+#include "kora/topology/Polygon.h"
 
 namespace kora {
 namespace {

@@ -1,7 +1,7 @@
-#include "archi/UniteAll.h"
+#include "kora/archi/detail/UniteAll.h"
 
-#include "body/Body.h"
-#include "body/BooleanOperate.h"
+#include "kora/body/Body.h"
+#include "kora/body/BooleanOperate.h"
 
 namespace kora {
 

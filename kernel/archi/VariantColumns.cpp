@@ -9,13 +9,13 @@
 #include <cmath>
 #include <memory>
 
-#include "archi/ArchiBodyBuilder.h"
-#include "archi/Checks.h"
-#include "body/BodyBuilder.h"
-#include "body/occ/BodyAccess.h"
-#include "body/occ/Convert.h"
-#include "body/occ/Guard.h"
-#include "topology/Polygon.h"
+#include "kora/archi/ArchiBodyBuilder.h"
+#include "kora/archi/detail/Checks.h"
+#include "kora/body/BodyBuilder.h"
+#include "kora/body/occ/BodyAccess.h"
+#include "kora/body/occ/Convert.h"
+#include "kora/body/occ/Guard.h"
+#include "kora/topology/Polygon.h"
 
 namespace kora {
 namespace {

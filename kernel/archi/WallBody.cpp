@@ -2,15 +2,15 @@
 #include <cmath>
 #include <memory>
 
-#include "archi/ArchiBodyBuilder.h"
-#include "archi/Checks.h"
-#include "archi/occ/RuledSolid.h"
-#include "body/BodyBuilder.h"
-#include "body/occ/BodyAccess.h"
-#include "body/occ/Guard.h"
-#include "curves/Arc2d.h"
-#include "curves/Line2d.h"
-#include "topology/Polygon.h"
+#include "kora/archi/ArchiBodyBuilder.h"
+#include "kora/archi/detail/Checks.h"
+#include "kora/archi/occ/RuledSolid.h"
+#include "kora/body/BodyBuilder.h"
+#include "kora/body/occ/BodyAccess.h"
+#include "kora/body/occ/Guard.h"
+#include "kora/curves/Arc2d.h"
+#include "kora/curves/Line2d.h"
+#include "kora/topology/Polygon.h"
 
 namespace kora {
 namespace {

@@ -1,4 +1,4 @@
-#include "body/Body.h"
+#include "kora/body/Body.h"
 
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_GTransform.hxx>
@@ -18,10 +18,10 @@
 #include <cmath>
 #include <ostream>
 
-#include "body/TopoTrack.h"
-#include "body/occ/BodyAccess.h"
-#include "body/occ/Convert.h"
-#include "body/occ/Guard.h"
+#include "kora/body/TopoTrack.h"
+#include "kora/body/occ/BodyAccess.h"
+#include "kora/body/occ/Convert.h"
+#include "kora/body/occ/Guard.h"
 
 namespace kora {
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/Geometry.h"
-#include "core/RefPtr.h"
-#include "values/Box3.h"
+#include "kora/core/Geometry.h"
+#include "kora/core/RefPtr.h"
+#include "kora/values/Box3.h"
 
 namespace kora {
 

@@ -1,4 +1,4 @@
-#include "body/BodyBuilder.h"
+#include "kora/body/BodyBuilder.h"
 
 #include <BRepAlgoAPI_Splitter.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -19,12 +19,12 @@
 
 #include <cmath>
 
-#include "body/Body.h"
-#include "body/Face.h"
-#include "body/PrimitiveBody.h"
-#include "body/occ/BodyAccess.h"
-#include "body/occ/Convert.h"
-#include "body/occ/Guard.h"
+#include "kora/body/Body.h"
+#include "kora/body/Face.h"
+#include "kora/body/PrimitiveBody.h"
+#include "kora/body/occ/BodyAccess.h"
+#include "kora/body/occ/Convert.h"
+#include "kora/body/occ/Guard.h"
 
 namespace kora {
 

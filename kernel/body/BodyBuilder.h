@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
-#include "core/RefPtr.h"
-#include "values/Coord3.h"
-#include "values/Tolerance.h"
-#include "values/Vec3.h"
+#include "kora/core/RefPtr.h"
+#include "kora/values/Coord3.h"
+#include "kora/values/Tolerance.h"
+#include "kora/values/Vec3.h"
 
 namespace kora {
 

@@ -3,15 +3,15 @@
 
 #include <cmath>
 
-#include "body/BodyBuilder.h"
-#include "body/ExtrudedBody.h"
-#include "body/TopoTrack.h"
-#include "body/occ/BodyAccess.h"
-#include "body/occ/Convert.h"
-#include "body/occ/Guard.h"
-#include "body/occ/PlanarFace.h"
-#include "curves/Plane.h"
-#include "topology/Polygon.h"
+#include "kora/body/BodyBuilder.h"
+#include "kora/body/ExtrudedBody.h"
+#include "kora/body/TopoTrack.h"
+#include "kora/body/occ/BodyAccess.h"
+#include "kora/body/occ/Convert.h"
+#include "kora/body/occ/Guard.h"
+#include "kora/body/occ/PlanarFace.h"
+#include "kora/curves/Plane.h"
+#include "kora/topology/Polygon.h"
 
 namespace kora {
 

@@ -20,18 +20,18 @@
 
 #include <cmath>
 
-#include "body/BodyBuilder.h"
-#include "body/TopoTrack.h"
-#include "body/occ/BodyAccess.h"
-#include "body/occ/Convert.h"
-#include "body/occ/Guard.h"
-#include "body/occ/PathWire.h"
-#include "body/occ/PlanarFace.h"
-#include "curves/Arc2d.h"
-#include "curves/Line2d.h"
-#include "curves/Line3d.h"
-#include "curves/PlaneCurve3d.h"
-#include "topology/Polygon.h"
+#include "kora/body/BodyBuilder.h"
+#include "kora/body/TopoTrack.h"
+#include "kora/body/occ/BodyAccess.h"
+#include "kora/body/occ/Convert.h"
+#include "kora/body/occ/Guard.h"
+#include "kora/body/occ/PathWire.h"
+#include "kora/body/occ/PlanarFace.h"
+#include "kora/curves/Arc2d.h"
+#include "kora/curves/Line2d.h"
+#include "kora/curves/Line3d.h"
+#include "kora/curves/PlaneCurve3d.h"
+#include "kora/topology/Polygon.h"
 
 namespace kora {
 namespace {

@@ -1,4 +1,4 @@
-#include "body/BodyExport.h"
+#include "kora/body/BodyExport.h"
 
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
@@ -12,12 +12,12 @@
 
 #include <mutex>
 
-#include "body/Body.h"
-#include "body/MeshParameter.h"
-#include "body/occ/BodyAccess.h"
-#include "body/occ/Convert.h"
-#include "body/occ/Guard.h"
-#include "body/occ/Triangulate.h"
+#include "kora/body/Body.h"
+#include "kora/body/MeshParameter.h"
+#include "kora/body/occ/BodyAccess.h"
+#include "kora/body/occ/Convert.h"
+#include "kora/body/occ/Guard.h"
+#include "kora/body/occ/Triangulate.h"
 
 namespace kora {
 namespace {

@@ -1,4 +1,4 @@
-#include "body/BooleanOperate.h"
+#include "kora/body/BooleanOperate.h"
 
 #include <BRepAlgoAPI_BooleanOperation.hxx>
 #include <BRepAlgoAPI_Common.hxx>
@@ -14,10 +14,10 @@
 #include <cmath>
 #include <memory>
 
-#include "body/Body.h"
-#include "body/TopoTrack.h"
-#include "body/occ/BodyAccess.h"
-#include "body/occ/Guard.h"
+#include "kora/body/Body.h"
+#include "kora/body/TopoTrack.h"
+#include "kora/body/occ/BodyAccess.h"
+#include "kora/body/occ/Guard.h"
 
 namespace kora {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "query/CurvePolygonIntersect.h"
-#include "values/Tolerance.h"
+#include "kora/query/CurvePolygonIntersect.h"
+#include "kora/values/Tolerance.h"
 
 namespace kora {
 

@@ -1,13 +1,13 @@
-#include "body/CuboidBody.h"
+#include "kora/body/CuboidBody.h"
 
 #include <BRepPrimAPI_MakeBox.hxx>
 
 #include <cmath>
 
-#include "body/occ/BodyAccess.h"
-#include "body/occ/Convert.h"
-#include "body/occ/Guard.h"
-#include "values/Tolerance.h"
+#include "kora/body/occ/BodyAccess.h"
+#include "kora/body/occ/Convert.h"
+#include "kora/body/occ/Guard.h"
+#include "kora/values/Tolerance.h"
 
 namespace kora {
 

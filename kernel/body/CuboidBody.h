@@ -1,5 +1,5 @@
 #pragma once
-#include "body/Body.h"
+#include "kora/body/Body.h"
 
 namespace kora {
 

@@ -1,10 +1,10 @@
-#include "body/CurvSurfIntersector.h"
+#include "kora/body/CurvSurfIntersector.h"
 
 #include <cmath>
 
-#include "curves/Curve3d.h"
-#include "curves/Line3d.h"
-#include "curves/Plane.h"
+#include "kora/curves/Curve3d.h"
+#include "kora/curves/Line3d.h"
+#include "kora/curves/Plane.h"
 
 namespace kora {
 

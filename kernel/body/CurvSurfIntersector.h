@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "values/Tolerance.h"
-#include "values/Vec3.h"
+#include "kora/values/Tolerance.h"
+#include "kora/values/Vec3.h"
 
 namespace kora {
 

@@ -1,4 +1,4 @@
-#include "body/Edge.h"
+#include "kora/body/Edge.h"
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRep_Tool.hxx>
@@ -9,13 +9,13 @@
 
 #include <algorithm>
 
-#include "body/occ/BodyAccess.h"
-#include "body/occ/Convert.h"
-#include "body/occ/Guard.h"
-#include "curves/Arc2d.h"
-#include "curves/Line3d.h"
-#include "curves/PlaneCurve3d.h"
-#include "values/Tolerance.h"
+#include "kora/body/occ/BodyAccess.h"
+#include "kora/body/occ/Convert.h"
+#include "kora/body/occ/Guard.h"
+#include "kora/curves/Arc2d.h"
+#include "kora/curves/Line3d.h"
+#include "kora/curves/PlaneCurve3d.h"
+#include "kora/values/Tolerance.h"
 
 namespace kora {
 

@@ -2,8 +2,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/Referenced.h"
-#include "values/Vec3.h"
+#include "kora/core/Referenced.h"
+#include "kora/values/Vec3.h"
 
 namespace kora {
 

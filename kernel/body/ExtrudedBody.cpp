@@ -1,4 +1,4 @@
-#include "body/ExtrudedBody.h"
+#include "kora/body/ExtrudedBody.h"
 
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRep_Builder.hxx>
@@ -6,12 +6,12 @@
 
 #include <cmath>
 
-#include "body/occ/BodyAccess.h"
-#include "body/occ/Convert.h"
-#include "body/occ/Guard.h"
-#include "body/occ/PlanarFace.h"
-#include "topology/Polygon.h"
-#include "values/Tolerance.h"
+#include "kora/body/occ/BodyAccess.h"
+#include "kora/body/occ/Convert.h"
+#include "kora/body/occ/Guard.h"
+#include "kora/body/occ/PlanarFace.h"
+#include "kora/topology/Polygon.h"
+#include "kora/values/Tolerance.h"
 
 namespace kora {
 

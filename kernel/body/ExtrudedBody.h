@@ -1,7 +1,7 @@
 #pragma once
-#include "body/Body.h"
-#include "core/RefPtr.h"
-#include "values/Coord3.h"
+#include "kora/body/Body.h"
+#include "kora/core/RefPtr.h"
+#include "kora/values/Coord3.h"
 
 namespace kora {
 

@@ -2,11 +2,11 @@
 #include <memory>
 #include <vector>
 
-#include "core/RefPtr.h"
-#include "core/Referenced.h"
-#include "values/Box3.h"
-#include "values/Coord3.h"
-#include "values/Vec3.h"
+#include "kora/core/RefPtr.h"
+#include "kora/core/Referenced.h"
+#include "kora/values/Box3.h"
+#include "kora/values/Coord3.h"
+#include "kora/values/Vec3.h"
 
 namespace kora {
 

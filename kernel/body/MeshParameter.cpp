@@ -1,4 +1,4 @@
-#include "body/MeshParameter.h"
+#include "kora/body/MeshParameter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,13 +8,13 @@
 #include <Geom2dAdaptor_Curve.hxx>
 #include <TopoDS_Compound.hxx>
 
-#include "body/Body.h"
-#include "body/BodyTriangles.h"
-#include "body/occ/BodyAccess.h"
-#include "body/occ/Guard.h"
-#include "body/occ/PlanarFace.h"
-#include "body/occ/Triangulate.h"
-#include "topology/Polygon.h"
+#include "kora/body/Body.h"
+#include "kora/body/BodyTriangles.h"
+#include "kora/body/occ/BodyAccess.h"
+#include "kora/body/occ/Guard.h"
+#include "kora/body/occ/PlanarFace.h"
+#include "kora/body/occ/Triangulate.h"
+#include "kora/topology/Polygon.h"
 
 namespace kora {
 namespace {

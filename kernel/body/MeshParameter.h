@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "values/Vec3.h"
+#include "kora/values/Vec3.h"
 
 namespace kora {
 

@@ -1,12 +1,12 @@
-#include "body/PolygonProjection.h"
+#include "kora/body/PolygonProjection.h"
 
 #include <cmath>
 
-#include "curves/Arc2d.h"
-#include "curves/Ellipse2d.h"
-#include "curves/PlanarMap.h"
-#include "topology/Polygon.h"
-#include "values/Tolerance.h"
+#include "kora/curves/Arc2d.h"
+#include "kora/curves/Ellipse2d.h"
+#include "kora/curves/detail/PlanarMap.h"
+#include "kora/topology/Polygon.h"
+#include "kora/values/Tolerance.h"
 
 namespace kora {
 namespace {

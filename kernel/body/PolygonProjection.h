@@ -1,6 +1,6 @@
 #pragma once
-#include "values/Coord3.h"
-#include "values/Vec3.h"
+#include "kora/values/Coord3.h"
+#include "kora/values/Vec3.h"
 
 namespace kora {
 

@@ -1,4 +1,4 @@
-#include "body/PolyhedronBody.h"
+#include "kora/body/PolyhedronBody.h"
 
 #include <BRepBuilderAPI_Copy.hxx>
 
@@ -6,12 +6,12 @@
 #include <map>
 #include <tuple>
 
-#include "body/Face.h"
-#include "body/occ/BodyAccess.h"
-#include "body/occ/Convert.h"
-#include "body/occ/Guard.h"
-#include "body/occ/Polyhedron.h"
-#include "values/Tolerance.h"
+#include "kora/body/Face.h"
+#include "kora/body/occ/BodyAccess.h"
+#include "kora/body/occ/Convert.h"
+#include "kora/body/occ/Guard.h"
+#include "kora/body/occ/Polyhedron.h"
+#include "kora/values/Tolerance.h"
 
 namespace kora {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "body/Body.h"
-#include "values/Vec3.h"
+#include "kora/body/Body.h"
+#include "kora/values/Vec3.h"
 
 namespace kora {
 

@@ -1,4 +1,4 @@
-#include "body/PrimitiveBody.h"
+#include "kora/body/PrimitiveBody.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "body/Body.h"
-#include "values/Coord3.h"
+#include "kora/body/Body.h"
+#include "kora/values/Coord3.h"
 
 namespace kora {
 

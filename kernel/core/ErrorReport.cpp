@@ -1,4 +1,4 @@
-#include "core/ErrorReport.h"
+#include "kora/core/ErrorReport.h"
 
 #include <atomic>
 

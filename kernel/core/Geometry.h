@@ -1,6 +1,6 @@
 #pragma once
-#include "core/Referenced.h"
-#include "values/Matrix4.h"
+#include "kora/core/Referenced.h"
+#include "kora/values/Matrix4.h"
 
 namespace kora {
 

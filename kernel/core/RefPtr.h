@@ -1,7 +1,7 @@
 #pragma once
 #include <utility>
 
-#include "core/Referenced.h"
+#include "kora/core/Referenced.h"
 
 namespace kora {
 

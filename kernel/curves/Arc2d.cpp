@@ -1,10 +1,10 @@
-#include "curves/Arc2d.h"
+#include "kora/curves/Arc2d.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "curves/Periodic.h"
-#include "curves/PlanarMap.h"
+#include "kora/curves/detail/Periodic.h"
+#include "kora/curves/detail/PlanarMap.h"
 
 namespace kora {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "curves/Curve2d.h"
+#include "kora/curves/Curve2d.h"
 
 namespace kora {
 

@@ -1,8 +1,8 @@
-#include "curves/Curve2d.h"
+#include "kora/curves/Curve2d.h"
 
 #include <cmath>
 
-#include "curves/Quadrature.h"
+#include "kora/curves/detail/Quadrature.h"
 
 namespace kora {
 

@@ -1,9 +1,9 @@
 #pragma once
-#include "core/Geometry.h"
-#include "values/Box2.h"
-#include "values/Interval.h"
-#include "values/Tolerance.h"
-#include "values/Vec2.h"
+#include "kora/core/Geometry.h"
+#include "kora/values/Box2.h"
+#include "kora/values/Interval.h"
+#include "kora/values/Tolerance.h"
+#include "kora/values/Vec2.h"
 
 namespace kora {
 

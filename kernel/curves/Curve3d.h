@@ -1,7 +1,7 @@
 #pragma once
-#include "core/Geometry.h"
-#include "values/Box3.h"
-#include "values/Vec3.h"
+#include "kora/core/Geometry.h"
+#include "kora/values/Box3.h"
+#include "kora/values/Vec3.h"
 
 namespace kora {
 

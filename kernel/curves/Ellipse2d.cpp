@@ -1,12 +1,12 @@
-#include "curves/Ellipse2d.h"
+#include "kora/curves/Ellipse2d.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "curves/NumericLength.h"
-#include "curves/Periodic.h"
-#include "curves/PlanarMap.h"
-#include "curves/Quadrature.h"
+#include "kora/curves/detail/NumericLength.h"
+#include "kora/curves/detail/Periodic.h"
+#include "kora/curves/detail/PlanarMap.h"
+#include "kora/curves/detail/Quadrature.h"
 
 namespace kora {
 

@@ -1,9 +1,9 @@
-#include "curves/Line2d.h"
+#include "kora/curves/Line2d.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "curves/PlanarMap.h"
+#include "kora/curves/detail/PlanarMap.h"
 
 namespace kora {
 

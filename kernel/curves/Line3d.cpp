@@ -1,4 +1,4 @@
-#include "curves/Line3d.h"
+#include "kora/curves/Line3d.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "curves/Curve3d.h"
-#include "values/Interval.h"
+#include "kora/curves/Curve3d.h"
+#include "kora/values/Interval.h"
 
 namespace kora {
 

@@ -1,13 +1,13 @@
-#include "curves/NurbsCurve2d.h"
+#include "kora/curves/NurbsCurve2d.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
 
-#include "curves/NumericLength.h"
-#include "curves/PlanarMap.h"
-#include "curves/Quadrature.h"
+#include "kora/curves/detail/NumericLength.h"
+#include "kora/curves/detail/PlanarMap.h"
+#include "kora/curves/detail/Quadrature.h"
 
 namespace kora {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "curves/Curve2d.h"
+#include "kora/curves/Curve2d.h"
 
 namespace kora {
 

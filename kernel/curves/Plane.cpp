@@ -1,4 +1,4 @@
-#include "curves/Plane.h"
+#include "kora/curves/Plane.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
-#include "curves/PlaneCurve3d.h"
+#include "kora/curves/PlaneCurve3d.h"
 
 #include <cmath>
 
-#include "curves/Quadrature.h"
+#include "kora/curves/detail/Quadrature.h"
 
 namespace kora {
 

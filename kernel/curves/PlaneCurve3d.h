@@ -1,7 +1,7 @@
 #pragma once
-#include "core/RefPtr.h"
-#include "curves/Curve2d.h"
-#include "curves/Curve3d.h"
+#include "kora/core/RefPtr.h"
+#include "kora/curves/Curve2d.h"
+#include "kora/curves/Curve3d.h"
 
 namespace kora {
 

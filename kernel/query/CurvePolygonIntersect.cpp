@@ -1,10 +1,10 @@
-#include "query/CurvePolygonIntersect.h"
+#include "kora/query/CurvePolygonIntersect.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "query/CurveCrossing.h"
-#include "topology/Polygon.h"
+#include "kora/predicates/CurveCrossing.h"
+#include "kora/topology/Polygon.h"
 
 namespace kora {
 

@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
-#include "curves/Curve2d.h"
-#include "values/Box2.h"
-#include "values/Tolerance.h"
-#include "values/Vec2.h"
+#include "kora/curves/Curve2d.h"
+#include "kora/values/Box2.h"
+#include "kora/values/Tolerance.h"
+#include "kora/values/Vec2.h"
 
 namespace kora {
 

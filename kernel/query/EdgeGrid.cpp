@@ -1,9 +1,9 @@
-#include "query/EdgeGrid.h"
+#include "kora/query/detail/EdgeGrid.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "query/RegionEdges.h"
+#include "kora/query/detail/RegionEdges.h"
 
 namespace kora {
 

@@ -1,10 +1,10 @@
-#include "query/PositionJudge.h"
+#include "kora/query/PositionJudge.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "query/EdgeGrid.h"
-#include "query/RegionEdges.h"
+#include "kora/query/detail/EdgeGrid.h"
+#include "kora/query/detail/RegionEdges.h"
 
 namespace kora {
 

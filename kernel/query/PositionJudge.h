@@ -3,12 +3,12 @@
 #include <memory>
 #include <vector>
 
-#include "curves/Curve2d.h"
-#include "query/PositionCodes.h"
-#include "topology/CoedgeList.h"
-#include "topology/Polygon.h"
-#include "values/Tolerance.h"
-#include "values/Vec2.h"
+#include "kora/curves/Curve2d.h"
+#include "kora/query/PositionCodes.h"
+#include "kora/topology/CoedgeList.h"
+#include "kora/topology/Polygon.h"
+#include "kora/values/Tolerance.h"
+#include "kora/values/Vec2.h"
 
 namespace kora {
 

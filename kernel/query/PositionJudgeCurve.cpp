@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "query/CurveCrossing.h"
-#include "query/PositionJudge.h"
-#include "query/RegionEdges.h"
-#include "query/RegionProbe.h"
+#include "kora/predicates/CurveCrossing.h"
+#include "kora/query/PositionJudge.h"
+#include "kora/query/detail/RegionEdges.h"
+#include "kora/query/detail/RegionProbe.h"
 
 namespace kora {
 

@@ -1,9 +1,9 @@
 #include <cmath>
 
-#include "query/Curve2dMindist.h"
-#include "query/EdgeGrid.h"
-#include "query/PositionJudge.h"
-#include "query/RegionEdges.h"
+#include "kora/predicates/Curve2dMindist.h"
+#include "kora/query/detail/EdgeGrid.h"
+#include "kora/query/PositionJudge.h"
+#include "kora/query/detail/RegionEdges.h"
 
 namespace kora {
 

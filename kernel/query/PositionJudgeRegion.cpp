@@ -1,8 +1,8 @@
 #include <cmath>
 
-#include "query/PositionJudge.h"
-#include "query/RegionEdges.h"
-#include "query/RegionProbe.h"
+#include "kora/query/PositionJudge.h"
+#include "kora/query/detail/RegionEdges.h"
+#include "kora/query/detail/RegionProbe.h"
 
 namespace kora {
 

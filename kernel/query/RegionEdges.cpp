@@ -1,11 +1,11 @@
-#include "query/RegionEdges.h"
+#include "kora/query/detail/RegionEdges.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "curves/Arc2d.h"
-#include "query/EdgeGrid.h"
-#include "query/Winding.h"
+#include "kora/curves/Arc2d.h"
+#include "kora/query/detail/EdgeGrid.h"
+#include "kora/topology/Winding.h"
 
 namespace kora {
 

@@ -1,12 +1,12 @@
-#include "query/RegionProbe.h"
+#include "kora/query/detail/RegionProbe.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <utility>
 
-#include "query/BoxSweep.h"
-#include "query/EdgeGrid.h"
+#include "kora/predicates/BoxSweep.h"
+#include "kora/query/detail/EdgeGrid.h"
 
 namespace kora {
 

@@ -1,9 +1,9 @@
-#include "region/BooleanOperate2D.h"
+#include "kora/region/BooleanOperate2D.h"
 
 #include <cmath>
 #include <vector>
 
-#include "region/Arrangement.h"
+#include "kora/arrangement/Arrangement.h"
 
 namespace kora {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "topology/Polygon.h"
-#include "values/Tolerance.h"
+#include "kora/topology/Polygon.h"
+#include "kora/values/Tolerance.h"
 
 namespace kora {
 

@@ -1,9 +1,9 @@
-#include "region/CurvePolyBoolOperator.h"
+#include "kora/region/CurvePolyBoolOperator.h"
 
 #include <cmath>
 
-#include "region/Arrangement.h"
-#include "topology/RegionChecks.h"
+#include "kora/arrangement/Arrangement.h"
+#include "kora/topology/detail/RegionChecks.h"
 
 namespace kora {
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "curves/Curve2d.h"
-#include "topology/Polygon.h"
-#include "values/Tolerance.h"
+#include "kora/curves/Curve2d.h"
+#include "kora/topology/Polygon.h"
+#include "kora/values/Tolerance.h"
 
 namespace kora {
 

@@ -1,12 +1,12 @@
-#include "region/PolySplit.h"
+#include "kora/region/PolySplit.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "region/Arrangement.h"
-#include "region/ProlongCutter.h"
-#include "topology/RegionChecks.h"
+#include "kora/arrangement/Arrangement.h"
+#include "kora/region/detail/ProlongCutter.h"
+#include "kora/topology/detail/RegionChecks.h"
 
 namespace kora {
 

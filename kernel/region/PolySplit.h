@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "topology/CoedgeList.h"
-#include "topology/Polygon.h"
-#include "values/Tolerance.h"
+#include "kora/topology/CoedgeList.h"
+#include "kora/topology/Polygon.h"
+#include "kora/values/Tolerance.h"
 
 namespace kora {
 

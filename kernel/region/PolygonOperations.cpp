@@ -1,11 +1,11 @@
-#include "region/PolygonOperations.h"
+#include "kora/region/PolygonOperations.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "curves/Line2d.h"
-#include "query/Winding.h"
-#include "region/Arrangement.h"
+#include "kora/curves/Line2d.h"
+#include "kora/topology/Winding.h"
+#include "kora/arrangement/Arrangement.h"
 
 namespace kora {
 

@@ -1,12 +1,12 @@
-#include "region/ProlongCutter.h"
+#include "kora/region/detail/ProlongCutter.h"
 
 #include <cmath>
 #include <limits>
 
-#include "curves/Line2d.h"
-#include "query/CurvCurvIntersector.h"
-#include "query/Winding.h"
-#include "topology/RegionChecks.h"
+#include "kora/curves/Line2d.h"
+#include "kora/predicates/CurvCurvIntersector.h"
+#include "kora/topology/Winding.h"
+#include "kora/topology/detail/RegionChecks.h"
 
 namespace kora {
 

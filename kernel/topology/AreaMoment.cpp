@@ -1,11 +1,11 @@
-#include "topology/AreaMoment.h"
+#include "kora/topology/detail/AreaMoment.h"
 
 #include <cmath>
 #include <typeinfo>
 
-#include "curves/Arc2d.h"
-#include "curves/Line2d.h"
-#include "topology/CoedgeList.h"
+#include "kora/curves/Arc2d.h"
+#include "kora/curves/Line2d.h"
+#include "kora/topology/CoedgeList.h"
 
 namespace kora {
 

@@ -1,6 +1,6 @@
-#include "topology/Coedge.h"
+#include "kora/topology/Coedge.h"
 
-#include "topology/CoedgeList.h"
+#include "kora/topology/CoedgeList.h"
 
 namespace kora {
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "core/RefPtr.h"
-#include "core/Referenced.h"
-#include "curves/Curve2d.h"
+#include "kora/core/RefPtr.h"
+#include "kora/core/Referenced.h"
+#include "kora/curves/Curve2d.h"
 
 namespace kora {
 

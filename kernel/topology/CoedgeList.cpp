@@ -1,11 +1,11 @@
-#include "topology/CoedgeList.h"
+#include "kora/topology/CoedgeList.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "curves/Line2d.h"
-#include "topology/AreaMoment.h"
-#include "values/Tolerance.h"
+#include "kora/curves/Line2d.h"
+#include "kora/topology/detail/AreaMoment.h"
+#include "kora/values/Tolerance.h"
 
 namespace kora {
 

@@ -1,13 +1,13 @@
 #pragma once
 #include <vector>
 
-#include "core/Geometry.h"
-#include "core/RefPtr.h"
-#include "curves/Curve2d.h"
-#include "topology/Coedge.h"
-#include "topology/Stamp.h"
-#include "values/Box2.h"
-#include "values/Vec2.h"
+#include "kora/core/Geometry.h"
+#include "kora/core/RefPtr.h"
+#include "kora/curves/Curve2d.h"
+#include "kora/topology/Coedge.h"
+#include "kora/topology/Stamp.h"
+#include "kora/values/Box2.h"
+#include "kora/values/Vec2.h"
 
 namespace kora {
 

@@ -1,9 +1,9 @@
-#include "topology/Loop.h"
+#include "kora/topology/Loop.h"
 
 #include <ostream>
 
-#include "curves/Line2d.h"
-#include "topology/RegionChecks.h"
+#include "kora/curves/Line2d.h"
+#include "kora/topology/detail/RegionChecks.h"
 
 namespace kora {
 

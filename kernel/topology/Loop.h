@@ -1,7 +1,7 @@
 #pragma once
 #include <iosfwd>
 
-#include "topology/CoedgeList.h"
+#include "kora/topology/CoedgeList.h"
 
 namespace kora {
 

@@ -1,8 +1,8 @@
-#include "topology/Polygon.h"
+#include "kora/topology/Polygon.h"
 
 #include <cmath>
 
-#include "topology/AreaMoment.h"
+#include "kora/topology/detail/AreaMoment.h"
 
 namespace kora {
 

@@ -1,10 +1,10 @@
 #include <cmath>
 
-#include "core/RefPtr.h"
-#include "curves/Arc2d.h"
-#include "curves/Line2d.h"
-#include "topology/Polygon.h"
-#include "topology/RegionChecks.h"
+#include "kora/core/RefPtr.h"
+#include "kora/curves/Arc2d.h"
+#include "kora/curves/Line2d.h"
+#include "kora/topology/Polygon.h"
+#include "kora/topology/detail/RegionChecks.h"
 
 namespace kora {
 

@@ -1,9 +1,9 @@
 #include <vector>
 
-#include "query/BoxSweep.h"
-#include "query/Winding.h"
-#include "topology/Polygon.h"
-#include "topology/RegionChecks.h"
+#include "kora/predicates/BoxSweep.h"
+#include "kora/topology/Winding.h"
+#include "kora/topology/Polygon.h"
+#include "kora/topology/detail/RegionChecks.h"
 
 namespace kora {
 

@@ -1,15 +1,15 @@
-#include "topology/RegionChecks.h"
+#include "kora/topology/detail/RegionChecks.h"
 
 #include <algorithm>
 #include <cmath>
 #include <typeinfo>
 #include <vector>
 
-#include "curves/Line2d.h"
-#include "query/BoxSweep.h"
-#include "query/CurveCrossing.h"
-#include "query/NearestPoint.h"
-#include "values/Tolerance.h"
+#include "kora/curves/Line2d.h"
+#include "kora/predicates/BoxSweep.h"
+#include "kora/predicates/CurveCrossing.h"
+#include "kora/predicates/NearestPoint.h"
+#include "kora/values/Tolerance.h"
 
 namespace kora {
 

@@ -1,4 +1,4 @@
-#include "topology/Stamp.h"
+#include "kora/topology/Stamp.h"
 
 #include <atomic>
 

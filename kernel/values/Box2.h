@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "values/Vec2.h"
+#include "kora/values/Vec2.h"
 
 namespace kora {
 

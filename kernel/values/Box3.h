@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "values/Vec3.h"
+#include "kora/values/Vec3.h"
 
 namespace kora {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "values/Matrix4.h"
-#include "values/Vec3.h"
+#include "kora/values/Matrix4.h"
+#include "kora/values/Vec3.h"
 
 namespace kora {
 

@@ -2,8 +2,8 @@
 #include <cmath>
 #include <limits>
 
-#include "values/Vec2.h"
-#include "values/Vec3.h"
+#include "kora/values/Vec2.h"
+#include "kora/values/Vec3.h"
 
 namespace kora {
 
@@ -167,7 +167,7 @@ using CMatrix4d = CMatrix4<double>;
 
 }  // namespace kora
 
-#include "values/Coord3.h"
+#include "kora/values/Coord3.h"
 
 namespace kora {
 

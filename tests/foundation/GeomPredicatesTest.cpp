@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "curves/Ellipse2d.h"
-#include "curves/Plane.h"
-#include "kernel/query/BentCurve.h"
+#include "kora/curves/Ellipse2d.h"
+#include "kora/curves/Plane.h"
+#include "kernel/predicates/BentCurve.h"
 #include "tova/GeomPredicates.h"
 
 namespace {

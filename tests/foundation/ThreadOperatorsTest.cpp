@@ -2,11 +2,11 @@
 
 #include <thread>
 
-#include "body/BooleanOperate.h"
+#include "kora/body/BooleanOperate.h"
 #include "foundation/ThreadOperators.h"
-#include "query/PositionJudge.h"
-#include "region/BooleanOperate2D.h"
-#include "values/Tolerance.h"
+#include "kora/query/PositionJudge.h"
+#include "kora/region/BooleanOperate2D.h"
+#include "kora/values/Tolerance.h"
 
 namespace {
 

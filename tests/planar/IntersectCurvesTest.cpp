@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/RefPtr.h"
-#include "curves/Arc2d.h"
-#include "curves/Ellipse2d.h"
-#include "curves/Line2d.h"
+#include "kora/core/RefPtr.h"
+#include "kora/curves/Arc2d.h"
+#include "kora/curves/Ellipse2d.h"
+#include "kora/curves/Line2d.h"
 #include "support/ExpectPoint.h"
 #include "tova/IntersectFunc2d.h"
 

@@ -4,11 +4,11 @@
 #include <thread>
 #include <vector>
 
-#include "core/RefPtr.h"
-#include "curves/Arc2d.h"
-#include "curves/Line2d.h"
-#include "topology/Polygon.h"
-#include "body/BooleanOperate.h"
+#include "kora/core/RefPtr.h"
+#include "kora/curves/Arc2d.h"
+#include "kora/curves/Line2d.h"
+#include "kora/topology/Polygon.h"
+#include "kora/body/BooleanOperate.h"
 #include "foundation/ThreadOperators.h"
 #include "support/ExpectPoint.h"
 #include "support/SquarePolygons.h"

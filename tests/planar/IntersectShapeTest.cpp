@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core/RefPtr.h"
-#include "curves/Arc2d.h"
-#include "curves/Line2d.h"
+#include "kora/core/RefPtr.h"
+#include "kora/curves/Arc2d.h"
+#include "kora/curves/Line2d.h"
 #include "tova/IntersectFunc2d.h"
 
 using namespace kora;

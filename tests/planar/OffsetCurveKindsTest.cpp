@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include "core/RefPtr.h"
-#include "curves/Arc2d.h"
-#include "curves/Ellipse2d.h"
-#include "curves/Line2d.h"
-#include "curves/NurbsCurve2d.h"
+#include "kora/core/RefPtr.h"
+#include "kora/curves/Arc2d.h"
+#include "kora/curves/Ellipse2d.h"
+#include "kora/curves/Line2d.h"
+#include "kora/curves/NurbsCurve2d.h"
 #include "kernel/topology/TopologyFixtures.h"
 #include "tova/Offset2d.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/RefPtr.h"
+#include "kora/core/RefPtr.h"
 #include "kernel/topology/TopologyFixtures.h"
 #include "tova/OffsetFunc2d.h"
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/RefPtr.h"
+#include "kora/core/RefPtr.h"
 #include "kernel/topology/TopologyFixtures.h"
 #include "tova/Offset2d.h"
 #include "tova/OffsetFunc2d.h"

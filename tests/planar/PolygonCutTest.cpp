@@ -4,11 +4,11 @@
 #include <cmath>
 #include <vector>
 
-#include "core/RefPtr.h"
-#include "curves/Arc2d.h"
-#include "curves/Line2d.h"
+#include "kora/core/RefPtr.h"
+#include "kora/curves/Arc2d.h"
+#include "kora/curves/Line2d.h"
 #include "support/SplitOutputs.h"
-#include "topology/Polygon.h"
+#include "kora/topology/Polygon.h"
 #include "tova/IntersectFunc2d.h"
 
 using namespace kora;

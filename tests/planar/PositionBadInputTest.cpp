@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/RefPtr.h"
+#include "kora/core/RefPtr.h"
 #include "kernel/topology/TopologyFixtures.h"
 #include "tova/PositionFunc2d.h"
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "core/RefPtr.h"
-#include "curves/Ellipse2d.h"
+#include "kora/core/RefPtr.h"
+#include "kora/curves/Ellipse2d.h"
 #include "kernel/topology/TopologyFixtures.h"
 #include "tova/PositionFunc2d.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "curves/Ellipse2d.h"
+#include "kora/curves/Ellipse2d.h"
 #include "tova/Curve2dFunc.h"
 #include "tova/PositionFunc2d.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "curves/Ellipse2d.h"
+#include "kora/curves/Ellipse2d.h"
 #include "support/ExpectPoint.h"
 #include "tova/PositionFunc2d.h"
 

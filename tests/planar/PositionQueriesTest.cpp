@@ -5,10 +5,10 @@
 #include <thread>
 #include <vector>
 
-#include "core/RefPtr.h"
+#include "kora/core/RefPtr.h"
 #include "foundation/ThreadOperators.h"
 #include "kernel/topology/TopologyFixtures.h"
-#include "query/PositionJudge.h"
+#include "kora/query/PositionJudge.h"
 #include "tova/PositionFunc2d.h"
 
 namespace {

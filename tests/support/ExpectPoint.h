@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "values/Vec2.h"
-#include "values/Vec3.h"
+#include "kora/values/Vec2.h"
+#include "kora/values/Vec3.h"
 
 namespace kora::testing {
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "core/Referenced.h"
-#include "topology/CoedgeList.h"
-#include "topology/Polygon.h"
+#include "kora/core/Referenced.h"
+#include "kora/topology/CoedgeList.h"
+#include "kora/topology/Polygon.h"
 
 namespace kora {
 namespace testing {

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/RefPtr.h"
+#include "kora/core/RefPtr.h"
 #include "kernel/topology/TopologyFixtures.h"
 
 namespace kora::testing {

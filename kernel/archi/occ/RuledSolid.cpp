@@ -1,4 +1,4 @@
-#include "archi/occ/RuledSolid.h"
+#include "kora/archi/occ/RuledSolid.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -18,7 +18,7 @@
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
 
-#include "body/occ/Convert.h"
+#include "kora/body/occ/Convert.h"
 
 namespace kora {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "values/Vec3.h"
+#include "kora/values/Vec3.h"
 
 namespace kora {
 

@@ -2,8 +2,8 @@
 // Internal to kernel/body: how the operators read and set a body's B-rep.
 #include <TopoDS_Shape.hxx>
 
-#include "body/Body.h"
-#include "body/occ/Shape.h"
+#include "kora/body/Body.h"
+#include "kora/body/occ/Shape.h"
 
 namespace kora {
 
@@ -21,8 +21,8 @@ CBody* NewBrepBody(const TopoDS_Shape& shape);
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
 
-#include "body/Edge.h"
-#include "body/Face.h"
+#include "kora/body/Edge.h"
+#include "kora/body/Face.h"
 
 namespace kora {
 

@@ -1,4 +1,4 @@
-#include "body/occ/Convert.h"
+#include "kora/body/occ/Convert.h"
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-#include "values/Tolerance.h"
+#include "kora/values/Tolerance.h"
 
 namespace kora {
 

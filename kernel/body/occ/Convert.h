@@ -7,10 +7,10 @@
 #include <gp_Trsf.hxx>
 #include <gp_Vec.hxx>
 
-#include "values/Box3.h"
-#include "values/Coord3.h"
-#include "values/Matrix4.h"
-#include "values/Vec3.h"
+#include "kora/values/Box3.h"
+#include "kora/values/Coord3.h"
+#include "kora/values/Matrix4.h"
+#include "kora/values/Vec3.h"
 
 class TopoDS_Shape;
 class GProp_GProps;

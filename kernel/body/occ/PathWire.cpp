@@ -1,4 +1,4 @@
-#include "body/occ/PathWire.h"
+#include "kora/body/occ/PathWire.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
@@ -13,12 +13,12 @@
 
 #include <algorithm>
 
-#include "body/occ/Convert.h"
-#include "body/occ/PlanarFace.h"
-#include "curves/Curve3d.h"
-#include "curves/Line3d.h"
-#include "curves/PlaneCurve3d.h"
-#include "values/Tolerance.h"
+#include "kora/body/occ/Convert.h"
+#include "kora/body/occ/PlanarFace.h"
+#include "kora/curves/Curve3d.h"
+#include "kora/curves/Line3d.h"
+#include "kora/curves/PlaneCurve3d.h"
+#include "kora/values/Tolerance.h"
 
 namespace kora {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "values/Vec3.h"
+#include "kora/values/Vec3.h"
 
 namespace kora {
 

@@ -1,4 +1,4 @@
-#include "body/occ/PlanarFace.h"
+#include "kora/body/occ/PlanarFace.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -24,13 +24,13 @@
 #include <cmath>
 #include <memory>
 
-#include "body/occ/Convert.h"
-#include "curves/Arc2d.h"
-#include "curves/Ellipse2d.h"
-#include "curves/Line2d.h"
-#include "curves/NurbsCurve2d.h"
-#include "topology/Polygon.h"
-#include "values/Tolerance.h"
+#include "kora/body/occ/Convert.h"
+#include "kora/curves/Arc2d.h"
+#include "kora/curves/Ellipse2d.h"
+#include "kora/curves/Line2d.h"
+#include "kora/curves/NurbsCurve2d.h"
+#include "kora/topology/Polygon.h"
+#include "kora/values/Tolerance.h"
 
 namespace kora {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "values/Coord3.h"
+#include "kora/values/Coord3.h"
 
 namespace kora {
 

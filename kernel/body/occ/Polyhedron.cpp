@@ -1,4 +1,4 @@
-#include "body/occ/Polyhedron.h"
+#include "kora/body/occ/Polyhedron.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -16,7 +16,7 @@
 #include <map>
 #include <utility>
 
-#include "body/occ/Convert.h"
+#include "kora/body/occ/Convert.h"
 
 namespace kora {
 namespace {

@@ -1,4 +1,4 @@
-#include "body/occ/Triangulate.h"
+#include "kora/body/occ/Triangulate.h"
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
@@ -17,7 +17,7 @@
 #include <cmath>
 #include <map>
 
-#include "body/occ/Convert.h"
+#include "kora/body/occ/Convert.h"
 
 namespace kora {
 

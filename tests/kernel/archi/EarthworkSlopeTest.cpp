@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "archi/ArchiBodyBuilder.h"
-#include "body/Body.h"
+#include "kora/archi/ArchiBodyBuilder.h"
+#include "kora/body/Body.h"
 #include "kernel/body/BodyFixtures.h"
 
 namespace kora {

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <limits>
 
-#include "archi/ArchiBodyBuilder.h"
-#include "body/Body.h"
-#include "body/BodyBuilder.h"
-#include "curves/Plane.h"
+#include "kora/archi/ArchiBodyBuilder.h"
+#include "kora/body/Body.h"
+#include "kora/body/BodyBuilder.h"
+#include "kora/curves/Plane.h"
 #include "kernel/body/BodyFixtures.h"
 
 namespace kora {

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <limits>
 
-#include "archi/ArchiBodyBuilder.h"
-#include "body/Body.h"
-#include "curves/Arc2d.h"
-#include "curves/Ellipse2d.h"
-#include "curves/Line2d.h"
+#include "kora/archi/ArchiBodyBuilder.h"
+#include "kora/body/Body.h"
+#include "kora/curves/Arc2d.h"
+#include "kora/curves/Ellipse2d.h"
+#include "kora/curves/Line2d.h"
 #include "kernel/body/BodyFixtures.h"
 
 namespace kora {

@@ -2,12 +2,12 @@
 
 #include <limits>
 
-#include "body/BodyBuilder.h"
-#include "body/BooleanOperate.h"
-#include "body/CuboidBody.h"
-#include "body/Face.h"
-#include "body/PrimitiveBody.h"
-#include "curves/Plane.h"
+#include "kora/body/BodyBuilder.h"
+#include "kora/body/BooleanOperate.h"
+#include "kora/body/CuboidBody.h"
+#include "kora/body/Face.h"
+#include "kora/body/PrimitiveBody.h"
+#include "kora/curves/Plane.h"
 #include "kernel/body/BodyFixtures.h"
 
 namespace kora {

@@ -5,10 +5,10 @@
 #include <iterator>
 #include <string>
 
-#include "body/BodyBuilder.h"
-#include "body/BodyExport.h"
-#include "body/CuboidBody.h"
-#include "body/MeshParameter.h"
+#include "kora/body/BodyBuilder.h"
+#include "kora/body/BodyExport.h"
+#include "kora/body/CuboidBody.h"
+#include "kora/body/MeshParameter.h"
 #include "kernel/body/BodyFixtures.h"
 
 namespace kora {

@@ -2,12 +2,12 @@
 #include <cmath>
 #include <vector>
 
-#include "body/Body.h"
-#include "body/BodyTriangles.h"
-#include "core/RefPtr.h"
-#include "curves/Arc2d.h"
-#include "curves/Line2d.h"
-#include "topology/Polygon.h"
+#include "kora/body/Body.h"
+#include "kora/body/BodyTriangles.h"
+#include "kora/core/RefPtr.h"
+#include "kora/curves/Arc2d.h"
+#include "kora/curves/Line2d.h"
+#include "kora/topology/Polygon.h"
 
 namespace kora::test {
 

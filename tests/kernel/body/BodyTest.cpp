@@ -4,12 +4,12 @@
 #include <limits>
 #include <sstream>
 
-#include "body/BooleanOperate.h"
-#include "body/CuboidBody.h"
-#include "body/Edge.h"
-#include "body/Face.h"
-#include "body/PolyhedronBody.h"
-#include "body/TopoTrack.h"
+#include "kora/body/BooleanOperate.h"
+#include "kora/body/CuboidBody.h"
+#include "kora/body/Edge.h"
+#include "kora/body/Face.h"
+#include "kora/body/PolyhedronBody.h"
+#include "kora/body/TopoTrack.h"
 #include "kernel/body/BodyFixtures.h"
 
 namespace kora {

@@ -2,10 +2,10 @@
 
 #include <limits>
 
-#include "body/BodyBuilder.h"
-#include "body/BooleanOperate.h"
-#include "body/CuboidBody.h"
-#include "body/TopoTrack.h"
+#include "kora/body/BodyBuilder.h"
+#include "kora/body/BooleanOperate.h"
+#include "kora/body/CuboidBody.h"
+#include "kora/body/TopoTrack.h"
 #include "kernel/body/BodyFixtures.h"
 
 namespace kora {

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "body/BodyBuilder.h"
-#include "body/ExtrudedBody.h"
+#include "kora/body/BodyBuilder.h"
+#include "kora/body/ExtrudedBody.h"
 #include "kernel/body/BodyFixtures.h"
 
 namespace kora {

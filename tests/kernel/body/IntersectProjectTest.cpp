@@ -2,16 +2,16 @@
 
 #include <limits>
 
-#include "body/CuboidBody.h"
-#include "body/CurvSurfIntersector.h"
-#include "body/Edge.h"
-#include "body/Face.h"
-#include "body/BodyBuilder.h"
-#include "body/PolygonProjection.h"
-#include "curves/Ellipse2d.h"
-#include "curves/Line3d.h"
-#include "curves/Plane.h"
-#include "curves/PlaneCurve3d.h"
+#include "kora/body/CuboidBody.h"
+#include "kora/body/CurvSurfIntersector.h"
+#include "kora/body/Edge.h"
+#include "kora/body/Face.h"
+#include "kora/body/BodyBuilder.h"
+#include "kora/body/PolygonProjection.h"
+#include "kora/curves/Ellipse2d.h"
+#include "kora/curves/Line3d.h"
+#include "kora/curves/Plane.h"
+#include "kora/curves/PlaneCurve3d.h"
 #include "kernel/body/BodyFixtures.h"
 
 namespace kora {

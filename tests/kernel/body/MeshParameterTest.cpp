@@ -2,10 +2,10 @@
 
 #include <thread>
 
-#include "body/BodyBuilder.h"
-#include "body/BooleanOperate.h"
-#include "body/CuboidBody.h"
-#include "body/MeshParameter.h"
+#include "kora/body/BodyBuilder.h"
+#include "kora/body/BooleanOperate.h"
+#include "kora/body/CuboidBody.h"
+#include "kora/body/MeshParameter.h"
 #include "kernel/body/BodyFixtures.h"
 
 namespace kora {

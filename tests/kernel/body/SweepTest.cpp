@@ -2,9 +2,9 @@
 
 #include <limits>
 
-#include "body/BodyBuilder.h"
-#include "curves/Line3d.h"
-#include "curves/PlaneCurve3d.h"
+#include "kora/body/BodyBuilder.h"
+#include "kora/curves/Line3d.h"
+#include "kora/curves/PlaneCurve3d.h"
 #include "kernel/body/BodyFixtures.h"
 
 namespace kora {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/RefPtr.h"
-#include "core/Referenced.h"
+#include "kora/core/RefPtr.h"
+#include "kora/core/Referenced.h"
 
 using namespace kora;
 

@@ -4,7 +4,7 @@
 
 #include "CurveFixtures.h"
 #include "support/ExpectPoint.h"
-#include "values/Matrix4.h"
+#include "kora/values/Matrix4.h"
 
 using namespace kora;
 using namespace kora::testing;

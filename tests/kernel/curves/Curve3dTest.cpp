@@ -4,11 +4,11 @@
 #include <limits>
 
 #include "CurveFixtures.h"
-#include "curves/Line3d.h"
-#include "curves/Plane.h"
-#include "curves/PlaneCurve3d.h"
+#include "kora/curves/Line3d.h"
+#include "kora/curves/Plane.h"
+#include "kora/curves/PlaneCurve3d.h"
 #include "support/ExpectPoint.h"
-#include "values/Matrix4.h"
+#include "kora/values/Matrix4.h"
 
 using namespace kora;
 using namespace kora::testing;

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "curves/Arc2d.h"
-#include "curves/Curve2d.h"
-#include "curves/Ellipse2d.h"
-#include "curves/Line2d.h"
-#include "curves/NurbsCurve2d.h"
+#include "kora/curves/Arc2d.h"
+#include "kora/curves/Curve2d.h"
+#include "kora/curves/Ellipse2d.h"
+#include "kora/curves/Line2d.h"
+#include "kora/curves/NurbsCurve2d.h"
 
 namespace kora {
 namespace testing {

@@ -8,12 +8,12 @@
 
 #include "bench/support/SplitMix64.h"
 #include "bench/support/StarPolygon.h"
-#include "core/RefPtr.h"
-#include "curves/Arc2d.h"
-#include "curves/Line2d.h"
-#include "query/CurvePolygonIntersect.h"
+#include "kora/core/RefPtr.h"
+#include "kora/curves/Arc2d.h"
+#include "kora/curves/Line2d.h"
+#include "kora/query/CurvePolygonIntersect.h"
 #include "support/SquarePolygons.h"
-#include "topology/Polygon.h"
+#include "kora/topology/Polygon.h"
 
 using namespace kora;
 using kora::testing::SquareWithHole;

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "core/RefPtr.h"
+#include "kora/core/RefPtr.h"
 #include "kernel/topology/TopologyFixtures.h"
-#include "query/PositionJudge.h"
+#include "kora/query/PositionJudge.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "bench/support/SplitMix64.h"
-#include "core/RefPtr.h"
+#include "kora/core/RefPtr.h"
 #include "kernel/topology/TopologyFixtures.h"
-#include "query/PositionJudge.h"
+#include "kora/query/PositionJudge.h"
 
 using namespace kora;
 using namespace kora::testing;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/RefPtr.h"
-#include "curves/Ellipse2d.h"
+#include "kora/core/RefPtr.h"
+#include "kora/curves/Ellipse2d.h"
 #include "kernel/topology/TopologyFixtures.h"
-#include "query/PositionJudge.h"
+#include "kora/query/PositionJudge.h"
 
 using namespace kora;
 using namespace kora::testing;

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "kernel/region/RegionFixtures.h"
-#include "region/BooleanOperate2D.h"
+#include "kora/region/BooleanOperate2D.h"
 
 namespace kora::test {
 namespace {

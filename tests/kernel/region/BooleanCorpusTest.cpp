@@ -2,7 +2,7 @@
 #include <functional>
 
 #include "kernel/region/RegionFixtures.h"
-#include "region/BooleanOperate2D.h"
+#include "kora/region/BooleanOperate2D.h"
 
 namespace kora::test {
 namespace {

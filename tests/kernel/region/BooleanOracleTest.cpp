@@ -12,7 +12,7 @@
 #include "bench/support/OcctFaces.h"
 #include "bench/support/SplitMix64.h"
 #include "kernel/region/RegionFixtures.h"
-#include "region/BooleanOperate2D.h"
+#include "kora/region/BooleanOperate2D.h"
 
 namespace kora::test {
 namespace {

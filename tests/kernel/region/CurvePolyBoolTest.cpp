@@ -1,7 +1,7 @@
 #include <vector>
 
 #include "kernel/region/RegionFixtures.h"
-#include "region/CurvePolyBoolOperator.h"
+#include "kora/region/CurvePolyBoolOperator.h"
 
 namespace kora::test {
 namespace {

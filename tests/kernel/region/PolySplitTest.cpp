@@ -6,8 +6,8 @@
 
 #include "kernel/region/RegionFixtures.h"
 #include "kernel/topology/TopologyFixtures.h"
-#include "query/PositionJudge.h"
-#include "region/PolySplit.h"
+#include "kora/query/PositionJudge.h"
+#include "kora/region/PolySplit.h"
 #include "support/SplitOutputs.h"
 
 namespace kora::test {

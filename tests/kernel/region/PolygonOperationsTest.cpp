@@ -1,7 +1,7 @@
 #include <vector>
 
 #include "kernel/region/RegionFixtures.h"
-#include "region/PolygonOperations.h"
+#include "kora/region/PolygonOperations.h"
 
 namespace kora::test {
 namespace {

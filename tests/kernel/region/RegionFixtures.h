@@ -5,11 +5,11 @@
 #include <initializer_list>
 #include <vector>
 
-#include "core/RefPtr.h"
-#include "curves/Arc2d.h"
-#include "curves/Line2d.h"
-#include "topology/Loop.h"
-#include "topology/Polygon.h"
+#include "kora/core/RefPtr.h"
+#include "kora/curves/Arc2d.h"
+#include "kora/curves/Line2d.h"
+#include "kora/topology/Loop.h"
+#include "kora/topology/Polygon.h"
 
 namespace kora::test {
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "core/RefPtr.h"
-#include "curves/Ellipse2d.h"
+#include "kora/core/RefPtr.h"
+#include "kora/curves/Ellipse2d.h"
 #include "kernel/topology/TopologyFixtures.h"
 
 using namespace kora;

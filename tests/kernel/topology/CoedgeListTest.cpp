@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/RefPtr.h"
+#include "kora/core/RefPtr.h"
 #include "kernel/topology/TopologyFixtures.h"
 
 using namespace kora;

@@ -4,10 +4,10 @@
 #include <functional>
 #include <string>
 
-#include "core/RefPtr.h"
-#include "curves/Ellipse2d.h"
+#include "kora/core/RefPtr.h"
+#include "kora/curves/Ellipse2d.h"
 #include "kernel/topology/TopologyFixtures.h"
-#include "values/Coord3.h"
+#include "kora/values/Coord3.h"
 
 using namespace kora;
 using namespace kora::testing;

@@ -3,10 +3,10 @@
 #include <random>
 #include <vector>
 
-#include "curves/Arc2d.h"
-#include "curves/Line2d.h"
-#include "topology/Loop.h"
-#include "topology/Polygon.h"
+#include "kora/curves/Arc2d.h"
+#include "kora/curves/Line2d.h"
+#include "kora/topology/Loop.h"
+#include "kora/topology/Polygon.h"
 
 namespace kora {
 namespace testing {

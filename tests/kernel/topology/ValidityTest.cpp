@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/RefPtr.h"
+#include "kora/core/RefPtr.h"
 #include "kernel/topology/TopologyFixtures.h"
 
 using namespace kora;

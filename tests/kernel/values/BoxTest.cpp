@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "values/Box2.h"
-#include "values/Box3.h"
-#include "values/Vec2.h"
+#include "kora/values/Box2.h"
+#include "kora/values/Box3.h"
+#include "kora/values/Vec2.h"
 
 using namespace kora;
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "support/ExpectPoint.h"
-#include "values/Coord3.h"
-#include "values/Matrix4.h"
+#include "kora/values/Coord3.h"
+#include "kora/values/Matrix4.h"
 
 using namespace kora;
 using kora::testing::ExpectSamePoint;

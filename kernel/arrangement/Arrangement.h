@@ -1,0 +1,237 @@
+#pragma once
+#include <cmath>
+#include <vector>
+
+#include "kora/core/RefPtr.h"
+#include "kora/curves/Curve2d.h"
+#include "kora/topology/CoedgeList.h"
+#include "kora/topology/Polygon.h"
+#include "kora/values/Tolerance.h"
+#include "kora/values/Vec2.h"
+
+namespace kora {
+
+// Where a curve of an arrangement came from: its operand (0 or 1), and the
+// loop and coedge of that operand (−1 for a curve added on its own, or for a
+// line the arrangement added to close a gap).
+struct CArrSource {
+  int operand = 0;
+  int loop = -1;
+  int coedge = -1;
+};
+
+// A piece of an input curve between two vertices of the arrangement, in the
+// input curve's direction.
+struct CArrPiece {
+  CRefPtr<CCurve2d> curve;  // the input curve restricted to [t0, t1]
+  int input = -1;           // index of the input curve
+  double t0 = 0;            // parameter range on the input curve
+  double t1 = 0;
+  int v0 = -1;  // vertex at the start and at the end
+  int v1 = -1;
+  int edge = -1;          // the edge this piece lies on
+  bool reversed = false;  // the piece runs against its edge
+};
+
+// The curves that run together between two vertices (coincident pieces),
+// taken once, in the direction of its first piece.
+struct CArrEdge {
+  int piece = -1;  // the representative piece (its curve is the edge's geometry)
+  int v0 = -1;
+  int v1 = -1;
+  // Sum over the edge's pieces of each operand: +1 along the edge, −1 against.
+  int delta[2] = {0, 0};
+  // Winding numbers of each operand just right of the edge; left = right + delta.
+  int right[2] = {0, 0};
+  // +1 kept along the edge, −1 kept reversed, kBothWays kept in both
+  // directions (a cut through a region: it bounds a face on either side), 0 dropped.
+  int selected = 0;
+  static constexpr int kBothWays = 2;
+};
+
+// One end of an edge at a vertex, ordered counter-clockwise around it by the
+// direction leaving the vertex, then by the curvature in that direction.
+struct CArrEnd {
+  int edge = -1;
+  bool atStart = false;  // the edge leaves the vertex (its start lies here)
+  double angle = 0;      // of the direction leaving the vertex, in [−π, π]
+  double curvature = 0;  // signed, in the leaving direction
+};
+
+struct CArrVertex {
+  CVec2d point;
+  int firstEnd = 0;  // this vertex's ends are ends[firstEnd, firstEnd + endCount)
+  int endCount = 0;
+  bool tied = false;  // two ends leave in one direction with one curvature
+};
+
+// A closed chain of selected edges, as linked: (edge, +1 along / −1 against).
+struct CArrLoop {
+  std::vector<std::pair<int, int>> edges;
+};
+
+// An outer loop and the holes inside it, made from linked loops; the
+// indices say which of the linked loops each one was made from.
+struct CArrFace {
+  CRefPtr<CLoop> outer;
+  int outerIndex = -1;
+  std::vector<CRefPtr<CLoop>> holes;
+  std::vector<int> holeIndices;
+};
+
+// The planar arrangement of the curves of up to two operands, and the
+// region operations built on it. Use it in steps:
+//
+//   CArrangement arr(tolerance);
+//   arr.AddPolygon(a, 0); arr.AddPolygon(b, 1);        // gather
+//   arr.FindCrossings();                                // crossings and overlaps
+//   if (!arr.SplitAndSnap()) fail;                      // pieces, vertices, edges
+//   arr.Classify();                                     // winding numbers of the edges
+//   arr.Select([](const int* w) { return w[0] > 0; });  // keep where inside flips
+//   std::vector<CArrLoop> loops; arr.Link(loops);       // closed chains
+//   CPolygon* region = arr.AssembleRegion(loops);       // outer loops and holes
+//
+// Curves stay of their kind: pieces of lines are lines, pieces of arcs are
+// arcs with the input centres and radii. Each step may be replaced by the
+// caller's own (e.g. set CArrEdge::selected by hand before Link).
+class CArrangement {
+ public:
+  explicit CArrangement(double tolerance = g_DistEpsilon) : m_tol(tolerance) {}
+  CArrangement(const CArrangement&) = delete;
+  CArrangement& operator=(const CArrangement&) = delete;
+
+  double Tolerance() const { return m_tol; }
+
+  // Step 1. Curves are cloned. Unsound curves (null, invalid, non-finite,
+  // not longer than the tolerance) are skipped. A loop is taken as closed:
+  // a gap longer than the tolerance between an end and the next start gets
+  // a line. A chain is taken as it stands (open).
+  void AddCurve(const CCurve2d* curve, const CArrSource& source);
+  void AddLoop(const CCoedgeList& loop, int operand, int loopIndex);
+  void AddChain(const CCoedgeList& chain, int operand, int loopIndex);
+  void AddPolygon(const CPolygon* polygon, int operand);
+
+  // Step 2. Finds every crossing, touching and overlap between the curves,
+  // pruning pairs by a sweep over their boxes.
+  void FindCrossings();
+
+  // Step 3. Splits the curves at their contacts, merges points within the
+  // tolerance into vertices, and gathers coincident pieces into edges. False
+  // when the input is not finite or too large for the tolerance.
+  bool SplitAndSnap();
+
+  // Step 4. Winding numbers of both operands on both sides of every edge:
+  // one ray per connected chain, then carried across vertices.
+  void Classify();
+
+  // Step 5. Keeps the edges where inside(windings) differs between their
+  // two sides, directed with the inside on their left.
+  template <class Inside>
+  void Select(Inside&& inside) {
+    for (CArrEdge& e : m_edges) {
+      const int left[2] = {e.right[0] + e.delta[0], e.right[1] + e.delta[1]};
+      const bool l = inside(static_cast<const int*>(left));
+      const bool r = inside(static_cast<const int*>(e.right));
+      e.selected = l == r ? 0 : (l ? 1 : -1);
+    }
+  }
+  // Links the selected edges into closed chains, turning at every vertex to
+  // the first selected edge clockwise from the one arriving; a chain that
+  // passes a vertex twice is cut there, so that a region touching itself at
+  // a vertex gives separate loops meeting there. Each chain traces the face
+  // on its left; an edge kept both ways is passed once in each direction.
+  // Edges that close no chain are left out.
+  void Link(std::vector<CArrLoop>& loops) const;
+
+  // Step 6. The loops as a region: outer loops (counter-clockwise) each
+  // followed by the holes inside it; loops smaller than the tolerance are
+  // dropped, as are holes in no outer loop. Consecutive pieces of one input
+  // curve become one curve again. A new polygon (no reference held), or null
+  // when nothing is left.
+  CPolygon* AssembleRegion(const std::vector<CArrLoop>& loops) const;
+  // The same loops, dropped and nested alike, as faces in the order of their
+  // outer loops.
+  void AssembleFaces(const std::vector<CArrLoop>& loops, std::vector<CArrFace>& faces) const;
+  // One linked loop as a new loop (no reference held).
+  CLoop* MakeLoop(const CArrLoop& loop) const;
+
+  const std::vector<CArrPiece>& Pieces() const { return m_pieces; }
+  const std::vector<CArrEdge>& Edges() const { return m_edges; }
+  std::vector<CArrEdge>& Edges() { return m_edges; }
+  const std::vector<CArrVertex>& Vertices() const { return m_vertices; }
+  const std::vector<CArrEnd>& Ends() const { return m_ends; }
+  const CArrSource& Source(int input) const { return m_inputs[input].source; }
+  // Pieces of input curve i are pieces [first, first + count).
+  int FirstPiece(int input) const { return m_inputs[input].firstPiece; }
+  int PieceCount(int input) const { return m_inputs[input].pieceCount; }
+  int InputCount() const { return static_cast<int>(m_inputs.size()); }
+
+  // Winding numbers of both operands at p (not on an edge other than except),
+  // leaving out edge except (−1 for none). Counts along +x in the frame
+  // turned a quarter clockwise when turned is set.
+  void WindingAt(const CVec2d& p, int except, bool turned, int winding[2]) const;
+
+ private:
+  struct Input {
+    CRefPtr<CCurve2d> curve;
+    CArrSource source;
+    int chain = -1;  // chains are the loops and open chains, in order
+    int firstPiece = 0;
+    int pieceCount = 0;
+  };
+  struct Chain {
+    int firstInput = 0;
+    int inputCount = 0;
+    bool closed = false;
+  };
+  // A point where a curve is split, before snapping.
+  struct Split {
+    int input;
+    double t;
+    int point;
+  };
+
+  void BeginChain(bool closed);
+  void EndChain();
+  int AddPoint(const CVec2d& p);
+  void SnapPoints();
+  void MakePieces();
+  void MakeEdges();
+  void MakeStars();
+  int EndIndex(int vertex, int edge, bool atStart) const;
+  void SplitAtRepeatedVertices(const CArrLoop& loop, std::vector<int>& seen, std::vector<CArrLoop>& loops) const;
+  void CastRay(int edge);
+  bool Carry(int fromPiece, int toPiece);
+  // Signed crossings of an edge with the ray from q (in the frame); the part
+  // of a curved edge that holds its own parameter skipT (q lies there) is
+  // left out, so that a ray cast from an edge still meets the edge's far side.
+  int Crossings(int edge, const CVec2d& q, bool turned, double skipT = std::nan("")) const;
+
+  double m_tol;
+  bool m_inChain = false;
+  std::vector<Input> m_inputs;
+  std::vector<Chain> m_chains;
+  std::vector<CVec2d> m_points;  // split points before snapping
+  std::vector<int> m_endPoints;  // per input: the points of its start and end
+  std::vector<int> m_pointVertex;
+  std::vector<Split> m_splits;
+  std::vector<CArrPiece> m_pieces;
+  std::vector<CArrEdge> m_edges;
+  std::vector<CArrVertex> m_vertices;
+  std::vector<CArrEnd> m_ends;
+  // Edges by strips across the rays of a frame (see WindingAt).
+  struct CStrips {
+    bool built = false;
+    double lo = 0, step = 1;
+    std::vector<int> start, edges;
+  };
+  void FramedBox(int edge, bool turned, double& lo, double& hi, double& far) const;
+  void BuildStrips(bool turned);
+
+  std::vector<CBox2d> m_boxes;  // per edge
+  CStrips m_strips[2];
+  int m_casts = 0;
+  std::vector<char> m_known;    // per edge: its windings are set
+};
+
+}  // namespace kora

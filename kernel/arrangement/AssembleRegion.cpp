@@ -1,0 +1,112 @@
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "kora/topology/Winding.h"
+#include "kora/arrangement/Arrangement.h"
+
+namespace kora {
+
+CLoop* CArrangement::MakeLoop(const CArrLoop& arrLoop) const {
+  const auto& edges = arrLoop.edges;
+  const int n = static_cast<int>(edges.size());
+  auto piece = [&](int k) -> const CArrPiece& { return m_pieces[m_edges[edges[k % n].first].piece]; };
+  // Whether the k-th edge continues the one before it along one input curve.
+  auto continues = [&](int k) {
+    const CArrPiece& a = piece(k + n - 1);
+    const CArrPiece& b = piece(k);
+    const int d = edges[k % n].second;
+    if (a.input != b.input || d != edges[(k + n - 1) % n].second) return false;
+    return d > 0 ? a.t1 == b.t0 : b.t1 == a.t0;
+  };
+  int first = 0;
+  while (first < n && continues(first)) ++first;
+  const bool merge = first < n;
+  if (!merge) first = 0;
+  CLoop* loop = new CLoop;
+  for (int k = first; k < first + n;) {
+    int last = k;
+    if (merge)
+      while (last + 1 < first + n && continues(last + 1)) ++last;
+    const int d = edges[k % n].second;
+    const CArrPiece& a = piece(k);
+    const CArrPiece& b = piece(last);
+    const CCurve2d& input = *m_inputs[a.input].curve;
+    CCurve2d* curve = nullptr;
+    if (last == k) {
+      curve = a.curve->Clone();
+      if (d < 0) curve->Reverse();
+    } else {
+      curve = input.Clone();
+      curve->SetRange({d > 0 ? a.t0 : b.t0, d > 0 ? b.t1 : a.t1});
+      if (d < 0) curve->Reverse();
+    }
+    loop->AddCurve(curve);
+    k = last + 1;
+  }
+  return loop;
+}
+
+void CArrangement::AssembleFaces(const std::vector<CArrLoop>& loops, std::vector<CArrFace>& faces) const {
+  struct Item {
+    CRefPtr<CLoop> loop;
+    int index;
+    double area;
+    CBox2d box;
+  };
+  std::vector<Item> outers, holes;
+  for (int i = 0; i < static_cast<int>(loops.size()); ++i) {
+    CRefPtr<CLoop> loop = MakeLoop(loops[i]);
+    const double area = loop->Area();
+    const CBox2d box = loop->Box();
+    if (!std::isfinite(area) || std::fabs(area) <= m_tol * m_tol || std::max(box.Width(), box.Height()) <= m_tol)
+      continue;
+    (area > 0 ? outers : holes).push_back({loop, i, area, box});
+  }
+  if (outers.empty()) return;
+  std::vector<std::vector<int>> holesOf(outers.size());
+  std::vector<int> candidates;
+  for (int h = 0; h < static_cast<int>(holes.size()); ++h) {
+    candidates.clear();
+    for (int o = 0; o < static_cast<int>(outers.size()); ++o) {
+      const CBox2d& ob = outers[o].box;
+      const CBox2d& hb = holes[h].box;
+      if (ob.Contains(hb.min, m_tol) && ob.Contains(hb.max, m_tol)) candidates.push_back(o);
+    }
+    if (candidates.size() > 1) {
+      std::sort(candidates.begin(), candidates.end(),
+                [&](int a, int b) { return outers[a].area < outers[b].area; });
+      const CCurve2d& c = *holes[h].loop->GetCurve(0);
+      const CVec2d p = c.GetPoint(0.5 * (c.StartT() + c.EndT()));
+      const auto inside = std::find_if(candidates.begin(), candidates.end(),
+                                       [&](int o) { return WindingNumber(*outers[o].loop, p, m_tol).number != 0; });
+      if (inside == candidates.end()) continue;
+      candidates.front() = *inside;
+    }
+    if (!candidates.empty()) holesOf[candidates.front()].push_back(h);
+  }
+  for (int o = 0; o < static_cast<int>(outers.size()); ++o) {
+    CArrFace face;
+    face.outer = outers[o].loop;
+    face.outerIndex = outers[o].index;
+    for (int h : holesOf[o]) {
+      face.holes.push_back(holes[h].loop);
+      face.holeIndices.push_back(holes[h].index);
+    }
+    faces.push_back(std::move(face));
+  }
+}
+
+CPolygon* CArrangement::AssembleRegion(const std::vector<CArrLoop>& loops) const {
+  std::vector<CArrFace> faces;
+  AssembleFaces(loops, faces);
+  if (faces.empty()) return nullptr;
+  CPolygon* region = new CPolygon;
+  for (const CArrFace& face : faces) {
+    region->AddLoop(face.outer);
+    for (const CRefPtr<CLoop>& hole : face.holes) region->AddLoop(hole);
+  }
+  return region;
+}
+
+}  // namespace kora

@@ -1,0 +1,74 @@
+#include <algorithm>
+#include <vector>
+
+#include "kora/predicates/BoxSweep.h"
+#include "kora/curves/Line2d.h"
+#include "kora/predicates/CurveCrossing.h"
+#include "kora/arrangement/Arrangement.h"
+
+namespace kora {
+
+int CArrangement::AddPoint(const CVec2d& p) {
+  m_points.push_back(p);
+  return static_cast<int>(m_points.size()) - 1;
+}
+
+void CArrangement::FindCrossings() {
+  m_points.clear();
+  m_splits.clear();
+  m_points.reserve(4 * m_inputs.size());
+  m_splits.reserve(6 * m_inputs.size());
+  // Ends first: a vertex sits where its earliest point is, so input vertices
+  // stay put. A start on the end before it is that point.
+  m_endPoints.assign(2 * m_inputs.size(), -1);
+  for (int i = 0; i < InputCount(); ++i) {
+    const CCurve2d& c = *m_inputs[i].curve;
+    const CVec2d start = c.StartPoint();
+    const bool joined = i > 0 && m_inputs[i - 1].chain == m_inputs[i].chain && m_points.back() == start;
+    m_endPoints[2 * i] = joined ? m_endPoints[2 * i - 1] : AddPoint(start);
+    m_endPoints[2 * i + 1] = AddPoint(c.EndPoint());
+    m_splits.push_back({i, c.StartT(), m_endPoints[2 * i]});
+    m_splits.push_back({i, c.EndT(), m_endPoints[2 * i + 1]});
+  }
+  std::vector<CBox2d> boxes(m_inputs.size());
+  for (int i = 0; i < InputCount(); ++i) {
+    boxes[i] = m_inputs[i].curve->Box();
+    boxes[i].Inflate(m_tol);
+  }
+  std::vector<CCurveContact> contacts;
+  const double sqTol = m_tol * m_tol;
+  // An end of one curve meeting an end of the other splits nothing: snapping joins the ends.
+  auto endToEnd = [&](const CCurveContact& c, int i, int j) {
+    if (c.overlap) return false;
+    const CCurve2d& a = *m_inputs[i].curve;
+    const CCurve2d& b = *m_inputs[j].curve;
+    const CVec2d& pa = m_points[m_endPoints[2 * i + (c.ta - a.StartT() < a.EndT() - c.ta ? 0 : 1)]];
+    const CVec2d& pb = m_points[m_endPoints[2 * j + (c.tb - b.StartT() < b.EndT() - c.tb ? 0 : 1)]];
+    return pa.SqDistance(c.point) <= sqTol && pb.SqDistance(c.point) <= sqTol && pa.SqDistance(pb) <= sqTol;
+  };
+  std::vector<const CLine2d*> lines(m_inputs.size());
+  for (int i = 0; i < InputCount(); ++i)
+    if (m_inputs[i].curve->Type() == CCurve2d::kLine) lines[i] = static_cast<const CLine2d*>(m_inputs[i].curve.get());
+  // Lines with the other's ends both beyond the tolerance on one side of them cannot meet.
+  auto apart = [&](const CLine2d& a, const CLine2d& b) {
+    const double d0 = a.Dir().Cross(b.StartPoint() - a.Pos()), d1 = a.Dir().Cross(b.EndPoint() - a.Pos());
+    return (d0 > m_tol && d1 > m_tol) || (d0 < -m_tol && d1 < -m_tol);
+  };
+  SweepOverlappingBoxes(boxes, [&](int i, int j) {
+    if (lines[i] && lines[j] && (apart(*lines[i], *lines[j]) || apart(*lines[j], *lines[i]))) return;
+    contacts.clear();
+    FindCurveContacts(*m_inputs[i].curve, *m_inputs[j].curve, m_tol, contacts);
+    for (const CCurveContact& c : contacts) {
+      if (endToEnd(c, i, j)) continue;
+      const int p = AddPoint(c.point);
+      m_splits.push_back({i, c.ta, p});
+      m_splits.push_back({j, c.tb, p});
+      if (!c.overlap) continue;
+      const int q = AddPoint(c.endPoint);
+      m_splits.push_back({i, c.taEnd, q});
+      m_splits.push_back({j, c.tbEnd, q});
+    }
+  });
+}
+
+}  // namespace kora

@@ -1,0 +1,64 @@
+#include "kora/arrangement/Arrangement.h"
+
+namespace kora {
+
+void CArrangement::Link(std::vector<CArrLoop>& loops) const {
+  const int edgeCount = static_cast<int>(m_edges.size());
+  // Half-edges: 2e runs along edge e, 2e + 1 against it.
+  auto kept = [&](int edge, int dir) {
+    const int s = m_edges[edge].selected;
+    return s == CArrEdge::kBothWays || s == dir;
+  };
+  std::vector<char> used(2 * edgeCount, 0);
+  std::vector<int> seen(m_vertices.size(), -1);
+  for (int start = 0; start < 2 * edgeCount; ++start) {
+    if (used[start] || !kept(start / 2, start % 2 ? -1 : 1)) continue;
+    CArrLoop loop;
+    int h = start;
+    bool closed = false;
+    for (int step = 0; step <= 2 * edgeCount; ++step) {
+      used[h] = 1;
+      const int e = h / 2, dir = h % 2 ? -1 : 1;
+      loop.edges.emplace_back(e, dir);
+      const int v = dir > 0 ? m_edges[e].v1 : m_edges[e].v0;
+      const CArrVertex& vx = m_vertices[v];
+      const int at = EndIndex(v, e, dir < 0) - vx.firstEnd;
+      int next = -1;
+      // Clockwise from the arriving edge: the next end before it in
+      // counter-clockwise order; last of all the arriving edge itself, turned
+      // back, when it is kept both ways and nothing else leaves here.
+      for (int k = 1; k <= vx.endCount && next < 0; ++k) {
+        const CArrEnd& end = m_ends[vx.firstEnd + ((at - k) % vx.endCount + vx.endCount) % vx.endCount];
+        if (kept(end.edge, end.atStart ? 1 : -1)) next = 2 * end.edge + (end.atStart ? 0 : 1);
+      }
+      if (next == start) closed = true;
+      if (next < 0 || closed || used[next]) break;
+      h = next;
+    }
+    if (closed) SplitAtRepeatedVertices(loop, seen, loops);
+  }
+}
+
+// A loop that passes a vertex twice (a hole touching its outer loop, a
+// region touching itself from outside) becomes one loop per visit.
+void CArrangement::SplitAtRepeatedVertices(const CArrLoop& loop, std::vector<int>& seen,
+                                           std::vector<CArrLoop>& loops) const {
+  std::vector<std::pair<int, int>> stack;
+  auto from = [&](const std::pair<int, int>& e) { return e.second > 0 ? m_edges[e.first].v0 : m_edges[e.first].v1; };
+  auto cut = [&](int at) {
+    CArrLoop part;
+    part.edges.assign(stack.begin() + at, stack.end());
+    for (const auto& e : part.edges) seen[from(e)] = -1;
+    stack.resize(at);
+    loops.push_back(std::move(part));
+  };
+  for (const auto& e : loop.edges) {
+    const int u = from(e);
+    if (seen[u] >= 0) cut(seen[u]);
+    seen[u] = static_cast<int>(stack.size());
+    stack.push_back(e);
+  }
+  cut(0);
+}
+
+}  // namespace kora

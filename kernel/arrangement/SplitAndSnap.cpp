@@ -1,0 +1,192 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numeric>
+#include <vector>
+
+#include "kora/arrangement/Arrangement.h"
+
+namespace kora {
+
+namespace {
+
+int Root(std::vector<int>& parent, int i) {
+  while (parent[i] != i) {
+    parent[i] = parent[parent[i]];
+    i = parent[i];
+  }
+  return i;
+}
+
+// The earlier point stays the root, so a vertex sits on its earliest point.
+void Join(std::vector<int>& parent, int a, int b) {
+  a = Root(parent, a);
+  b = Root(parent, b);
+  if (a == b) return;
+  if (a < b)
+    parent[b] = a;
+  else
+    parent[a] = b;
+}
+
+struct Cell {
+  std::int64_t x, y;
+  int point;
+  bool operator<(const Cell& o) const { return x != o.x ? x < o.x : (y != o.y ? y < o.y : point < o.point); }
+};
+
+}  // namespace
+
+bool CArrangement::SplitAndSnap() {
+  if (m_splits.empty() && !m_inputs.empty()) FindCrossings();
+  for (const CVec2d& p : m_points)
+    if (!p.IsFinite() || std::fabs(p.x) > 1e15 * m_tol || std::fabs(p.y) > 1e15 * m_tol) return false;
+  SnapPoints();
+  MakePieces();
+  MakeEdges();
+  MakeStars();
+  return true;
+}
+
+// Points within the tolerance become one vertex (and chains of them too):
+// neighbours are looked up in a grid of tolerance-sized cells.
+void CArrangement::SnapPoints() {
+  const int n = static_cast<int>(m_points.size());
+  std::vector<Cell> cells(n);
+  for (int i = 0; i < n; ++i)
+    cells[i] = {static_cast<std::int64_t>(std::floor(m_points[i].x / m_tol)),
+                static_cast<std::int64_t>(std::floor(m_points[i].y / m_tol)), i};
+  std::sort(cells.begin(), cells.end());
+  std::vector<int> parent(n);
+  std::iota(parent.begin(), parent.end(), 0);
+  const double sqTol = m_tol * m_tol;
+  // Cells are visited in order, so the first candidate of each neighbouring
+  // column only moves forward.
+  std::size_t from[3] = {0, 0, 0};
+  for (const Cell& c : cells) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      const Cell lo{c.x + dx, c.y - 1, -1};
+      std::size_t& k = from[dx + 1];
+      while (k < cells.size() && cells[k] < lo) ++k;
+      for (std::size_t j = k; j < cells.size() && cells[j].x == c.x + dx && cells[j].y <= c.y + 1; ++j)
+        if (cells[j].point > c.point && m_points[cells[j].point].SqDistance(m_points[c.point]) <= sqTol)
+          Join(parent, cells[j].point, c.point);
+    }
+  }
+  m_vertices.clear();
+  m_pointVertex.assign(n, -1);
+  for (int i = 0; i < n; ++i) {
+    const int r = Root(parent, i);
+    if (m_pointVertex[r] < 0) {
+      m_pointVertex[r] = static_cast<int>(m_vertices.size());
+      CArrVertex v;
+      v.point = m_points[r];
+      m_vertices.push_back(v);
+    }
+    m_pointVertex[i] = m_pointVertex[r];
+  }
+}
+
+void CArrangement::MakePieces() {
+  for (Split& s : m_splits) {
+    const CCurve2d& c = *m_inputs[s.input].curve;
+    s.t = std::min(std::max(s.t, c.StartT()), c.EndT());
+  }
+  // Bucket by input, then order each input's few splits along it.
+  std::vector<int> start(m_inputs.size() + 1, 0);
+  for (const Split& s : m_splits) ++start[s.input + 1];
+  for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+  std::vector<Split> sorted(m_splits.size());
+  {
+    std::vector<int> at(start.begin(), start.end() - 1);
+    for (const Split& s : m_splits) sorted[at[s.input]++] = s;
+  }
+  for (std::size_t i = 0; i + 1 < start.size(); ++i)
+    std::sort(sorted.begin() + start[i], sorted.begin() + start[i + 1],
+              [](const Split& a, const Split& b) { return a.t != b.t ? a.t < b.t : a.point < b.point; });
+  m_splits.swap(sorted);
+  m_pieces.clear();
+  std::size_t k = 0;
+  for (int i = 0; i < InputCount(); ++i) {
+    Input& in = m_inputs[i];
+    in.firstPiece = static_cast<int>(m_pieces.size());
+    const CCurve2d& c = *in.curve;
+    const Split* cur = nullptr;
+    for (; k < m_splits.size() && m_splits[k].input == i; ++k) {
+      const Split& s = m_splits[k];
+      if (!cur) {
+        cur = &s;
+        continue;
+      }
+      const int v0 = m_pointVertex[cur->point];
+      const int v1 = m_pointVertex[s.point];
+      // A piece back to its own vertex is kept only when it goes somewhere (a whole circle).
+      if (v0 == v1 && c.Length(cur->t, s.t) <= 4 * m_tol) continue;
+      // Pieces stay on their input carriers: a vertex may lie up to the tolerance off them.
+      CArrPiece piece;
+      piece.curve = c.Clone();
+      if (!(s.t > cur->t) || !piece.curve->SetRange({cur->t, s.t})) continue;
+      piece.input = i;
+      piece.t0 = cur->t;
+      piece.t1 = s.t;
+      piece.v0 = v0;
+      piece.v1 = v1;
+      m_pieces.push_back(piece);
+      cur = &s;
+    }
+    in.pieceCount = static_cast<int>(m_pieces.size()) - in.firstPiece;
+  }
+}
+
+// Pieces between the same two vertices whose middles meet are one edge.
+void CArrangement::MakeEdges() {
+  const int n = static_cast<int>(m_pieces.size());
+  std::vector<std::pair<std::uint64_t, int>> order(n);
+  for (int i = 0; i < n; ++i) {
+    const CArrPiece& p = m_pieces[i];
+    const std::uint64_t lo = static_cast<std::uint32_t>(std::min(p.v0, p.v1));
+    const std::uint64_t hi = static_cast<std::uint32_t>(std::max(p.v0, p.v1));
+    order[i] = {lo << 32 | hi, i};
+  }
+  std::sort(order.begin(), order.end());
+  std::vector<CVec2d> middle(n);
+  for (int i = 0; i < n; ++i) {
+    const CCurve2d& c = *m_pieces[i].curve;
+    middle[i] = c.GetPoint(0.5 * (c.StartT() + c.EndT()));
+  }
+  m_edges.clear();
+  const double sqNear = 9 * m_tol * m_tol;
+  for (int a = 0; a < n;) {
+    int b = a;
+    while (b < n && order[b].first == order[a].first) ++b;
+    const int firstEdge = static_cast<int>(m_edges.size());
+    for (int k = a; k < b; ++k) {
+      const int i = order[k].second;
+      CArrPiece& p = m_pieces[i];
+      int e = firstEdge;
+      for (; e < static_cast<int>(m_edges.size()); ++e)
+        if (middle[m_edges[e].piece].SqDistance(middle[i]) <= sqNear) break;
+      if (e == static_cast<int>(m_edges.size())) {
+        CArrEdge edge;
+        edge.piece = i;
+        edge.v0 = p.v0;
+        edge.v1 = p.v1;
+        m_edges.push_back(edge);
+      }
+      CArrEdge& edge = m_edges[e];
+      const CCurve2d& rep = *m_pieces[edge.piece].curve;
+      const CCurve2d& c = *p.curve;
+      if (p.v0 != p.v1)
+        p.reversed = p.v0 != edge.v0;
+      else
+        p.reversed = rep.GetFirstDer(0.5 * (rep.StartT() + rep.EndT()))
+                         .Dot(c.GetFirstDer(0.5 * (c.StartT() + c.EndT()))) < 0;
+      p.edge = e;
+      const int op = m_inputs[p.input].source.operand == 1 ? 1 : 0;
+      edge.delta[op] += p.reversed ? -1 : 1;
+    }
+    a = b;
+  }
+}
+
+}  // namespace kora

@@ -1,0 +1,38 @@
+#pragma once
+#include <vector>
+
+#include "kora/curves/Curve2d.h"
+#include "kora/values/Vec2.h"
+
+namespace kora {
+
+// A place where two curves a and b meet within a tolerance.
+struct CCurveContact {
+  // The meeting point; for an overlap, where the common piece starts along a.
+  CVec2d point;
+  // Parameters of point on a and on b.
+  double ta = 0;
+  double tb = 0;
+  // The curves run together (within the tolerance) over a piece longer than
+  // the tolerance, from point to endPoint.
+  bool overlap = false;
+  // The tangents are parallel where the curves meet: a tangency, an end
+  // touching end to end along one direction, or an overlap.
+  bool tangent = false;
+  CVec2d endPoint;
+  double taEnd = 0;
+  double tbEnd = 0;
+};
+
+// Appends every contact of a and b to contacts, sorted along a, and returns
+// how many were appended. A contact is a point where the curves cross or
+// come within tolerance of each other (a tangency or a near miss at an end
+// is reported once, at the point of closest approach or at the end), or a
+// common piece of collinear lines or co-circular arcs. Lines and arcs are
+// solved in closed form and allocate nothing beyond contacts' own growth (reuse
+// one vector across calls); other kinds are found through the curve
+// interface by box subdivision and Newton refinement. Curves that are not
+// IsValid have no contacts.
+int FindCurveContacts(const CCurve2d& a, const CCurve2d& b, double tolerance, std::vector<CCurveContact>& contacts);
+
+}  // namespace kora

@@ -1,0 +1,27 @@
+#pragma once
+#include "kora/curves/Curve2d.h"
+#include "kora/values/Vec2.h"
+
+namespace kora {
+
+class CCoedgeList;
+
+// Signed area and first moment of area (∬(q − origin) dA) of a region,
+// taken about an origin near the geometry so that far-off coordinates keep
+// their precision.
+struct CAreaMoment {
+  double area = 0;
+  CVec2d moment{0, 0};
+};
+
+// What a curve contributes to the area and moment of a closed chain about
+// origin: the triangle (origin, start, end) plus, for an arc, its circular
+// segment, in closed form; other kinds convert their own terms.
+CAreaMoment CurveAreaMoment(const CCurve2d& curve, const CVec2d& origin);
+
+// The chain closed by the chord from its end to its start, about origin,
+// with a straight piece across every gap between curves. Coedges without a
+// curve are skipped.
+CAreaMoment ChainAreaMoment(const CCoedgeList& chain, const CVec2d& origin);
+
+}  // namespace kora
