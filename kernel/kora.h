@@ -10,6 +10,7 @@
 #include "kora/values/Vec2.h"
 #include "kora/values/Vec3.h"
 #include "kora/core/ErrorReport.h"
+#include "kora/core/Export.h"
 #include "kora/core/Geometry.h"
 #include "kora/core/RefPtr.h"
 #include "kora/core/Referenced.h"

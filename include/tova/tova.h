@@ -13,6 +13,7 @@
 #include "tova/CloudProjBaseInfo.h"
 #include "tova/Curve2dFunc.h"
 #include "tova/Enums.h"
+#include "tova/Export.h"
 #include "tova/GeomPredicates.h"
 #include "tova/Intersect2d.h"
 #include "tova/IntersectFunc2d.h"
