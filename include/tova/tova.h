@@ -25,6 +25,7 @@
 #include "tova/Offset2d.h"
 #include "tova/OffsetFunc2d.h"
 #include "tova/PositionFunc2d.h"
+#include "tova/ShapeBuilders.h"
 #include "tova/StreamUtilities.h"
 #include "tova/Tolerance.h"
 #include "tova/TovaCrashContext.h"
@@ -33,3 +34,4 @@
 #include "tova/TovaProcessFunc.h"
 #include "tova/TovaExceptionHandler.h"
 #include "tova/TovaSysStatusInfo.h"
+#include "tova/TransformFunc2d.h"

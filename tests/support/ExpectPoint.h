@@ -22,11 +22,12 @@ inline void ExpectSamePoint(const CVec3d& a, const CVec3d& b, double tol = 1e-9)
 }
 
 // The same points in the same order; name tells the case.
-inline void ExpectPoints(const std::vector<CVec2d>& got, const std::vector<CVec2d>& want, const std::string& name) {
+inline void ExpectPoints(const std::vector<CVec2d>& got, const std::vector<CVec2d>& want, const std::string& name,
+                         double tol = 1e-7) {
   ASSERT_EQ(got.size(), want.size()) << name;
   for (size_t i = 0; i < want.size(); ++i) {
-    EXPECT_NEAR(got[i].x, want[i].x, 1e-7) << name << " point " << i;
-    EXPECT_NEAR(got[i].y, want[i].y, 1e-7) << name << " point " << i;
+    EXPECT_NEAR(got[i].x, want[i].x, tol) << name << " point " << i;
+    EXPECT_NEAR(got[i].y, want[i].y, tol) << name << " point " << i;
   }
 }
 
