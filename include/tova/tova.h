@@ -12,6 +12,7 @@
 #include "tova/CNNVectorAdapter.h"
 #include "tova/CloudProjBaseInfo.h"
 #include "tova/Curve2dFunc.h"
+#include "tova/CurveSpecialPoints.h"
 #include "tova/Enums.h"
 #include "tova/Export.h"
 #include "tova/GeomPredicates.h"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "kora/curves/Arc2d.h"
 #include "kora/curves/detail/Quadrature.h"
 
 namespace kora {
@@ -29,6 +30,18 @@ double CCurve2d::LengthAtPoint(const CVec2d& p) const {
   const double t = GetNearestT(p);
   const double length = Length(StartT(), t);
   return t < StartT() ? -length : length;
+}
+
+bool CCurve2d::GetPerpPt(const CVec2d& p, CVec2d& foot, double tolerance) const {
+  if (!IsValid() || !p.IsFinite()) return false;
+  if (Type() == kArc) {
+    const double d = static_cast<const CArc2d*>(this)->Center().Distance(p);
+    if (!(d > tolerance)) return false;
+  }
+  const CVec2d f = GetPoint(GetNearestT(p, tolerance));
+  if (!f.IsFinite()) return false;
+  foot = f;
+  return true;
 }
 
 bool CCurve2d::Extend(double length, bool atStart, int mode) {

@@ -52,6 +52,11 @@ class CCurve2d : public CGeometry {
   virtual double GetNearestT(const CVec2d& p, double tolerance = g_DistEpsilon) const = 0;
   // Foot of the nearest point, GetPoint(GetNearestT(p)).
   CVec2d GetPerpPt(const CVec2d& p) const { return GetPoint(GetNearestT(p)); }
+  // The same foot, found to the given accuracy, when there is a single one:
+  // false (foot untouched) for an invalid curve, a non-finite p or result,
+  // and p within tolerance of an arc's centre, where every point of the
+  // circle is a foot.
+  bool GetPerpPt(const CVec2d& p, CVec2d& foot, double tolerance) const;
 
   double Length() const { return Length(StartT(), EndT()); }
   // Arc length between two parameters, whatever their order (non-negative).

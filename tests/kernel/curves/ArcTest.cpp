@@ -72,6 +72,12 @@ TEST(Arc2d, NearestParameterOnTheFullCircleNearestTheRange) {
   EXPECT_TRUE(std::fabs(t - 2.5 * kPi) < 1e-9 || std::fabs(t + 1.5 * kPi) < 1e-9) << t;
   // The centre is nearest to every point: the start is as good as any.
   EXPECT_EQ(arc.GetNearestT({0, 0}), arc.StartT());
+  // ... so it has no single foot; off the centre the foot lies on the carrier.
+  CVec2d foot(9, 9);
+  EXPECT_FALSE(arc.GetPerpPt({0, 1e-7}, foot, g_DistEpsilon));
+  EXPECT_EQ(foot, CVec2d(9, 9));
+  ASSERT_TRUE(arc.GetPerpPt({-1, 0}, foot, g_DistEpsilon));
+  EXPECT_NEAR(foot.x, -2, 1e-12);
   // A range far from the principal angles keeps its own representative.
   CArc2d far = arc;
   ASSERT_TRUE(far.SetRange({20 * kPi * 2, 20 * kPi * 2 + 1}));

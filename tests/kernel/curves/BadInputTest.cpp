@@ -62,6 +62,9 @@ TEST_P(BadInput, IsInvalidAndSafeToQuery) {
   (void)c->StartPoint();
   (void)c->EndVt();
   (void)c->GetNearestT(p);
+  CVec2d foot(7, 7);
+  EXPECT_FALSE(c->GetPerpPt(p, foot, g_DistEpsilon));
+  EXPECT_EQ(foot, CVec2d(7, 7));
   (void)c->LengthAtPoint(p);
   (void)c->PointAtLength(1);
   (void)c->Box();

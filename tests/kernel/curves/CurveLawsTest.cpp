@@ -48,6 +48,9 @@ TEST_P(CurveLaws, NearestParameterOfPointsOnAndOffTheCurve) {
       const CVec2d foot = curve->GetPoint(u);
       EXPECT_NEAR((q - foot).Dot(curve->GetFirstDer(u).Normalized()), 0.0, 1e-7);
       ExpectSamePoint(foot, p, 1e-7);
+      CVec2d checked(0, 0);
+      ASSERT_TRUE(curve->GetPerpPt(q, checked, g_DistEpsilon));
+      ExpectSamePoint(checked, p, 1e-7);
     }
   }
 }
