@@ -13,11 +13,13 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <array>
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
 #include <cstdint>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "support/BoxWorkloads.h"
@@ -288,5 +290,71 @@ void BM_BoxTree3d(benchmark::State& state) {
   for (auto _ : state) reportTrees(state, measureTrees<3, GBoxTree3d>(state, boxes, windows, ask, values, boostWindows));
 }
 BENCHMARK(BM_BoxTree3d)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// 64,000 copies of one box against 64,000 scattered boxes, in our trees and
+// the Boost.Geometry R*-tree: adding one by one, balanceReBuild, and windows
+// over the first box (each meets all copies). The ratios are identical over
+// scattered: a tree that stacked identical corners into a chain would be
+// thousands of times slower on the copies.
+constexpr int kCopies = 64000;
+constexpr int kCopyWindows = 8;
+
+template <int D, class Tree, class Box, class Ask>
+void identicalAgainstScattered(benchmark::State& state, const std::vector<Box>& scattered, const Ask& ask) {
+  const std::vector<Box> copies(kCopies, scattered.front());
+  const std::vector<Box> windows(kCopyWindows, scattered.front());
+  std::vector<typename Boost<D>::Box> boostWindows;
+  for (const Box& w : windows) boostWindows.push_back(Boost<D>::convert(w));
+  const auto side = [&](const std::vector<Box>& boxes, const char* name) {
+    std::unique_ptr<Tree> tree;
+    const Figures added =
+        measure(tree, [&] { return buildTree<Tree>(boxes); }, [&](const Tree& t) { return queryTree(t, windows, ask); },
+                kCopyWindows);
+    std::unique_ptr<Tree> balanced;
+    const Figures rebuilt = measure(balanced,
+                                    [&] {
+                                      auto copy = std::make_unique<Tree>(*tree);
+                                      copy->balanceReBuild();
+                                      return copy;
+                                    },
+                                    [&](const Tree& t) { return queryTree(t, windows, ask); }, kCopyWindows);
+    using RStar = RStarTree<D>;
+    std::unique_ptr<RStar> r;
+    const auto values = Boost<D>::values(boxes);
+    const Figures rstar = measure(r, [&] { return Boost<D>::template insertOneByOne<RStar>(values); },
+                                  [&](const RStar& t) { return Boost<D>::query(t, boostWindows); }, kCopyWindows);
+    if (added.hits != rebuilt.hits || added.hits != rstar.hits)
+      state.SkipWithError("the trees disagree on the hits");
+    const std::string n(name);
+    state.counters[n + "_add_ms"] = added.buildMs;
+    state.counters[n + "_rebuilt_ms"] = rebuilt.buildMs;
+    state.counters[n + "_query_ns"] = rebuilt.queryNs;
+    state.counters[n + "_rstar_add_ms"] = rstar.buildMs;
+    state.counters[n + "_hits"] = static_cast<double>(added.hits);
+    return std::array<double, 2>{added.buildMs, rebuilt.buildMs};
+  };
+  for (auto _ : state) {
+    const auto same = side(copies, "identical");
+    const auto spread = side(std::vector<Box>(scattered.begin(), scattered.begin() + kCopies), "scattered");
+    state.counters["add_identical_vs_scattered"] = same[0] / spread[0];
+    state.counters["rebuild_identical_vs_scattered"] = same[1] / spread[1];
+  }
+}
+
+void BM_BoxTree2dIdentical(benchmark::State& state) {
+  identicalAgainstScattered<2, GBoxTree2d>(state, bench::RandomBoxes2(5, kCopies, kScale),
+                                           [](const GBoxTree2d& t, const CBox2d& w, std::vector<void*>& out) {
+                                             t.getIntersectantData(w, out);
+                                           });
+}
+BENCHMARK(BM_BoxTree2dIdentical)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_BoxTree3dIdentical(benchmark::State& state) {
+  identicalAgainstScattered<3, GBoxTree3d>(state, bench::RandomBoxes3(7, kCopies, kScale),
+                                           [](const GBoxTree3d& t, const CBox3d& w, std::vector<void*>& out) {
+                                             t.getIntersectantData(w, true, out);
+                                           });
+}
+BENCHMARK(BM_BoxTree3dIdentical)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -69,17 +69,34 @@ struct ChildSides {
   static constexpr unsigned minus(int axis) { return kAll & ~plus(axis); }
 };
 
-// The child of a node that a box goes to: by start corners at a start level,
-// by end corners at an end level. A sign of 0 counts as - at a start level and
-// as + at an end level; corners that cannot be compared go to the last child.
+// The side that an axis takes where a box's corner equals the node's corner
+// exactly: a bit of a hash of the box's handle and depth. Any choice keeps the
+// searches exact, since a box filed on the far side with the node's own
+// corner fails every condition that side is pruned by; the hash spreads
+// identical boxes over the children instead of stacking them into a chain.
+inline unsigned tieSides(const void* data, int depth) {
+  std::uint64_t z = handleKey(data) + 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(depth + 1);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return static_cast<unsigned>(z ^ (z >> 31));
+}
+
+// The child of a node that a box goes to: by start corners at a start level
+// (even depth), by end corners at an end level. A sign of 0 counts as - at a
+// start level and as + at an end level, equal coordinates go by tieSides;
+// corners that cannot be compared go to the last child.
 template <class Traits>
-int childOf(const typename Traits::Box& box, const typename Traits::Box& at, bool startLevel) {
+int childOf(const typename Traits::Box& box, const void* data, const typename Traits::Box& at, int depth) {
+  const bool startLevel = depth % 2 == 0;
+  const auto& q = startLevel ? box.min : box.max;
+  const auto& p = startLevel ? at.min : at.max;
   int sign[Traits::kAxes];
-  if (!Traits::compare(startLevel ? box.min : box.max, startLevel ? at.min : at.max, sign))
-    return Traits::kChildCount - 1;
+  if (!Traits::compare(q, p, sign)) return Traits::kChildCount - 1;
   int sides = 0;
-  for (int k = 0; k < Traits::kAxes; ++k)
-    if (startLevel ? sign[k] > 0 : sign[k] >= 0) sides |= 1 << k;
+  for (int k = 0; k < Traits::kAxes; ++k) {
+    const bool plus = q[k] == p[k] ? (tieSides(data, depth) >> k & 1u) != 0 : startLevel ? sign[k] > 0 : sign[k] >= 0;
+    if (plus) sides |= 1 << k;
+  }
   return Traits::kChildOfSides[sides];
 }
 
@@ -221,11 +238,12 @@ Node* BoxTree<Node, Traits>::boxTreeAdd(const Box& box, void* data) {
 template <class Node, class Traits>
 void BoxTree<Node, Traits>::rAdd(std::uint32_t added) {
   const SearchNode& entry = m_search[added];
+  const void* data = m_payload[added].data;
   std::uint32_t at = 0;
-  for (bool startLevel = true;; startLevel = !startLevel) {
+  for (int depth = 0;; ++depth) {
     SearchNode& here = m_search[at];
     boxtree::growBounds(here, entry);
-    const int c = boxtree::childOf<Traits>(entry.box, here.box, startLevel);
+    const int c = boxtree::childOf<Traits>(entry.box, data, here.box, depth);
     if (!here.child[c]) {
       here.child[c] = added;
       m_nodeAt[at]->children[c] = m_nodeAt[added];
@@ -240,8 +258,8 @@ void BoxTree<Node, Traits>::rAdd(std::uint32_t added) {
 template <class Node, class Traits>
 std::uint32_t BoxTree<Node, Traits>::searchSlotOf(const Node* node) const {
   std::uint32_t at = 0;
-  for (bool startLevel = true; m_nodeAt[at] != node; startLevel = !startLevel) {
-    at = m_search[at].child[boxtree::childOf<Traits>(node->box, m_search[at].box, startLevel)];
+  for (int depth = 0; m_nodeAt[at] != node; ++depth) {
+    at = m_search[at].child[boxtree::childOf<Traits>(node->box, node->data, m_search[at].box, depth)];
     if (!at) return static_cast<std::uint32_t>(std::find(m_nodeAt.begin(), m_nodeAt.end(), node) - m_nodeAt.begin());
   }
   return at;
@@ -476,7 +494,7 @@ void BoxTree<Node, Traits>::balanceReBuild() {
     int low, high;  // entries low .. high - 1
     std::uint32_t parent;  // slot; the root has none
     int child;
-    bool startLevel;
+    int depth;
   };
   const int n = static_cast<int>(m_dataIndex.size());
   std::vector<Node*> filed(static_cast<std::size_t>(n));
@@ -487,11 +505,11 @@ void BoxTree<Node, Traits>::balanceReBuild() {
   startNewTree(retired);
 
   constexpr std::uint32_t kNone = ~0u;
-  if (n > 0) pending.push_back(Range{0, n, kNone, 0, true});
+  if (n > 0) pending.push_back(Range{0, n, kNone, 0, 0});
   while (!pending.empty()) {
     const Range range = pending.back();
     pending.pop_back();
-    choosePivot(range.low, range.high, range.startLevel);
+    choosePivot(range.low, range.high, range.depth % 2 == 0);
     Node* node = m_nodes.make(m_dataIndex[range.low]->box, m_dataIndex[range.low]->data);
     ++m_count;
     const std::uint32_t slot = appendSearchNode(node);
@@ -504,7 +522,7 @@ void BoxTree<Node, Traits>::balanceReBuild() {
     }
     int start[kChildren + 1] = {};
     for (int i = range.low + 1; i < range.high; ++i) {
-      const int c = boxtree::childOf<Traits>(m_dataIndex[i]->box, node->box, range.startLevel);
+      const int c = boxtree::childOf<Traits>(m_dataIndex[i]->box, m_dataIndex[i]->data, node->box, range.depth);
       childOfEntry[i] = static_cast<unsigned char>(c);
       ++start[c + 1];
     }
@@ -515,7 +533,7 @@ void BoxTree<Node, Traits>::balanceReBuild() {
     for (int i = range.low + 1; i < range.high; ++i) filed[next[childOfEntry[i]]++] = m_dataIndex[i];
     std::copy(filed.begin() + range.low + 1, filed.begin() + range.high, m_dataIndex.begin() + range.low + 1);
     for (int c = kChildren - 1; c >= 0; --c)
-      if (start[c] < start[c + 1]) pending.push_back(Range{start[c], start[c + 1], slot, c, !range.startLevel});
+      if (start[c] < start[c + 1]) pending.push_back(Range{start[c], start[c + 1], slot, c, range.depth + 1});
   }
   // Children sit in later slots than their parents.
   for (std::size_t slot = m_search.size(); slot-- > 0;)

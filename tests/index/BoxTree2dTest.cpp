@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <set>
 
 #include "index/BoxTreeSupport.h"
 
@@ -50,34 +51,35 @@ TEST(BoxTree2d, MarginAndConditions) {
   EXPECT_EQ(sorted(forwards.getIntersectantData(query)), expected);
 }
 
-// A child is on the + side of an axis only when strictly greater there, at
-// start levels (minimum corners) and end levels (maximum corners) alike.
+// A child is on the + side of an axis when strictly greater there and on the
+// - side when less, at start levels (minimum corners) and end levels (maximum
+// corners) alike; an equal coordinate may go to either side.
 TEST(BoxTree2d, ClassificationOfChildren) {
   struct Case {
     CBox2d box;
-    int child;
+    std::set<int> children;  // where it may go
   };
   // Against the root's start corner (0, 0).
-  const Case startLevel[] = {{{1, 1, 2, 2}, 0},  {{-1, 1, 0, 2}, 1}, {{-1, -1, 0, 0}, 2}, {{1, -1, 2, 0}, 3},
-                             {{0, 0, 5, 5}, 2},  {{0, 1, 1, 2}, 1},  {{1, 0, 2, 1}, 3}};
+  const Case startLevel[] = {{{1, 1, 2, 2}, {0}},          {{-1, 1, 0, 2}, {1}}, {{-1, -1, 0, 0}, {2}},
+                             {{1, -1, 2, 0}, {3}},         {{0, 0, 5, 5}, {0, 1, 2, 3}},
+                             {{0, 1, 1, 2}, {0, 1}},       {{1, 0, 2, 1}, {0, 3}}};
   for (const Case& c : startLevel) {
     GBoxTree2d tree;
     tree.add({0, 0, 1, 1}, handle(1));
     tree.add(c.box, handle(2));
-    const GBoxTreeNode2d* child = tree.getNodeOfIndex(0)->children[c.child];
-    ASSERT_NE(child, nullptr) << c.child;
-    EXPECT_EQ(child->data, handle(2));
+    EXPECT_EQ(c.children.count(childHolding(*tree.getNodeOfIndex(0), handle(2))), 1u);
   }
   // Below the root's child 0, against its end corner (2, 2).
-  const Case endLevel[] = {{{1, 1, 3, 3}, 0}, {{1, 1, 1.5, 3}, 1}, {{1, 1, 2, 2}, 2}, {{1, 1, 3, 1.5}, 3}};
+  const Case endLevel[] = {{{1, 1, 3, 3}, {0}}, {{1, 1, 1.5, 3}, {1}}, {{1, 1, 1.5, 1.5}, {2}},
+                           {{1, 1, 3, 1.5}, {3}}, {{1, 1, 2, 2}, {0, 1, 2, 3}}, {{1, 1, 2, 3}, {0, 1}}};
   for (const Case& c : endLevel) {
     GBoxTree2d tree;
     tree.add({0, 0, 1, 1}, handle(1));
     tree.add({1, 1, 2, 2}, handle(2));
     tree.add(c.box, handle(3));
-    const GBoxTreeNode2d* child = tree.getNodeOfIndex(0)->children[0]->children[c.child];
-    ASSERT_NE(child, nullptr) << c.child;
-    EXPECT_EQ(child->data, handle(3));
+    const GBoxTreeNode2d* below = tree.getNodeOfIndex(0)->children[0];
+    ASSERT_NE(below, nullptr);
+    EXPECT_EQ(c.children.count(childHolding(*below, handle(3))), 1u);
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <set>
 
 #include "index/BoxTreeSupport.h"
 
@@ -82,43 +83,45 @@ TEST(BoxTree3d, ToleranceBandDoesNotDependOnTheTree) {
   }
 }
 
-// A sign of 0 counts as - at a start level and as + at an end level.
+// A sign of 0 (within the tolerance) counts as - at a start level and as +
+// at an end level; an exactly equal coordinate may go to either side.
 TEST(BoxTree3d, ClassificationOfChildren) {
   struct Case {
     CBox3d box;
-    int child;
+    std::set<int> children;  // where it may go
   };
+  const double t = 0.5e-6;  // within the tolerance
   // Against the root's start corner (0, 0, 0).
   const Case startLevel[] = {
-      {{1, 1, 1, 2, 2, 2}, 0},      {{-1, 1, 1, 0, 2, 2}, 1},   {{-1, -1, 1, 0, 0, 2}, 2},
-      {{1, -1, 1, 2, 0, 2}, 3},     {{1, 1, -1, 2, 2, 0}, 4},   {{-1, -1, -1, 0, 0, 0}, 6},
-      {{1, -1, -1, 2, 0, 0}, 7},    {{0.5e-6, 0, 0, 1, 1, 1}, 6}, {{2e-6, 0, 0, 1, 1, 1}, 7},
-      {{-1e12, 0, 0, 1, 1, 1}, 7},  // beyond the coordinate limit
+      {{1, 1, 1, 2, 2, 2}, {0}},       {{-1, 1, 1, 0, 2, 2}, {1}},   {{-1, -1, 1, 0, 0, 2}, {2}},
+      {{1, -1, 1, 2, 0, 2}, {3}},      {{1, 1, -1, 2, 2, 0}, {4}},   {{-1, -1, -1, 0, 0, 0}, {6}},
+      {{1, -1, -1, 2, 0, 0}, {7}},     {{t, -t, t, 1, 1, 1}, {6}},   {{2e-6, t, -t, 1, 1, 1}, {7}},
+      {{0, 1, 1, 1, 2, 2}, {0, 1}},    {{0, 0, 0, 1, 1, 1}, {0, 1, 2, 3, 4, 5, 6, 7}},
+      {{-1e12, 0, 0, 1, 1, 1}, {7}},  // beyond the coordinate limit
   };
   for (const Case& c : startLevel) {
     GBoxTree3d tree;
     tree.add(kUnit, handle(1));
     tree.add(c.box, handle(2));
-    const GBoxTreeNode3d* child = tree.getNodeOfIndex(0)->children[c.child];
-    ASSERT_NE(child, nullptr) << c.child;
-    EXPECT_EQ(child->data, handle(2));
+    EXPECT_EQ(c.children.count(childHolding(*tree.getNodeOfIndex(0), handle(2))), 1u);
   }
   // Below the root's child 0, against its end corner (2, 2, 2).
   const Case endLevel[] = {
-      {{1, 1, 1, 2 + 0.5e-6, 2, 2}, 0},
-      {{1, 1, 1, 2 - 0.5e-6, 2, 2}, 0},
-      {{1, 1, 1, 2 - 2e-6, 2, 2}, 1},
-      {{1, 1, 1, 2 - 2e-6, 2 - 2e-6, 2 - 2e-6}, 6},
-      {{1, 1, 1, 3, 2 - 2e-6, 3}, 3},
+      {{1, 1, 1, 2 + t, 2 - t, 2 + t}, {0}},
+      {{1, 1, 1, 2 - t, 2 + t, 2 - t}, {0}},
+      {{1, 1, 1, 2 - 2e-6, 2 + t, 2 - t}, {1}},
+      {{1, 1, 1, 2 - 2e-6, 2 - 2e-6, 2 - 2e-6}, {6}},
+      {{1, 1, 1, 3, 2 - 2e-6, 3}, {3}},
+      {{1, 1, 1, 2, 3, 3}, {0, 1}},
   };
   for (const Case& c : endLevel) {
     GBoxTree3d tree;
     tree.add(kUnit, handle(1));
     tree.add({1, 1, 1, 2, 2, 2}, handle(2));
     tree.add(c.box, handle(3));
-    const GBoxTreeNode3d* child = tree.getNodeOfIndex(0)->children[0]->children[c.child];
-    ASSERT_NE(child, nullptr) << c.child;
-    EXPECT_EQ(child->data, handle(3));
+    const GBoxTreeNode3d* below = tree.getNodeOfIndex(0)->children[0];
+    ASSERT_NE(below, nullptr);
+    EXPECT_EQ(c.children.count(childHolding(*below, handle(3))), 1u);
   }
 }
 

@@ -11,6 +11,17 @@ namespace boxtree_test {
 
 inline void* handle(std::uintptr_t i) { return reinterpret_cast<void*>(i); }
 
+// The number of the child of node that holds data, -1 for none.
+template <class Node>
+int childHolding(const Node& node, const void* data) {
+  int c = 0;
+  for (const Node* child : node.children) {
+    if (child && child->data == data) return c;
+    ++c;
+  }
+  return -1;
+}
+
 inline std::vector<void*> sorted(std::vector<void*> v) {
   std::sort(v.begin(), v.end());
   return v;

@@ -2,6 +2,7 @@
 // lazy removal and rebuilds, copying.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -28,6 +29,38 @@ class BoxTreeTest : public ::testing::Test {
   // one of them meets no other, margin included.
   static Box slot(int i) { return D::box(10.0 * i, 10.0 * i + 1); }
   static std::vector<void*> at(const Tree& tree, int i) { return D::query(tree, slot(i)); }
+
+  struct Depths {
+    double mean;
+    int max;
+  };
+  // Depths of the nodes of a tree with no removed box: its root is the one
+  // indexed node that is nobody's child.
+  static Depths depths(const Tree& tree) {
+    using Node = std::remove_pointer_t<decltype(tree.getNodeOfIndex(0))>;
+    const int n = tree.getCount();
+    std::set<const Node*> children;
+    for (int i = 0; i < n; ++i)
+      for (const Node* child : tree.getNodeOfIndex(i)->children)
+        if (child) children.insert(child);
+    EXPECT_EQ(children.size(), static_cast<std::size_t>(n - 1));
+    const Node* root = nullptr;
+    for (int i = 0; i < n && !root; ++i)
+      if (!children.count(tree.getNodeOfIndex(i))) root = tree.getNodeOfIndex(i);
+    if (!root) return {0, 0};
+    long long sum = 0;
+    int max = 0;
+    std::vector<std::pair<const Node*, int>> pending{{root, 0}};
+    while (!pending.empty()) {
+      const auto [node, depth] = pending.back();
+      pending.pop_back();
+      sum += depth;
+      max = std::max(max, depth);
+      for (const Node* child : node->children)
+        if (child) pending.emplace_back(child, depth + 1);
+    }
+    return {static_cast<double>(sum) / n, max};
+  }
 };
 
 using Dims = ::testing::Types<Dim2, Dim3>;
@@ -185,7 +218,6 @@ TYPED_TEST(BoxTreeTest, BalanceReBuildKeepsEveryHandle) {
 TYPED_TEST(BoxTreeTest, BalanceReBuildGivesLogarithmicDepth) {
   using Tree = typename TestFixture::Tree;
   using Box = typename TestFixture::Box;
-  using Node = std::remove_pointer_t<decltype(std::declval<Tree&>().getNodeOfIndex(0))>;
   constexpr int kAxes = sizeof(Box) / (2 * sizeof(double));
   constexpr int kChildren = 1 << kAxes;
   const int n = 4096;
@@ -201,26 +233,28 @@ TYPED_TEST(BoxTreeTest, BalanceReBuildGivesLogarithmicDepth) {
     tree.add(box, handle(i + 1));
   }
   tree.balanceReBuild();
+  EXPECT_LE(TestFixture::depths(tree).mean, std::log(n) / std::log(kChildren) + 1);
+}
 
-  std::set<const Node*> children;
-  for (int i = 0; i < n; ++i)
-    for (const Node* child : tree.getNodeOfIndex(i)->children)
-      if (child) children.insert(child);
-  ASSERT_EQ(children.size(), static_cast<std::size_t>(n - 1));
-  const Node* root = nullptr;
-  for (int i = 0; i < n && !root; ++i)
-    if (!children.count(tree.getNodeOfIndex(i))) root = tree.getNodeOfIndex(i);
-  ASSERT_NE(root, nullptr);
-  long long depthSum = 0;
-  std::vector<std::pair<const Node*, int>> pending{{root, 0}};
-  while (!pending.empty()) {
-    const auto [node, depth] = pending.back();
-    pending.pop_back();
-    depthSum += depth;
-    for (const Node* child : node->children)
-      if (child) pending.emplace_back(child, depth + 1);
+// Identical boxes spread over the children instead of forming a chain, when
+// added one by one and after balanceReBuild; all of them are still found and
+// erased one by one.
+TYPED_TEST(BoxTreeTest, IdenticalBoxesKeepTheTreeShallow) {
+  using Box = typename TestFixture::Box;
+  constexpr int kChildren = 1 << (sizeof(Box) / (2 * sizeof(double)));
+  const int n = 4096;
+  const double logN = std::log(n) / std::log(kChildren);
+  typename TestFixture::Tree tree;
+  for (int i = 0; i < n; ++i) tree.add(TestFixture::slot(0), handle(i + 1));
+  for (int pass = 0; pass < 2; ++pass) {
+    const auto d = TestFixture::depths(tree);
+    EXPECT_LE(d.mean, logN + 2) << pass;
+    EXPECT_LE(d.max, 3 * logN + 2) << pass;
+    tree.balanceReBuild();
   }
-  EXPECT_LE(static_cast<double>(depthSum) / n, std::log(n) / std::log(kChildren) + 1);
+  EXPECT_EQ(TestFixture::at(tree, 0).size(), static_cast<std::size_t>(n));
+  for (int i = 0; i < n; i += 2) tree.erase(TestFixture::slot(0), handle(i + 1));
+  EXPECT_EQ(TestFixture::at(tree, 0).size(), static_cast<std::size_t>(n / 2));
 }
 
 // A caller may change a stored box through the pointer from find; the tree
