@@ -196,7 +196,9 @@ int TovaSysStatusInfo::GetProjectDBCache()
     int result = m_nProjectDBCacheSize;
     if (m_bFixedProjectDBCache)
         return result;
-    const int x = availablePhysicalMB() - m_nMaxMemBaseLine;
+    // A baseline read from the file may be any int: the margin is taken in
+    // 64 bits so that it cannot overflow.
+    const std::int64_t x = std::int64_t(availablePhysicalMB()) - m_nMaxMemBaseLine;
     for (auto it = m_cacheLevels.constBegin(); it != m_cacheLevels.constEnd(); ++it) {
         const int k = it.key();
         const int v = it.value();

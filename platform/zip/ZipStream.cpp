@@ -16,8 +16,10 @@ const char kMemberHeader[] = "PK\x03\x04";
 bool readable(QIODevice* device) { return device && device->isOpen() && device->isReadable(); }
 bool writable(QIODevice* device) { return device && device->isOpen() && device->isWritable(); }
 
+// libzip takes the name as a C string, so it is checked as cut at its first
+// NUL: what follows would never reach the archive.
 QByteArray safeMemberName(const QString& memberName) {
-  const QString name = extractFileName(memberName);
+  const QString name = extractFileName(memberName.left(memberName.indexOf(QChar(0))));
   if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
     return QByteArrayLiteral("content");
   return name.toUtf8();

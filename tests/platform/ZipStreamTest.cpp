@@ -70,17 +70,22 @@ TEST(ZipStreamTest, ReadsBackWhatItWrote) {
 
 TEST(ZipStreamTest, MemberNamesCannotPointOutsideTheFolder) {
   const struct {
-    const char* given;
+    QString given;
     const char* member;
   } cases[] = {{"../../etc/passwd", "passwd"},
                {"/abs/x.bin", "x.bin"},
                {"..\\..\\a.txt", "a.txt"},
                {"..", "content"},
                {"dir/", "content"},
-               {"", "content"}};
+               {"", "content"},
+               // libzip sees a name only up to its first NUL
+               {QString::fromUtf8("\0evil", 5), "content"},
+               {QString::fromUtf8(".\0x", 3), "content"},
+               {QString::fromUtf8("..\0/x", 5), "content"},
+               {QString::fromUtf8("a.txt\0/../..", 12), "a.txt"}};
   for (const auto& c : cases) {
     QByteArray result;
-    EXPECT_TRUE(unzipped(zipped("x", c.given), result, c.member)) << c.given;
+    EXPECT_TRUE(unzipped(zipped("x", c.given), result, c.member)) << c.given.toStdString();
   }
 }
 

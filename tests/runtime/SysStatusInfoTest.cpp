@@ -127,6 +127,17 @@ TEST_F(SysStatus, SmallCacheSizesScaleWithTheMargin)
     EXPECT_EQ(info.GetProjectDBCache(), -140);
 }
 
+TEST_F(SysStatus, ExtremeBaselinesDoNotOverflowTheMargin)
+{
+    setAvailableMB(2000);
+    TovaSysStatusInfo info;
+    // 2000 + 2^31 MB of margin: every level lies below it.
+    info.InitSysStatus(writeIni("[System64]\nMaxMemBaseLine=-2147483648\n[Application64]\nProjectDBCacheSize=50\n"
+                                "CacheLevel1=1000:120\nCacheLevel2=1400:130\n"));
+    EXPECT_EQ(info.maxMemBaseLine(), -2147483647 - 1);
+    EXPECT_EQ(info.GetProjectDBCache(), 130);
+}
+
 TEST_F(SysStatus, MemoryOverflowNeedsAnIdleDatabaseWithExternalData)
 {
     auto db = CDatabase::Open(m_dir.path() + "/project.db", CDatabase::OpenOrCreate);
