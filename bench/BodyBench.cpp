@@ -17,12 +17,11 @@
 #include "kora/curves/Line2d.h"
 #include "support/Measure.h"
 #include "kora/topology/Polygon.h"
+#include "kora/values/Pi.h"
 
 using namespace kora;
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 // A curved wall's plan outline of 1000 straight edges: 500 points along the
 // outer face (radius 10000) and 500 back along the inner one (thickness 240),

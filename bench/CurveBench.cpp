@@ -11,6 +11,7 @@
 #include "kora/curves/Ellipse2d.h"
 #include "kora/curves/Line2d.h"
 #include "kora/curves/NurbsCurve2d.h"
+#include "kora/values/Pi.h"
 #include "support/Measure.h"
 #include "support/SplitMix64.h"
 
@@ -18,7 +19,6 @@ using namespace kora;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr int kQueries = 1024;
 
 std::vector<CVec2d> QueryPoints() {

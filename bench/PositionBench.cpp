@@ -23,6 +23,7 @@
 #include "support/PeerShapes.h"
 #include "support/StarPolygon.h"
 #include "kora/topology/Polygon.h"
+#include "kora/values/Pi.h"
 
 using namespace kora;
 
@@ -30,7 +31,6 @@ namespace {
 
 namespace bg = boost::geometry;
 
-constexpr double kPi = 3.141592653589793;
 constexpr int kQueries = 1000000;
 
 using bench::BestSeconds;

@@ -28,6 +28,7 @@
 #include "support/PeerShapes.h"
 #include "support/StarPolygon.h"
 #include "kora/topology/Polygon.h"
+#include "kora/values/Pi.h"
 
 using namespace kora;
 
@@ -40,7 +41,7 @@ using BMulti = bg::model::multi_polygon<BPolygon>;
 
 // The second operand: rotated by 7 degrees about the origin, then moved by 0.1 along x.
 std::vector<CVec2d> Moved(const std::vector<CVec2d>& pts) {
-  const double c = std::cos(7 * M_PI / 180), s = std::sin(7 * M_PI / 180);
+  const double c = std::cos(7 * kPi / 180), s = std::sin(7 * kPi / 180);
   std::vector<CVec2d> out;
   for (const CVec2d& p : pts) out.emplace_back(c * p.x - s * p.y + 0.1, s * p.x + c * p.y);
   return out;
@@ -155,7 +156,7 @@ void BM_ArcStarBoolean(benchmark::State& state) {
   const Op which = static_cast<Op>(state.range(0));
   const int n = 100;
   const std::vector<CVec2d> pa = bench::Star(n, 4);
-  const CRefPtr<CPolygon> a = bench::ArcPolygon(pa, 0.25 * M_PI / n), b = bench::ArcPolygon(Moved(pa), 0.25 * M_PI / n);
+  const CRefPtr<CPolygon> a = bench::ArcPolygon(pa, 0.25 * kPi / n), b = bench::ArcPolygon(Moved(pa), 0.25 * kPi / n);
   CBooleanOperate2D op;
   CRefPtr<CPolygon> result;
   for (auto _ : state) result = Ours(op, which, a, b);

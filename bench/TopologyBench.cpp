@@ -21,6 +21,7 @@
 #include "support/SplitMix64.h"
 #include "support/StarPolygon.h"
 #include "kora/topology/Polygon.h"
+#include "kora/values/Pi.h"
 
 using namespace kora;
 
@@ -32,8 +33,6 @@ using bench::BPoint;
 using bench::BPolygon;
 using bench::SplitMix64;
 using BSegment = bg::model::segment<BPoint>;
-
-constexpr double kPi = 3.141592653589793;
 
 // Ours and the peer's time per item.
 void Report(benchmark::State& state, double ours, double peer, double items) {

@@ -7,12 +7,13 @@
 #include "kora/predicates/CurvCurvIntersector.h"
 #include "kora/region/BooleanOperate2D.h"
 #include "kora/build/LoopBuilder.h"
+#include "kora/values/Pi.h"
 
 using namespace kora;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using kora::kPi;
 
 void PrintSection(const char* name, const CPolygon& section) {
   CVec2d centre;

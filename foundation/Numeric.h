@@ -2,11 +2,13 @@
 // Small numeric helpers shared by the angle and rounding functions.
 #include <cmath>
 
+#include "kora/values/Pi.h"
+
 namespace tova::detail {
 
-inline constexpr double kHalfPi = 1.5707963267948966;
-inline constexpr double kPi = 3.141592653589793;
-inline constexpr double kTwoPi = 6.283185307179586;
+using kora::kHalfPi;
+using kora::kPi;
+using kora::kTwoPi;
 
 // acos clamped to its domain: rounding may push a cosine just past ±1.
 inline double safeAcos(double x) {

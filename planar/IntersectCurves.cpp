@@ -7,7 +7,6 @@
 #include "planar/IntersectSupport.h"
 #include "kora/predicates/CurvCurvIntersector.h"
 #include "kora/predicates/CurveCrossing.h"
-#include "kora/predicates/SegmentIntersect.h"
 #include "tova/IntersectFunc2d.h"
 #include "tova/Tolerance.h"
 
@@ -34,28 +33,6 @@ CCurvCurvInt recordOf(const kora::CCurveContact& c) {
     r.rangeB = {std::fmin(c.tb, c.tbEnd), std::fmax(c.tb, c.tbEnd)};
   }
   return r;
-}
-
-// The contact of two valid lines, as the intersector finds it; false when
-// they do not meet.
-bool lineContact(const CLine2d& a, const CLine2d& b, double tol, kora::CCurveContact& contact) {
-  kora::CSegmentContact c;
-  const kora::SegmentMeet meet =
-      kora::IntersectSegments(a.StartPoint(), a.EndPoint(), b.StartPoint(), b.EndPoint(), tol, c);
-  if (meet == kora::kSegmentsApart) return false;
-  const auto ta = [&](double f) { return a.StartT() + f * (a.EndT() - a.StartT()); };
-  const auto tb = [&](double f) { return b.StartT() + f * (b.EndT() - b.StartT()); };
-  contact.point = c.point;
-  contact.ta = ta(c.fa);
-  contact.tb = tb(c.fb);
-  contact.tangent = c.tangent;
-  contact.overlap = meet == kora::kSegmentsOverlap;
-  if (contact.overlap) {
-    contact.endPoint = c.endPoint;
-    contact.taEnd = ta(c.faEnd);
-    contact.tbEnd = tb(c.fbEnd);
-  }
-  return true;
 }
 
 }  // namespace
@@ -85,7 +62,7 @@ TovaIntersectType meetCurves(const CCurve2d* a, const CCurve2d* b, double tol, M
     const auto& la = static_cast<const CLine2d&>(*a);
     const auto& lb = static_cast<const CLine2d&>(*b);
     kora::CCurveContact contact;
-    if (la.IsValid() && lb.IsValid() && lineContact(la, lb, tol, contact)) take(contact);
+    if (la.IsValid() && lb.IsValid() && kora::FindLineContact(la, lb, tol, contact)) take(contact);
   } else {
     thread_local std::vector<kora::CCurveContact> contacts;
     contacts.clear();

@@ -1,4 +1,5 @@
 #include "planar/IntersectCore.h"
+#include "kora/values/Pi.h"
 #include "tova/IntersectFunc2d.h"
 
 using kora::CArc2d;
@@ -10,7 +11,7 @@ using tova::detail::meetCurves;
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
+using kora::kTwoPi;
 
 // The core intersect of two curves, copied into the two outputs.
 TovaIntersectType meetInto(const CCurve2d* a, const CCurve2d* b, double tol, CVec2d& p1, CVec2d& p2) {

@@ -2,6 +2,7 @@
 
 #include "foundation/Compare.h"
 #include "planar/IntersectCore.h"
+#include "kora/values/Pi.h"
 #include "tova/Angle.h"
 #include "tova/IntersectFunc2d.h"
 #include "tova/Tolerance.h"
@@ -12,8 +13,8 @@ using kora::CVec2d;
 namespace {
 
 constexpr double kAngleTolerance = 1e-12;
-constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kPi = 3.141592653589793;
+using kora::kHalfPi;
+using kora::kPi;
 
 // The angle of the curve's chord with the direction, folded into [0, π/2]:
 // how steep the chord is against that direction, whichever way it runs.

@@ -7,6 +7,7 @@
 #include "kora/predicates/CurveMerger.h"
 #include "tova/PositionFunc2d.h"
 #include "tova/Tolerance.h"
+#include "kora/values/Pi.h"
 #include "kora/values/Tolerance.h"
 
 using kora::CArc2d;
@@ -18,7 +19,7 @@ using tova::detail::isSamePoint;
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
+using kora::kTwoPi;
 
 // A clone of c restricted to range, or null when the curve cannot take it.
 std::unique_ptr<CCurve2d> cloneOver(const CCurve2d& c, double lo, double hi) {

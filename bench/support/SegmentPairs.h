@@ -10,6 +10,7 @@
 #include "kora/curves/Arc2d.h"
 #include "kora/curves/Line2d.h"
 #include "kora/predicates/SegmentIntersect.h"
+#include "kora/values/Pi.h"
 #include "Measure.h"
 #include "SplitMix64.h"
 
@@ -57,7 +58,7 @@ inline std::vector<kora::CLine2d> FirstLines(size_t n) {
 // Random arcs: centre in the unit square, radius 0.1 to 0.5, a sweep of up
 // to a full turn either way.
 inline std::vector<kora::CArc2d> RandomArcs(size_t n, std::uint64_t seed) {
-  constexpr double kPi = 3.141592653589793;
+  using kora::kPi;
   SplitMix64 rng{seed};
   std::vector<kora::CArc2d> arcs;
   arcs.reserve(n);

@@ -8,13 +8,14 @@
 #include "SplitMix64.h"
 #include "kora/topology/Polygon.h"
 #include "kora/values/Box2.h"
+#include "kora/values/Pi.h"
 
 namespace bench {
 
 // star(n, seed): counter-clockwise, the first vertex not repeated; even
 // vertices near radius 1, odd ones near 0.5, angles and radii jittered.
 inline std::vector<kora::CVec2d> Star(int n, std::uint64_t seed) {
-  constexpr double kPi = 3.141592653589793;
+  using kora::kPi;
   SplitMix64 rng{seed};
   std::vector<kora::CVec2d> pts;
   for (int i = 0; i < n; ++i) {
@@ -28,7 +29,7 @@ inline std::vector<kora::CVec2d> Star(int n, std::uint64_t seed) {
 
 // A regular star of n edges, without jitter: tips at radius 1, notches at 0.5.
 inline std::vector<kora::CVec2d> RegularStar(int n) {
-  constexpr double kPi = 3.141592653589793;
+  using kora::kPi;
   std::vector<kora::CVec2d> pts;
   for (int i = 0; i < n; ++i) {
     const double a = 2 * kPi * i / n, r = i % 2 == 0 ? 1.0 : 0.5;

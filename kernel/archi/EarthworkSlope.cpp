@@ -17,11 +17,10 @@
 #include "kora/body/occ/PlanarFace.h"
 #include "kora/offset/Offset.h"
 #include "kora/topology/Polygon.h"
+#include "kora/values/Pi.h"
 
 namespace kora {
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 // A plan curve of the frame's plane as a space curve. Curved carriers
 // become splines, so that the ruled faces between them never take the

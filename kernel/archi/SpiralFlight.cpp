@@ -12,11 +12,11 @@
 #include "kora/curves/Line2d.h"
 #include "kora/build/LoopBuilder.h"
 #include "kora/topology/Polygon.h"
+#include "kora/values/Pi.h"
 
 namespace kora {
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
 constexpr int kMaxSteps = 1000;
 
 // The rectangle [x0, x1] × [y0, y1] of a spiral's section plane.

@@ -11,11 +11,12 @@
 #include "kora/curves/Arc2d.h"
 #include "kora/curves/Line2d.h"
 #include "kora/topology/Polygon.h"
+#include "kora/values/Pi.h"
 
 namespace kora {
 namespace {
 
-constexpr double kMaxLean = 89 * 3.141592653589793 / 180;
+constexpr double kMaxLean = 89 * kPi / 180;
 
 // The axis in space: its point and left normal at a fraction of its range.
 struct CAxisPlacement {

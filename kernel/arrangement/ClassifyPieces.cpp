@@ -2,8 +2,10 @@
 #include <cmath>
 #include <vector>
 
-#include "kora/curves/Arc2d.h"
 #include "kora/arrangement/Arrangement.h"
+#include "kora/curves/Arc2d.h"
+#include "kora/predicates/RayCrossing.h"
+#include "kora/values/Pi.h"
 
 namespace kora {
 
@@ -13,20 +15,9 @@ namespace {
 // quarter clockwise so that rays run along +y.
 CVec2d Framed(const CVec2d& p, bool turned) { return turned ? CVec2d(p.y, -p.x) : p; }
 
-// Signed crossing of the ray from q along +x with the segment a→b, counting
-// a point at the ray's height as below it (exact at shared vertices).
-int SegmentCrossing(const CVec2d& a, const CVec2d& b, const CVec2d& q) {
-  if (a.y <= q.y) {
-    if (b.y > q.y && (b - a).Cross(q - a) > 0) return 1;
-  } else if (b.y <= q.y && (b - a).Cross(q - a) < 0) {
-    return -1;
-  }
-  return 0;
-}
-
 double AngleOffset(double angle, double from, int sign) {
-  double d = std::fmod(sign * (angle - from), 2 * M_PI);
-  return d < 0 ? d + 2 * M_PI : d;
+  double d = std::fmod(sign * (angle - from), kTwoPi);
+  return d < 0 ? d + kTwoPi : d;
 }
 
 }  // namespace
@@ -35,13 +26,13 @@ int CArrangement::Crossings(int edge, const CVec2d& q, bool turned, double skipT
   const CArrEdge& e = m_edges[edge];
   const CCurve2d& c = *m_pieces[e.piece].curve;
   const CVec2d a = Framed(m_vertices[e.v0].point, turned), b = Framed(m_vertices[e.v1].point, turned);
-  if (c.Type() == CCurve2d::kLine) return SegmentCrossing(a, b, q);
+  if (c.Type() == CCurve2d::kLine) return RayCrossing(a, b, q);
   if (c.Type() == CCurve2d::kArc) {
     // Split at the frame's top and bottom into pieces monotone in y.
     const CArc2d& arc = static_cast<const CArc2d&>(c);
     const double r = arc.Radius(), from = arc.StartAngle(), sweep = (c.EndT() - c.StartT()) / r;
     const int s = arc.ClockSign();
-    const double extremes[2] = {turned ? M_PI : M_PI / 2, turned ? 0.0 : -M_PI / 2};
+    const double extremes[2] = {turned ? kPi : kHalfPi, turned ? 0.0 : -kHalfPi};
     double offsets[4] = {0, 0, 0, sweep};
     int count = 1;
     for (double x : extremes) {
@@ -79,7 +70,7 @@ int CArrangement::Crossings(int edge, const CVec2d& q, bool turned, double skipT
   for (int i = 1; i <= steps; ++i) {
     const CVec2d n = i == steps ? b : Framed(c.GetPoint(c.StartT() + step * i), turned);
     const bool holdsQ = c.StartT() + step * (i - 1) <= skipT && skipT <= c.StartT() + step * i;
-    if (!holdsQ) crossings += SegmentCrossing(p, n, q);
+    if (!holdsQ) crossings += RayCrossing(p, n, q);
     p = n;
   }
   return crossings;

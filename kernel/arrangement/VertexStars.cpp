@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "kora/arrangement/Arrangement.h"
+#include "kora/values/Pi.h"
 #include "kora/values/Tolerance.h"
 
 namespace kora {
@@ -58,7 +59,7 @@ void CArrangement::MakeStars() {
       run = next;
     }
     // Directions just either side of the seam at π.
-    if ((end - 1)->angle - begin->angle >= 2 * M_PI - g_AngleEpsilon) v.tied = true;
+    if ((end - 1)->angle - begin->angle >= kTwoPi - g_AngleEpsilon) v.tied = true;
   }
 }
 

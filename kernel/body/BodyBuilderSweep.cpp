@@ -32,11 +32,10 @@
 #include "kora/curves/Line3d.h"
 #include "kora/curves/PlaneCurve3d.h"
 #include "kora/topology/Polygon.h"
+#include "kora/values/Pi.h"
 
 namespace kora {
 namespace {
-
-constexpr double kTwoPi = 6.283185307179586;
 
 // How the section's frame follows the path.
 struct CSweepMode {

@@ -6,6 +6,7 @@
 #include "kora/curves/Ellipse2d.h"
 #include "kora/curves/detail/PlanarMap.h"
 #include "kora/topology/Polygon.h"
+#include "kora/values/Pi.h"
 #include "kora/values/Tolerance.h"
 
 namespace kora {
@@ -21,7 +22,7 @@ bool Orthonormal(const CCoord3d& f) {
 CEllipse2d* ArcAsEllipse(const CArc2d& arc) {
   const double a0 = arc.StartAngle(), a1 = arc.EndAngle();
   const double r = arc.Radius();
-  const bool full = arc.SweepAngle() >= 2 * 3.14159265358979323846 - g_AngleEpsilon;
+  const bool full = arc.SweepAngle() >= kTwoPi - g_AngleEpsilon;
   if (arc.ClockSign() > 0) return new CEllipse2d(arc.Center(), {1, 0}, r, r, a0, full ? a0 : a1);
   auto* e = new CEllipse2d(arc.Center(), {1, 0}, r, r, full ? a0 : a1, a0);
   e->Reverse();

@@ -6,11 +6,11 @@
 
 #include "kora/curves/Ellipse2d.h"
 #include "kora/curves/Line2d.h"
+#include "kora/values/Pi.h"
 
 namespace kora {
 
 namespace {
-constexpr double kHalfPi = 1.5707963267948966;
 
 bool SoundTolerances(double distEpsilon, double angleEpsilon) {
   return std::isfinite(distEpsilon) && distEpsilon >= 0 && std::isfinite(angleEpsilon) && angleEpsilon >= 0;

@@ -5,11 +5,11 @@
 
 #include "kora/curves/detail/Periodic.h"
 #include "kora/curves/detail/PlanarMap.h"
+#include "kora/values/Pi.h"
 
 namespace kora {
 
 namespace {
-constexpr double kTwoPi = 6.283185307179586;
 
 int NormalSign(int s) { return s == -1 ? -1 : 1; }
 

@@ -7,12 +7,11 @@
 #include "kora/curves/detail/Periodic.h"
 #include "kora/curves/detail/PlanarMap.h"
 #include "kora/curves/detail/Quadrature.h"
+#include "kora/values/Pi.h"
 
 namespace kora {
 
 namespace {
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kPi = 3.141592653589793;
 // Samples of the eccentric angle that bracket the minima of the distance.
 constexpr int kNearestSamples = 96;
 

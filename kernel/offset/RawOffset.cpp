@@ -7,6 +7,7 @@
 #include "kora/curves/Line2d.h"
 #include "kora/predicates/CurvCurvIntersector.h"
 #include "kora/offset/Offset.h"
+#include "kora/values/Pi.h"
 
 namespace kora {
 namespace {
@@ -97,7 +98,7 @@ class Joiner {
   // Whether an arc can take the range [lo, hi] (no more than a full turn).
   bool FitsTurn(const CCurve2d& c, double lo, double hi) const {
     if (c.Type() != CCurve2d::kArc) return true;
-    return hi - lo < 2 * M_PI * static_cast<const CArc2d&>(c).Radius() - m_tol;
+    return hi - lo < kTwoPi * static_cast<const CArc2d&>(c).Radius() - m_tol;
   }
 
   // Cuts the corner square at the offset distance from the old vertex,

@@ -7,7 +7,6 @@
 #include "kora/core/RefPtr.h"
 #include "kora/curves/Arc2d.h"
 #include "kora/curves/Line2d.h"
-#include "kora/predicates/SegmentIntersect.h"
 
 namespace kora {
 
@@ -114,25 +113,9 @@ int CCurvCurvIntersector::Intersect(const CCurve2d* a, const CCurve2d* b, CCurvC
   if (a->Type() == CCurve2d::kLine && b->Type() == CCurve2d::kLine && typeid(*a) == typeid(CLine2d) &&
       typeid(*b) == typeid(CLine2d)) {
     if (!a->IsValid() || !b->IsValid()) return 0;
-    const auto* la = static_cast<const CLine2d*>(a);
-    const auto* lb = static_cast<const CLine2d*>(b);
-    CSegmentContact c;
-    const SegmentMeet meet = IntersectSegments(la->StartPoint(), la->EndPoint(), lb->StartPoint(), lb->EndPoint(),
-                                               m_tolerance, c);
-    if (meet == kSegmentsApart) return 0;
-    const auto ta = [&](double f) { return la->StartT() + f * (la->EndT() - la->StartT()); };
-    const auto tb = [&](double f) { return lb->StartT() + f * (lb->EndT() - lb->StartT()); };
     CCurveContact contact;
-    contact.point = c.point;
-    contact.ta = ta(c.fa);
-    contact.tb = tb(c.fb);
-    contact.tangent = c.tangent;
-    if (meet == kSegmentsOverlap) {
-      contact.overlap = true;
-      contact.endPoint = c.endPoint;
-      contact.taEnd = ta(c.faEnd);
-      contact.tbEnd = tb(c.fbEnd);
-    }
+    if (!FindLineContact(static_cast<const CLine2d&>(*a), static_cast<const CLine2d&>(*b), m_tolerance, contact))
+      return 0;
     *list = NewRecord(contact);
     return 1;
   }

@@ -5,12 +5,12 @@
 
 #include "kora/curves/Arc2d.h"
 #include "kora/curves/Line2d.h"
+#include "kora/values/Pi.h"
 
 namespace kora {
 
 namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kTwoPi = 6.283185307179586;
 }  // namespace
 
 CCurve2dMindist::CCurve2dMindist(const CCurve2d* curve, bool bounded)

@@ -9,14 +9,12 @@
 #include "kora/curves/Arc2d.h"
 #include "kora/curves/Line2d.h"
 #include "kora/predicates/NearestPoint.h"
-#include "kora/predicates/SegmentIntersect.h"
+#include "kora/values/Pi.h"
 #include "kora/values/Tolerance.h"
 
 namespace kora {
 
 namespace {
-
-constexpr double kTwoPi = 6.283185307179586;
 
 double AngleOf(const CVec2d& v) { return std::atan2(v.y, v.x); }
 bool InRange(const CCurve2d& c, double t) { return t >= c.StartT() && t <= c.EndT(); }
@@ -150,18 +148,13 @@ class Collector {
   size_t m_first;
 };
 
-// Lines meet in one place at most (the points of a line near a segment form
-// one piece): the segment routine decides it.
 void LineLine(const CLine2d& a, const CLine2d& b, double tol, Collector& k) {
-  CSegmentContact c;
-  const SegmentMeet meet = IntersectSegments(a.StartPoint(), a.EndPoint(), b.StartPoint(), b.EndPoint(), tol, c);
-  if (meet == kSegmentsApart) return;
-  const auto ta = [&](double f) { return a.StartT() + f * (a.EndT() - a.StartT()); };
-  const auto tb = [&](double f) { return b.StartT() + f * (b.EndT() - b.StartT()); };
-  if (meet == kSegmentsOverlap)
-    k.Overlap(ta(c.fa), tb(c.fb), ta(c.faEnd), tb(c.fbEnd));
+  CCurveContact c;
+  if (!FindLineContact(a, b, tol, c)) return;
+  if (c.overlap)
+    k.Overlap(c.ta, c.tb, c.taEnd, c.tbEnd);
   else
-    k.Point(c.point, ta(c.fa), tb(c.fb), c.tangent, false);
+    k.Point(c.point, c.ta, c.tb, c.tangent, false);
 }
 
 void LineArc(const CLine2d& line, const CArc2d& arc, double tol, bool lineFirst, Collector& k) {

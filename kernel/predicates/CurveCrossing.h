@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "kora/curves/Curve2d.h"
+#include "kora/curves/Line2d.h"
+#include "kora/predicates/SegmentIntersect.h"
 #include "kora/values/Vec2.h"
 
 namespace kora {
@@ -34,5 +36,28 @@ struct CCurveContact {
 // interface by box subdivision and Newton refinement. Curves that are not
 // IsValid have no contacts.
 int FindCurveContacts(const CCurve2d& a, const CCurve2d& b, double tolerance, std::vector<CCurveContact>& contacts);
+
+// The contact of two lines taken as valid, which meet in one place at most
+// (the points of a line near a segment form one piece): the segment routine
+// decides it, its fractions turned into the lines' parameters. False when
+// they do not meet. The path of every caller that meets two lines.
+inline bool FindLineContact(const CLine2d& a, const CLine2d& b, double tolerance, CCurveContact& contact) {
+  CSegmentContact c;
+  const SegmentMeet meet = IntersectSegments(a.StartPoint(), a.EndPoint(), b.StartPoint(), b.EndPoint(), tolerance, c);
+  if (meet == kSegmentsApart) return false;
+  const auto ta = [&](double f) { return a.StartT() + f * (a.EndT() - a.StartT()); };
+  const auto tb = [&](double f) { return b.StartT() + f * (b.EndT() - b.StartT()); };
+  contact.point = c.point;
+  contact.ta = ta(c.fa);
+  contact.tb = tb(c.fb);
+  contact.tangent = c.tangent;
+  contact.overlap = meet == kSegmentsOverlap;
+  if (contact.overlap) {
+    contact.endPoint = c.endPoint;
+    contact.taEnd = ta(c.faEnd);
+    contact.tbEnd = tb(c.fbEnd);
+  }
+  return true;
+}
 
 }  // namespace kora

@@ -6,11 +6,11 @@
 #include "kora/curves/Arc2d.h"
 #include "kora/curves/Ellipse2d.h"
 #include "kora/curves/NurbsCurve2d.h"
+#include "kora/values/Pi.h"
 
 namespace kora {
 
 namespace {
-constexpr double kTwoPi = 6.283185307179586;
 // Samples per full turn of an ellipse and for a curve of unknown kind; a
 // trigonometric polynomial of degree 2 has at most four roots a turn, far
 // apart from these samples except near a double root, which the dip test

@@ -127,7 +127,7 @@ void CEdgeGrid::SweepRows() {
   auto step = [&](int cell, const CVec2d& p, const CVec2d& q) {
     for (int k = m_start[cell]; k < m_start[cell + 1]; ++k) {
       const int e = m_edges[k];
-      change(loopOf[e], RayCrossing(lines[e], q) - RayCrossing(lines[e], p));
+      change(loopOf[e], RayCrossing(lines[e].a, lines[e].b, q) - RayCrossing(lines[e].a, lines[e].b, p));
     }
     for (int k = m_arcStart[cell]; k < m_arcStart[cell + 1]; ++k) {
       const int e = m_arcs[k];

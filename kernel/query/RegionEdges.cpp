@@ -6,12 +6,11 @@
 #include "kora/curves/Arc2d.h"
 #include "kora/query/detail/EdgeGrid.h"
 #include "kora/topology/Winding.h"
+#include "kora/values/Pi.h"
 
 namespace kora {
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 bool Finite(const CVec2d& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 

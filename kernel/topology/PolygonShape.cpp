@@ -5,12 +5,11 @@
 #include "kora/curves/Line2d.h"
 #include "kora/topology/Polygon.h"
 #include "kora/topology/detail/RegionChecks.h"
+#include "kora/values/Pi.h"
 
 namespace kora {
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 // The single loop, closed and connected with sound curves, or null.
 const CLoop* SoleClosedLoop(const CPolygon& polygon) {

@@ -8,21 +8,13 @@
 #include "kora/core/RefPtr.h"
 #include "kora/curves/Arc2d.h"
 #include "kora/curves/Line2d.h"
+#include "kora/predicates/RayCrossing.h"
 #include "kora/topology/CoedgeList.h"
+#include "kora/values/Pi.h"
 
 namespace kora {
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 2 * kPi;
-
-// Signed crossing of the ray from p towards +x by the segment a → b.
-int SundayCrossing(const CVec2d& a, const CVec2d& b, const CVec2d& p) {
-  const double side = (b - a).Cross(p - a);
-  if (a.y <= p.y) return b.y > p.y && side > 0 ? 1 : 0;
-  return b.y <= p.y && side < 0 ? -1 : 0;
-}
 
 bool NearSegment(const CVec2d& a, const CVec2d& b, const CVec2d& p, double tol) {
   if (p.x < std::min(a.x, b.x) - tol || p.x > std::max(a.x, b.x) + tol || p.y < std::min(a.y, b.y) - tol ||
@@ -50,7 +42,7 @@ double PolarAngle(const CVec2d& v) {
 
 void CWindingCounter::Join(const CVec2d& start, const CVec2d& end) {
   if (m_any)
-    m_crossings += SundayCrossing(m_last, start, m_p);
+    m_crossings += RayCrossing(m_last, start, m_p);
   else
     m_first = start;
   m_last = end;
@@ -74,7 +66,7 @@ void CWindingCounter::AddSegment(const CVec2d& a, const CVec2d& b) {
     return;
   }
   if (!a.IsFinite() || !b.IsFinite()) m_broken = true;
-  m_crossings += SundayCrossing(a, b, m_p);
+  m_crossings += RayCrossing(a, b, m_p);
 }
 
 void CWindingCounter::Add(const CCurve2d& curve) {
@@ -158,7 +150,7 @@ CWinding CWindingCounter::Result() const {
     w.onBoundary = true;
     return w;
   }
-  w.number = m_crossings + SundayCrossing(m_last, m_first, m_p);
+  w.number = m_crossings + RayCrossing(m_last, m_first, m_p);
   return w;
 }
 

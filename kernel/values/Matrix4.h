@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 
+#include "kora/values/Pi.h"
 #include "kora/values/Vec2.h"
 #include "kora/values/Vec3.h"
 
@@ -38,7 +39,7 @@ struct CMatrix4 {
   // general path; a downward axis turns by 2π − angle about the upward one.
   static CMatrix4 Rotation(const CVec3<T>& axis, const CVec3<T>& point, T angle) {
     const T eps = std::numeric_limits<T>::epsilon();
-    const T twoPi = T(6.283185307179586);
+    const T twoPi = T(kTwoPi);
     if (axis.x * axis.x + axis.y * axis.y < eps && axis.z != T(0)) {
       const T a = axis.z > 0 ? angle : twoPi - angle;
       return AboutCoordinateAxis(2, point, a);

@@ -4,6 +4,7 @@
 
 #include "kora/curves/Ellipse2d.h"
 #include "kora/curves/Plane.h"
+#include "kora/values/Pi.h"
 #include "kernel/predicates/BentCurve.h"
 #include "tova/GeomPredicates.h"
 
@@ -15,7 +16,7 @@ using kora::CVec2d;
 using kora::CVec3d;
 using kora::CVec3f;
 
-constexpr double kPi = 3.141592653589793;
+using kora::kPi;
 
 TEST(InSameLine, SameCarrierAndDirection) {
   const CLine2d line(CVec2d(0, 0), CVec2d(10, 0));

@@ -10,6 +10,7 @@
 #include "kora/curves/Arc2d.h"
 #include "kora/curves/Ellipse2d.h"
 #include "kora/curves/Line2d.h"
+#include "kora/values/Pi.h"
 #include "support/ExpectPoint.h"
 #include "tova/IntersectFunc2d.h"
 
@@ -19,7 +20,7 @@ using F = TovaIntersectFunc2d;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using kora::kPi;
 constexpr double kEps = 1e-9;
 
 using Make = std::function<CCurve2d*()>;

@@ -6,6 +6,7 @@
 #include "kora/core/RefPtr.h"
 #include "kora/curves/Arc2d.h"
 #include "kora/curves/Line2d.h"
+#include "kora/values/Pi.h"
 #include "tova/IntersectFunc2d.h"
 
 using namespace kora;
@@ -13,7 +14,7 @@ using F = TovaIntersectFunc2d;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using kora::kPi;
 
 struct ExtCase {
   std::string name;

@@ -9,6 +9,7 @@
 #include "kora/curves/Ellipse2d.h"
 #include "kora/curves/Line2d.h"
 #include "kora/topology/Polygon.h"
+#include "kora/values/Pi.h"
 #include "support/ExpectPoint.h"
 #include "support/SquarePolygons.h"
 #include "tova/Intersect2d.h"
@@ -19,7 +20,7 @@ using kora::testing::Square;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using kora::kPi;
 
 }  // namespace
 

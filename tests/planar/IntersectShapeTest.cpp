@@ -5,6 +5,7 @@
 #include "kora/core/RefPtr.h"
 #include "kora/curves/Arc2d.h"
 #include "kora/curves/Line2d.h"
+#include "kora/values/Pi.h"
 #include "tova/IntersectFunc2d.h"
 
 using namespace kora;
@@ -54,7 +55,7 @@ TEST(IntersectShape, EndsCompareWithinTheTolerance) {
 
 TEST(IntersectShape, ArcsByTheirChords) {
   // A half circle above the x axis from (1, 0) to (−1, 0) crossed by a vertical line.
-  CRefPtr<CCurve2d> arc(new CArc2d({0, 0}, 1, 0, 3.141592653589793)), up(new CLine2d({0, 0.5}, {0, 2}));
+  CRefPtr<CCurve2d> arc(new CArc2d({0, 0}, 1, 0, kPi)), up(new CLine2d({0, 0.5}, {0, 2}));
   EXPECT_EQ(TovaIntersectFunc2d::intShape(arc, up, 1e-6), ShapeCrossFlat);
   EXPECT_EQ(TovaIntersectFunc2d::intShape(up, arc, 1e-6), ShapeCrossSteep);
 }

@@ -9,6 +9,7 @@
 #include "kora/curves/Line2d.h"
 #include "support/SplitOutputs.h"
 #include "kora/topology/Polygon.h"
+#include "kora/values/Pi.h"
 #include "tova/IntersectFunc2d.h"
 
 using namespace kora;
@@ -114,12 +115,12 @@ TEST(PolygonCut, CurvesAndPolygonBoundariesAsCutters) {
   const CRefPtr<CPolygon> square = Square(-2, -2, 2, 2);
   // A line in, then an arc round the centre and out again.
   CLine2d in({-3, 0}, {-1, 0});
-  CArc2d round({0, 0}, 1, M_PI, 0, -1);
+  CArc2d round({0, 0}, 1, kPi, 0, -1);
   CLine2d out({1, 0}, {3, 0});
   std::vector<CCurve2d*> curves = {&in, &round, &out};
   Out byCurves;
   ASSERT_TRUE(F::subLines(curves, square, byCurves.pieces, &byCurves.remainder));
-  ExpectAreas(byCurves.Areas(), {8 - M_PI / 2, 8 + M_PI / 2});
+  ExpectAreas(byCurves.Areas(), {8 - kPi / 2, 8 + kPi / 2});
   bool arcKept = false;
   for (const CPolygon* p : byCurves.pieces)
     for (int j = 0; j < p->GetLoop(0)->CoedgeCount(); ++j)
@@ -147,7 +148,7 @@ TEST(PolygonCut, CurveCutAtItsSingleCrossing) {
   const CLine2d atStart({0, -1}, {0, 1});
   const CLine2d away({9, -1}, {9, 1});
   const CLine2d chord({-2, 0.5}, {2, 0.5});
-  const CArc2d arc({0, 0}, 1, 0, M_PI);  // the chord crosses it twice
+  const CArc2d arc({0, 0}, 1, 0, kPi);  // the chord crosses it twice
   struct Case {
     const char* name;
     const CCurve2d* c;
@@ -177,7 +178,7 @@ TEST(PolygonCut, CurveCutAtItsSingleCrossing) {
     EXPECT_NEAR(piece->Length(), k.length, 1e-12);
   }
   // An arc keeps its circle.
-  const CArc2d half({0, 0}, 2, 0, M_PI);
+  const CArc2d half({0, 0}, 2, 0, kPi);
   const CLine2d y({0, -3}, {0, 3});
   CRefPtr<CCurve2d> tail = F::cut(&half, &y, true);
   const auto* a = dynamic_cast<const CArc2d*>(tail.get());

@@ -5,6 +5,7 @@
 
 #include "kora/core/RefPtr.h"
 #include "kora/curves/Ellipse2d.h"
+#include "kora/values/Pi.h"
 #include "kernel/topology/TopologyFixtures.h"
 #include "tova/PositionFunc2d.h"
 
@@ -22,7 +23,7 @@ using kora::testing::PolylineLoop;
 using kora::testing::Rectangle;
 using F = TovaPositionFunc2d;
 
-constexpr double kPi = 3.141592653589793;
+using kora::kPi;
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // A 10 × 10 room with a 2 × 2 pillar hole in the middle.

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "kora/curves/Ellipse2d.h"
+#include "kora/values/Pi.h"
 #include "tova/Curve2dFunc.h"
 #include "tova/PositionFunc2d.h"
 
@@ -15,7 +16,7 @@ using kora::CLine2d;
 using kora::CVec2d;
 using F = TovaPositionFunc2d;
 
-constexpr double kPi = 3.141592653589793;
+using kora::kPi;
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 TEST(GetNearestT, BoundedOrOnTheCarrier) {

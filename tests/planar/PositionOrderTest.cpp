@@ -6,6 +6,8 @@
 
 #include "tova/PositionFunc2d.h"
 
+#include "kora/values/Pi.h"
+
 namespace {
 
 using kora::CArc2d;
@@ -15,7 +17,7 @@ using kora::CVec2d;
 using F = TovaPositionFunc2d;
 using Points = std::vector<CVec2d>;
 
-constexpr double kPi = 3.141592653589793;
+using kora::kPi;
 
 CVec2d OnUnitCircle(double angle) { return {std::cos(angle), std::sin(angle)}; }
 

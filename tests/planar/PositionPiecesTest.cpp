@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "kora/curves/Ellipse2d.h"
+#include "kora/values/Pi.h"
 #include "support/ExpectPoint.h"
 #include "tova/PositionFunc2d.h"
 
@@ -17,7 +18,7 @@ using kora::testing::ExpectSamePoint;
 using F = TovaPositionFunc2d;
 using Piece = std::unique_ptr<CCurve2d>;
 
-constexpr double kPi = 3.141592653589793;
+using kora::kPi;
 
 TEST(SubSegByLength, PiecesBetweenTwoLengths) {
   const CLine2d line(CVec2d(0, 0), CVec2d(10, 0));

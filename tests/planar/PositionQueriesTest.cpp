@@ -9,6 +9,7 @@
 #include "foundation/ThreadOperators.h"
 #include "kernel/topology/TopologyFixtures.h"
 #include "kora/query/PositionJudge.h"
+#include "kora/values/Pi.h"
 #include "tova/PositionFunc2d.h"
 
 namespace {
@@ -25,7 +26,7 @@ using kora::testing::PolygonOf;
 using kora::testing::Rectangle;
 using F = TovaPositionFunc2d;
 
-constexpr double kPi = 3.141592653589793;
+using kora::kPi;
 
 TEST(PositionNullRules, NullArgumentsGiveTheNeutralCodes) {
   const CRefPtr<CPolygon> square(PolygonOf({Rectangle(0, 0, 10, 10)}));

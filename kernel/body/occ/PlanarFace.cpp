@@ -30,12 +30,11 @@
 #include "kora/curves/Line2d.h"
 #include "kora/curves/NurbsCurve2d.h"
 #include "kora/topology/Polygon.h"
+#include "kora/values/Pi.h"
 #include "kora/values/Tolerance.h"
 
 namespace kora {
 namespace {
-
-constexpr double kHalfPi = 1.5707963267948966;
 
 gp_Pnt2d P2(const CVec2d& p) { return gp_Pnt2d(p.x, p.y); }
 

@@ -18,6 +18,7 @@
 #include <map>
 
 #include "kora/body/occ/Convert.h"
+#include "kora/values/Pi.h"
 
 namespace kora {
 
@@ -26,7 +27,7 @@ CMeshSettings Bounded(const CMeshSettings& request, double size) {
   CMeshSettings s;
   const double d = request.relative ? request.deflection * scale : request.deflection;
   s.deflection = std::isfinite(d) ? std::clamp(d, 1e-4 * scale, scale) : scale;
-  s.angle = std::isfinite(request.angle) ? std::clamp(request.angle, 0.005, 1.5707963267948966) : 1.5707963267948966;
+  s.angle = std::isfinite(request.angle) ? std::clamp(request.angle, 0.005, kHalfPi) : kHalfPi;
   return s;
 }
 

@@ -2,15 +2,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kora/predicates/RayCrossing.h"
 #include "kora/values/Box2.h"
 #include "kora/values/Vec2.h"
 
 namespace kora {
 
 // The steps of a signed crossing count along the ray from a point towards +x,
-// one boundary edge at a time, with the test for the point lying on the edge.
-// A vertex at the ray's height counts as below it; so the count of a closed
-// path is its winding number about the point whenever the point is not on it.
+// one boundary edge at a time (the crossing rule of RayCrossing), with the
+// test for the point lying on the edge.
 
 struct CLineEdge {
   CLineEdge() = default;
@@ -52,20 +52,9 @@ inline bool NearSegment(const CLineEdge& e, const CVec2d& p, double tol) {
 // within tol of the edge.
 inline bool CrossLine(const CLineEdge& e, const CVec2d& p, double tol, int& winding) {
   if (p.y < e.ylo - tol || p.y > e.yhi + tol) return false;
-  const double xhi = std::max(e.a.x, e.b.x);
-  if (p.x > xhi + tol) return false;
-  const bool up = e.b.y > p.y, straddle = (e.a.y > p.y) != up;
-  if (p.x < std::min(e.a.x, e.b.x) - tol) {
-    if (straddle) winding += up ? 1 : -1;
-    return false;
-  }
-  const CVec2d ab = e.b - e.a, ap = p - e.a;
-  const double cross = ab.Cross(ap);
-  if (NearSegment(ab, ap, cross, p, e.b, tol)) return true;
-  if (straddle) {
-    if (up && cross > 0) ++winding;
-    if (!up && cross <= 0) --winding;
-  }
+  if (p.x > std::max(e.a.x, e.b.x) + tol) return false;
+  if (p.x >= std::min(e.a.x, e.b.x) - tol && NearSegment(e, p, tol)) return true;
+  winding += RayCrossing(e.a, e.b, p);
   return false;
 }
 
@@ -74,12 +63,12 @@ inline bool CrossLine(const CLineEdge& e, const CVec2d& p, double tol, int& wind
 inline int ArcRayCrossing(const CArcEdge& e, const CVec2d& p) {
   const bool inDisk = e.box.Contains(p) && p.SqDistance(e.centre) < e.radius * e.radius;
   if (e.full) return inDisk ? e.sign : 0;
-  int winding = 0;
-  const bool up = e.b.y > p.y, straddle = (e.a.y > p.y) != up;
-  const bool left = (e.b - e.a).Cross(p - e.a) > 0;
-  if (straddle) winding += up ? (left ? 1 : 0) : (left ? 0 : -1);
-  // On the chord itself p counts as right of it, as in the chord's own test.
-  if (inDisk && (e.sign > 0 ? !left : left)) winding += e.sign;
+  int winding = RayCrossing(e.a, e.b, p);
+  // On the chord itself p counts as right of it, as in the chord's own crossing.
+  if (inDisk) {
+    const bool left = Orientation(e.a, e.b, p) > 0;
+    if (e.sign > 0 ? !left : left) winding += e.sign;
+  }
   return winding;
 }
 
@@ -98,32 +87,6 @@ inline bool CrossArc(const CArcEdge& e, const CVec2d& p, double tol, int& windin
   }
   winding += ArcRayCrossing(e, p);
   return false;
-}
-
-}  // namespace kora
-
-namespace kora {
-
-// What a line edge adds to the crossing count of the ray from p (p taken as
-// off the edge); a vertex at p's height counts as below it.
-inline int RayCrossing(const CLineEdge& e, const CVec2d& p) {
-  const bool up = e.b.y > p.y;
-  if ((e.a.y > p.y) == up) return 0;
-  if (p.x > std::max(e.a.x, e.b.x)) return 0;
-  if (p.x < std::min(e.a.x, e.b.x)) return up ? 1 : -1;
-  const double cross = (e.b - e.a).Cross(p - e.a);
-  if (up) return cross > 0 ? 1 : 0;
-  return cross <= 0 ? -1 : 0;
-}
-
-// The sign of the orientation of c against a→b (+1 left, −1 right), or 0
-// when the rounding error bound of the computed value does not decide it.
-inline int CertainOrientation(const CVec2d& a, const CVec2d& b, const CVec2d& c) {
-  const double l = (b.x - a.x) * (c.y - a.y), r = (b.y - a.y) * (c.x - a.x);
-  const double det = l - r, bound = 3.3306690738754716e-16 * (std::fabs(l) + std::fabs(r));
-  if (det > bound) return 1;
-  if (-det > bound) return -1;
-  return 0;
 }
 
 }  // namespace kora

@@ -8,10 +8,11 @@
 #include "kora/curves/Arc2d.h"
 #include "kora/curves/Line2d.h"
 #include "kora/topology/Polygon.h"
+#include "kora/values/Pi.h"
 
 namespace kora::test {
 
-inline constexpr double kPi = 3.14159265358979323846;
+using kora::kPi;
 
 // The volume enclosed by a body's triangles (divergence theorem): equal to
 // the body's volume only when the triangles close up and face outward.

@@ -11,6 +11,7 @@
 #include "kernel/curves/CurveFixtures.h"
 #include "kora/predicates/CurveParam.h"
 #include "kora/build/Curve2dBuilder.h"
+#include "kora/values/Pi.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ using kora::CLine2d;
 using kora::CVec2d;
 using kora::GCurve2dBuilder;
 
-constexpr double kPi = 3.141592653589793;
+using kora::kPi;
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 std::unique_ptr<CArc2d> AsArc(CCurve2d* c) {

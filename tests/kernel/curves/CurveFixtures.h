@@ -10,11 +10,12 @@
 #include "kora/curves/Ellipse2d.h"
 #include "kora/curves/Line2d.h"
 #include "kora/curves/NurbsCurve2d.h"
+#include "kora/values/Pi.h"
 
 namespace kora {
 namespace testing {
 
-constexpr double kPi = 3.141592653589793;
+using kora::kPi;
 
 // One curve of each kind and shape the laws must hold for.
 struct CurveCase {

@@ -13,12 +13,13 @@
 #include "kora/curves/Line2d.h"
 #include "kora/curves/NurbsCurve2d.h"
 #include "kora/predicates/CurvCurvIntersector.h"
+#include "kora/values/Pi.h"
 
 using namespace kora;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using kora::kPi;
 constexpr double kTol = 1e-6;
 
 CCurve2d* Line(double x0, double y0, double x1, double y1) { return new CLine2d({x0, y0}, {x1, y1}); }

@@ -7,6 +7,7 @@
 #include "kora/curves/Line2d.h"
 #include "kernel/predicates/BentCurve.h"
 #include "kora/predicates/Curve2dMindist.h"
+#include "kora/values/Pi.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ using kora::CCurve2dMindist;
 using kora::CLine2d;
 using kora::CVec2d;
 
-constexpr double kPi = 3.141592653589793;
+using kora::kPi;
 
 struct Case {
   CVec2d query;

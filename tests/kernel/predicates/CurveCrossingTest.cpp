@@ -11,12 +11,13 @@
 #include "kora/curves/NurbsCurve2d.h"
 #include "kora/curves/Ellipse2d.h"
 #include "kora/predicates/CurveCrossing.h"
+#include "kora/values/Pi.h"
 
 using namespace kora;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using kora::kPi;
 constexpr double kTol = 1e-6;
 
 struct Case {

@@ -14,6 +14,7 @@
 #include "kora/predicates/CurveFeet.h"
 #include "kora/predicates/CurveParam.h"
 #include "kora/predicates/CurveTangents.h"
+#include "kora/values/Pi.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ using kora::getCurve2dT;
 using kora::getCurve2dTanPtThruPt;
 using kora::testing::CurveCase;
 
-constexpr double kPi = 3.141592653589793;
+using kora::kPi;
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Sign changes of f over n even steps of [lo, hi]: the number of simple

@@ -12,6 +12,7 @@
 #include "kora/curves/Line2d.h"
 #include "kora/curves/NurbsCurve2d.h"
 #include "kora/predicates/CurveMerger.h"
+#include "kora/values/Pi.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ using kora::CurveMergeOption;
 using kora::CurveMerger;
 using kora::CVec2d;
 
-constexpr double kPi = 3.141592653589793;
+using kora::kPi;
 
 using Make = std::function<CCurve2d*()>;
 

@@ -10,11 +10,12 @@
 #include "kora/curves/Line2d.h"
 #include "kora/curves/NurbsCurve2d.h"
 #include "kora/predicates/PointOnCurve.h"
+#include "kora/values/Pi.h"
 
 using namespace kora;
 
 namespace {
-constexpr double kPi = 3.141592653589793;
+using kora::kPi;
 
 double SignedLength(const CCurve2d& c, double from, double to) {
   return to >= from ? c.Length(from, to) : -c.Length(to, from);

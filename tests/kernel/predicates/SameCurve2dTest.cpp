@@ -5,6 +5,7 @@
 #include "kora/curves/Line2d.h"
 #include "kernel/predicates/BentCurve.h"
 #include "kora/predicates/SameCurve2d.h"
+#include "kora/values/Pi.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ using kora::CLine2d;
 using kora::CVec2d;
 using kora::isSameCurve2d;
 
-constexpr double kPi = 3.141592653589793;
+using kora::kPi;
 
 TEST(SameCurve2d, LinesMatchByEndsInOrder) {
   const CLine2d line(CVec2d(0, 0), CVec2d(10, 0));

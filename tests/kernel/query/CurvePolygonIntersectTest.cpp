@@ -14,13 +14,14 @@
 #include "kora/query/CurvePolygonIntersect.h"
 #include "support/SquarePolygons.h"
 #include "kora/topology/Polygon.h"
+#include "kora/values/Pi.h"
 
 using namespace kora;
 using kora::testing::SquareWithHole;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using kora::kPi;
 
 struct Case {
   std::string name;

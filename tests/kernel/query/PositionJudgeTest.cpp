@@ -10,6 +10,7 @@
 #include "kora/curves/Ellipse2d.h"
 #include "kernel/topology/TopologyFixtures.h"
 #include "kora/query/PositionJudge.h"
+#include "kora/values/Pi.h"
 
 using namespace kora;
 using namespace kora::testing;
@@ -281,7 +282,7 @@ TEST(PositionJudge, LargeRegionsAgainstEachOther) {
   auto star = [](double scale, double turn) {
     std::vector<CVec2d> pts;
     for (int i = 0; i < kEdges; ++i) {
-      const double a = 2 * 3.141592653589793 * (i + turn) / kEdges, r = scale * (i % 2 == 0 ? 1.0 : 0.5);
+      const double a = 2 * kPi * (i + turn) / kEdges, r = scale * (i % 2 == 0 ? 1.0 : 0.5);
       pts.emplace_back(r * std::cos(a), r * std::sin(a));
     }
     return new CLoop(pts, true);

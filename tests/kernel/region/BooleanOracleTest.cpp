@@ -13,6 +13,7 @@
 #include "bench/support/SplitMix64.h"
 #include "kernel/region/RegionFixtures.h"
 #include "kora/region/BooleanOperate2D.h"
+#include "kora/values/Pi.h"
 
 namespace kora::test {
 namespace {
@@ -23,7 +24,7 @@ using bench::SplitMix64;
 std::vector<V> Star(SplitMix64& rng, double cx, double cy, double r, int n, double arcShare) {
   std::vector<V> vs;
   for (int i = 0; i < n; ++i) {
-    const double a = 2 * M_PI * (i + 0.7 * rng.Uni()) / n, rr = r * (0.6 + 0.4 * rng.Uni());
+    const double a = 2 * kPi * (i + 0.7 * rng.Uni()) / n, rr = r * (0.6 + 0.4 * rng.Uni());
     vs.push_back({cx + rr * std::cos(a), cy + rr * std::sin(a), 0});
   }
   for (int i = 0; i < n; ++i) {

@@ -2,6 +2,7 @@
 
 #include "kernel/region/RegionFixtures.h"
 #include "kora/region/CurvePolyBoolOperator.h"
+#include "kora/values/Pi.h"
 
 namespace kora::test {
 namespace {
@@ -46,7 +47,7 @@ TEST(CurvePolyBool, PiecesAlongTheBoundaryFollowTheFlag) {
 
 TEST(CurvePolyBool, ArcPiecesKeepTheirCircle) {
   const CRefPtr<CPolygon> square = Region({Rect(0, -2, 4, 2)});
-  const CArc2d arc({0, 0}, 1, -M_PI / 2 - 0.5, M_PI / 2 + 0.5, 1);
+  const CArc2d arc({0, 0}, 1, -kPi / 2 - 0.5, kPi / 2 + 0.5, 1);
   CCurvePolyBoolOperator op;
   Cut in;
   ASSERT_TRUE(op.Intersect(&arc, square, true, false, in.pieces));
@@ -54,7 +55,7 @@ TEST(CurvePolyBool, ArcPiecesKeepTheirCircle) {
   const auto* piece = dynamic_cast<const CArc2d*>(in.pieces[0]);
   ASSERT_NE(piece, nullptr);
   EXPECT_EQ(piece->Center(), arc.Center());
-  EXPECT_NEAR(piece->Length(), M_PI, 1e-12);
+  EXPECT_NEAR(piece->Length(), kPi, 1e-12);
 }
 
 TEST(CurvePolyBool, RefusesMissingInput) {

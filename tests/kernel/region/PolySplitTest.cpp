@@ -8,6 +8,7 @@
 #include "kernel/topology/TopologyFixtures.h"
 #include "kora/query/PositionJudge.h"
 #include "kora/region/PolySplit.h"
+#include "kora/values/Pi.h"
 #include "support/SplitOutputs.h"
 
 namespace kora::test {
@@ -116,7 +117,7 @@ TEST(PolySplit, ArcEndsProlongRoundTheirCircle) {
   const CRefPtr<CPolygon> square = Region({Rect(-2, -2, 2, 2)});
   const std::vector<std::pair<CVec2d, double>> circle = {{{-3, 0}, 3}};
   // The whole cut, and a short piece of it wholly inside.
-  const CRefPtr<CCoedgeList> whole = Chain({new CArc2d({-3, 0}, 3, -M_PI / 2, M_PI / 2)});
+  const CRefPtr<CCoedgeList> whole = Chain({new CArc2d({-3, 0}, 3, -kPi / 2, kPi / 2)});
   const CRefPtr<CCoedgeList> piece = Chain({new CArc2d({-3, 0}, 3, -0.3, 0.3)});
   Result a, b;
   ASSERT_TRUE(Binary(square, whole, a));
@@ -133,11 +134,11 @@ TEST(PolySplit, ACarrierClosingInsideGoesOnAlongTheTangents) {
   // A half circle well inside: its circle never meets the square, so both
   // ends run straight down to the bottom edge, cutting out a tongue.
   const CRefPtr<CPolygon> square = Region({Rect(-2, -2, 2, 2)});
-  const CRefPtr<CCoedgeList> cap = Chain({new CArc2d({0, 0}, 0.5, 0, M_PI)});
+  const CRefPtr<CCoedgeList> cap = Chain({new CArc2d({0, 0}, 0.5, 0, kPi)});
   Result r;
   ASSERT_TRUE(Binary(square, cap, r, kExtendCurve));
-  ExpectRegion(r.first, 2 + M_PI / 8, {{{0, 0}, 0.5}});
-  ExpectRegion(r.second, 16 - 2 - M_PI / 8, {{{0, 0}, 0.5}});
+  ExpectRegion(r.first, 2 + kPi / 8, {{{0, 0}, 0.5}});
+  ExpectRegion(r.second, 16 - 2 - kPi / 8, {{{0, 0}, 0.5}});
 }
 
 TEST(PolySplit, LeavingAndReenteringGivesThreePieces) {
@@ -219,18 +220,18 @@ TEST(PolySplit, CircleCutByItsDiameterKeepsItsArcs) {
   const CRefPtr<CPolygon> disc = Region({Circle(0, 0, 1)});
   Result r;
   ASSERT_TRUE(Binary(disc, Polyline({{0, -2}, {0, 2}}), r));
-  ExpectRegion(r.first, M_PI / 2, {{{0, 0}, 1}});
-  ExpectRegion(r.second, M_PI / 2, {{{0, 0}, 1}});
+  ExpectRegion(r.first, kPi / 2, {{{0, 0}, 1}});
+  ExpectRegion(r.second, kPi / 2, {{{0, 0}, 1}});
   EXPECT_TRUE(Inside(r.first, {-0.5, 0}));
 }
 
 TEST(PolySplit, ClosedCutterInsideCutsOutADisc) {
   const CRefPtr<CPolygon> square = Region({Rect(-2, -2, 2, 2)});
-  const CRefPtr<CCoedgeList> ring = Chain({new CArc2d({0, 0}, 1, 0, M_PI), new CArc2d({0, 0}, 1, M_PI, 2 * M_PI)});
+  const CRefPtr<CCoedgeList> ring = Chain({new CArc2d({0, 0}, 1, 0, kPi), new CArc2d({0, 0}, 1, kPi, 2 * kPi)});
   Result r;
   ASSERT_TRUE(Binary(square, ring, r));
-  ExpectRegion(r.first, M_PI, {{{0, 0}, 1}});
-  ExpectRegion(r.second, 16 - M_PI, {{{0, 0}, 1}});
+  ExpectRegion(r.first, kPi, {{{0, 0}, 1}});
+  ExpectRegion(r.second, 16 - kPi, {{{0, 0}, 1}});
   EXPECT_EQ(r.second->LoopCount(), 2);
 }
 

@@ -10,6 +10,7 @@
 #include "kora/curves/Line2d.h"
 #include "kora/topology/Loop.h"
 #include "kora/topology/Polygon.h"
+#include "kora/values/Pi.h"
 
 namespace kora::test {
 
@@ -51,8 +52,8 @@ inline CLoop* Hole(CLoop* loop) {
 // A circle of two counter-clockwise arcs.
 inline CLoop* Circle(double cx, double cy, double r) {
   CLoop* loop = new CLoop;
-  loop->AddCurve(new CArc2d(CVec2d(cx, cy), r, 0, M_PI, 1));
-  loop->AddCurve(new CArc2d(CVec2d(cx, cy), r, M_PI, 2 * M_PI, 1));
+  loop->AddCurve(new CArc2d(CVec2d(cx, cy), r, 0, kPi, 1));
+  loop->AddCurve(new CArc2d(CVec2d(cx, cy), r, kPi, 2 * kPi, 1));
   return loop;
 }
 

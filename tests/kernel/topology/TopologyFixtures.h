@@ -7,11 +7,12 @@
 #include "kora/curves/Line2d.h"
 #include "kora/topology/Loop.h"
 #include "kora/topology/Polygon.h"
+#include "kora/values/Pi.h"
 
 namespace kora {
 namespace testing {
 
-constexpr double kPi = 3.141592653589793;
+using kora::kPi;
 
 inline CLoop* PolylineLoop(std::initializer_list<CVec2d> points) {
   return new CLoop(std::vector<CVec2d>(points), true);

@@ -5,12 +5,13 @@
 #include "support/ExpectPoint.h"
 #include "kora/values/Coord3.h"
 #include "kora/values/Matrix4.h"
+#include "kora/values/Pi.h"
 
 using namespace kora;
 using kora::testing::ExpectSamePoint;
 
 namespace {
-constexpr double kPi = 3.141592653589793;
+using kora::kPi;
 
 constexpr double kTol = 1e-12;
 }  // namespace

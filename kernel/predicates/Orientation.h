@@ -1,0 +1,31 @@
+#pragma once
+#include <cmath>
+
+#include "kora/core/Export.h"
+#include "kora/values/Vec2.h"
+
+namespace kora {
+
+// The sign of the orientation of c against a→b (+1 left, −1 right), or 0
+// when the rounding error bound of the computed value does not decide it.
+inline int CertainOrientation(const CVec2d& a, const CVec2d& b, const CVec2d& c) {
+  const double l = (b.x - a.x) * (c.y - a.y), r = (b.y - a.y) * (c.x - a.x);
+  const double det = l - r, bound = 3.3306690738754716e-16 * (std::fabs(l) + std::fabs(r));
+  if (det > bound) return 1;
+  if (-det > bound) return -1;
+  return 0;
+}
+
+// The exact sign of the orientation of c against a→b, by error-free
+// products and sums (0 only on the line through a and b, or where the
+// coordinates or their products are not finite); the slow path of
+// Orientation.
+KORA_API int ExactOrientation(const CVec2d& a, const CVec2d& b, const CVec2d& c);
+
+// The kernel's one orientation test: the sign of (b − a) × (c − a), exact.
+inline int Orientation(const CVec2d& a, const CVec2d& b, const CVec2d& c) {
+  const int s = CertainOrientation(a, b, c);
+  return s != 0 ? s : ExactOrientation(a, b, c);
+}
+
+}  // namespace kora
