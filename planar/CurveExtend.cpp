@@ -6,6 +6,7 @@
 #include "kora/curves/Arc2d.h"
 #include "kora/curves/Ellipse2d.h"
 #include "kora/predicates/CurvCurvIntersector.h"
+#include "kora/values/Pi.h"
 #include "tova/Curve2dFunc.h"
 
 using kora::CCurve2d;
@@ -15,7 +16,7 @@ using kora::g_DistEpsilon;
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
+using kora::kTwoPi;
 
 // Prolonged far enough to reach anything within a box of diagonal d/2: a
 // spline by d at the ends asked for, other kinds as far as their carrier goes.

@@ -3,6 +3,7 @@
 #include "kora/build/Curve2dBuilder.h"
 #include "kora/build/LoopBuilder.h"
 #include "kora/curves/Ellipse2d.h"
+#include "kora/values/Pi.h"
 #include "planar/SectionChain.h"
 #include "tova/ShapeBuilders.h"
 
@@ -13,8 +14,8 @@ using kora::CVec2d;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
+using kora::kPi;
+using kora::kTwoPi;
 
 CPolygon* polygonOf(CLoop* loop) {
   if (!loop) return nullptr;

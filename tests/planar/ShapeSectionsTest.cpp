@@ -7,6 +7,7 @@
 #include "kora/core/RefPtr.h"
 #include "kora/curves/Arc2d.h"
 #include "kora/region/BooleanOperate2D.h"
+#include "kora/values/Pi.h"
 #include "support/ExpectPoint.h"
 #include "tova/ShapeBuilders.h"
 
@@ -16,7 +17,7 @@ using kora::testing::ExpectSamePoint;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using kora::kPi;
 
 std::vector<CVec2d> Corners(const CCoedgeList* chain) {
   std::vector<CVec2d> corners;
