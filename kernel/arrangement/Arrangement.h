@@ -1,5 +1,6 @@
 #pragma once
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "kora/core/RefPtr.h"
@@ -154,6 +155,10 @@ class CArrangement {
   void AssembleFaces(const std::vector<CArrLoop>& loops, std::vector<CArrFace>& faces) const;
   // One linked loop as a new loop (no reference held).
   CLoop* MakeLoop(const CArrLoop& loop) const;
+  // The edges that MakeLoop makes into each curve of its loop, in the order
+  // of the curves: the first and last positions in loop.edges (a run of
+  // consecutive pieces of one input curve).
+  void CurveRuns(const CArrLoop& loop, std::vector<std::pair<int, int>>& runs) const;
 
   const std::vector<CArrPiece>& Pieces() const { return m_pieces; }
   const std::vector<CArrEdge>& Edges() const { return m_edges; }

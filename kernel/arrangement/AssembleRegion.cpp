@@ -7,7 +7,8 @@
 
 namespace kora {
 
-CLoop* CArrangement::MakeLoop(const CArrLoop& arrLoop) const {
+void CArrangement::CurveRuns(const CArrLoop& arrLoop, std::vector<std::pair<int, int>>& runs) const {
+  runs.clear();
   const auto& edges = arrLoop.edges;
   const int n = static_cast<int>(edges.size());
   auto piece = [&](int k) -> const CArrPiece& { return m_pieces[m_edges[edges[k % n].first].piece]; };
@@ -23,12 +24,23 @@ CLoop* CArrangement::MakeLoop(const CArrLoop& arrLoop) const {
   while (first < n && continues(first)) ++first;
   const bool merge = first < n;
   if (!merge) first = 0;
-  CLoop* loop = new CLoop;
   for (int k = first; k < first + n;) {
     int last = k;
     if (merge)
       while (last + 1 < first + n && continues(last + 1)) ++last;
-    const int d = edges[k % n].second;
+    runs.emplace_back(k % n, last % n);
+    k = last + 1;
+  }
+}
+
+CLoop* CArrangement::MakeLoop(const CArrLoop& arrLoop) const {
+  std::vector<std::pair<int, int>> runs;
+  CurveRuns(arrLoop, runs);
+  const auto& edges = arrLoop.edges;
+  auto piece = [&](int k) -> const CArrPiece& { return m_pieces[m_edges[edges[k].first].piece]; };
+  CLoop* loop = new CLoop;
+  for (const auto& [k, last] : runs) {
+    const int d = edges[k].second;
     const CArrPiece& a = piece(k);
     const CArrPiece& b = piece(last);
     const CCurve2d& input = *m_inputs[a.input].curve;
@@ -42,7 +54,6 @@ CLoop* CArrangement::MakeLoop(const CArrLoop& arrLoop) const {
       if (d < 0) curve->Reverse();
     }
     loop->AddCurve(curve);
-    k = last + 1;
   }
   return loop;
 }

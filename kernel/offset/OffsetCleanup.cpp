@@ -26,70 +26,64 @@ std::vector<CoedgeIndexStru> Sources(const CRawOffsetLoop& loop) {
   return s;
 }
 
-// The raw curves in a uniform grid of their boxes, to find which raw curve a
-// piece of the cleaned region lies on.
-class CRawCurveGrid {
+// The input coedge of each curve of the result loops, from the sources the
+// arrangement tags its pieces with. A curve lies on the pieces of its first
+// edge; where several raw curves run together there, the one running the
+// curve's way wins, then one of an input coedge over a joining line.
+class CPieceSources {
  public:
-  CRawCurveGrid(const std::vector<CRawOffsetLoop>& loops, double tol) : m_tol(tol) {
-    for (size_t k = 0; k < loops.size(); ++k)
-      for (const CRawOffsetCurve& c : loops[k].raw.curves) {
-        m_curves.push_back({c.curve.get(), {c.source >= 0 ? loops[k].inputLoop : -1, c.source}});
-        m_box.Extend(c.curve->Box());
-      }
-    const int n = static_cast<int>(m_curves.size());
-    m_side = std::max(1, std::min(512, static_cast<int>(std::sqrt(static_cast<double>(n)))));
-    m_cellW = std::max(m_box.Width(), tol) / m_side;
-    m_cellH = std::max(m_box.Height(), tol) / m_side;
-    m_cells.assign(static_cast<size_t>(m_side) * m_side, {});
-    for (int i = 0; i < n; ++i) {
-      CBox2d b = m_curves[i].curve->Box();
-      b.Inflate(tol);
-      for (int y = Cell(b.min.y, m_box.min.y, m_cellH); y <= Cell(b.max.y, m_box.min.y, m_cellH); ++y)
-        for (int x = Cell(b.min.x, m_box.min.x, m_cellW); x <= Cell(b.max.x, m_box.min.x, m_cellW); ++x)
-          m_cells[static_cast<size_t>(y) * m_side + x].push_back(i);
-    }
+  CPieceSources(const CArrangement& arr, const std::vector<CRawOffsetLoop>& loops, int sign)
+      : m_arr(arr), m_loops(loops), m_sign(sign) {
+    const auto& pieces = arr.Pieces();
+    m_start.assign(arr.Edges().size() + 1, 0);
+    for (const CArrPiece& p : pieces) ++m_start[p.edge + 1];
+    for (size_t e = 0; e + 1 < m_start.size(); ++e) m_start[e + 1] += m_start[e];
+    m_pieces.resize(pieces.size());
+    std::vector<int> fill(m_start.begin(), m_start.end() - 1);
+    for (int i = 0; i < static_cast<int>(pieces.size()); ++i) m_pieces[fill[pieces[i].edge]++] = i;
   }
 
-  // The input coedge of the raw curve that the piece lies on and runs along;
-  // a raw curve of an input coedge wins over a joining line.
-  CoedgeIndexStru SourceOf(const CCurve2d& piece) const {
-    const double tm = 0.5 * (piece.StartT() + piece.EndT());
-    const CVec2d p = piece.GetPoint(tm);
-    const CVec2d dir = piece.GetFirstDer(tm);
-    const int x = Cell(p.x, m_box.min.x, m_cellW), y = Cell(p.y, m_box.min.y, m_cellH);
-    CoedgeIndexStru best;
-    double bestScore = INFINITY;
-    for (int i : m_cells[static_cast<size_t>(y) * m_side + x]) {
-      const CCurve2d& c = *m_curves[i].curve;
-      const double t = std::clamp(c.GetNearestT(p, m_tol), c.StartT(), c.EndT());
-      const double dist = c.GetPoint(t).Distance(p);
-      if (dist > 10 * m_tol) continue;
-      // Prefer a curve running the piece's way, then one of an input coedge.
-      const double score = dist + (c.GetFirstDer(t).Dot(dir) > 0 ? 0 : 100 * m_tol) +
-                           (m_curves[i].source.loop >= 0 ? 0 : 20 * m_tol);
-      if (score < bestScore) {
-        bestScore = score;
-        best = m_curves[i].source;
+  // Per curve of MakeLoop(loop), its input coedge, in the result's direction.
+  std::vector<CoedgeIndexStru> Of(const CArrLoop& loop) const {
+    std::vector<std::pair<int, int>> runs;
+    m_arr.CurveRuns(loop, runs);
+    std::vector<CoedgeIndexStru> sources;
+    for (const auto& run : runs) {
+      const auto [edge, dir] = loop.edges[run.first];
+      const int representative = m_arr.Edges()[edge].piece;
+      CoedgeIndexStru best;
+      int bestRank = -1;
+      for (int k = m_start[edge]; k < m_start[edge + 1]; ++k) {
+        const CArrPiece& piece = m_arr.Pieces()[m_pieces[k]];
+        const CoedgeIndexStru source = RawSource(m_arr.Source(piece.input));
+        const bool along = (piece.reversed ? -dir : dir) * m_sign > 0;
+        const int rank = 4 * along + 2 * (source.loop >= 0) + (m_pieces[k] == representative);
+        if (rank > bestRank) {
+          bestRank = rank;
+          best = source;
+        }
       }
+      sources.push_back(best);
     }
-    return best;
+    return sources;
   }
 
  private:
-  struct Item {
-    const CCurve2d* curve;
-    CoedgeIndexStru source;
-  };
-  int Cell(double v, double lo, double w) const {
-    return std::clamp(static_cast<int>(std::floor((v - lo) / w)), 0, m_side - 1);
+  // The input coedge of a raw curve the arrangement took in (none for a
+  // joining line, or a line the arrangement added to close a gap).
+  CoedgeIndexStru RawSource(const CArrSource& s) const {
+    if (s.loop < 0 || s.coedge < 0) return {};
+    const CRawOffsetLoop& loop = m_loops[s.loop];
+    const int source = loop.raw.curves[s.coedge].source;
+    return source >= 0 ? CoedgeIndexStru{loop.inputLoop, source} : CoedgeIndexStru{};
   }
 
-  double m_tol;
-  std::vector<Item> m_curves;
-  CBox2d m_box;
-  int m_side = 1;
-  double m_cellW = 1, m_cellH = 1;
-  std::vector<std::vector<int>> m_cells;
+  const CArrangement& m_arr;
+  const std::vector<CRawOffsetLoop>& m_loops;
+  int m_sign;
+  // Pieces of edge e: m_pieces[m_start[e] .. m_start[e + 1]).
+  std::vector<int> m_start;
+  std::vector<int> m_pieces;
 };
 
 // The region where the raw loops wind the way sign says, from the arrangement.
@@ -109,30 +103,29 @@ CPolygon* CleanUp(const std::vector<CRawOffsetLoop>& loops, const std::vector<CR
   arr.Select([sign](const int* w) { return w[0] * sign > 0; });
   std::vector<CArrLoop> linked;
   arr.Link(linked);
-  CRefPtr<CPolygon> assembled(arr.AssembleRegion(linked));
-  if (!assembled) return nullptr;
+  std::vector<CArrFace> faces;
+  arr.AssembleFaces(linked, faces);
+  const CPieceSources pieceSources(arr, loops, sign);
   CRefPtr<CPolygon> region(new CPolygon);
-  for (int l = 0; l < assembled->LoopCount(); ++l) {
-    CLoop* loop = assembled->GetLoop(l);
-    const bool outer = loop->Area() > 0;
+  auto add = [&](CLoop* loop, int index) {
+    std::vector<CoedgeIndexStru> s = pieceSources.Of(linked[index]);
     // The finer snapping leaves pieces between crossings closer than
     // g_DistEpsilon, which no region may hold.
-    if (DropShortCurves(*loop, nullptr) && std::fabs(loop->Area()) > 0.5 * tol * loop->Length()) {
-      if (outer || region->LoopCount() > 0) region->AddLoop(loop);
-    } else if (outer) {
-      // A thin outer loop goes with its holes.
-      while (l + 1 < assembled->LoopCount() && assembled->GetLoop(l + 1)->Area() < 0) ++l;
+    if (!DropShortCurves(*loop, &s) || !(std::fabs(loop->Area()) > 0.5 * tol * loop->Length())) return false;
+    if (sign < 0) {
+      loop->Reverse();
+      std::reverse(s.begin(), s.end());
     }
+    region->AddLoop(loop);
+    sources.push_back(std::move(s));
+    return true;
+  };
+  for (const CArrFace& face : faces) {
+    // A thin outer loop goes with its holes.
+    if (!add(face.outer.get(), face.outerIndex)) continue;
+    for (size_t h = 0; h < face.holes.size(); ++h) add(face.holes[h].get(), face.holeIndices[h]);
   }
   if (region->LoopCount() == 0) return nullptr;
-  const CRawCurveGrid grid(loops, arr.Tolerance());
-  for (int l = 0; l < region->LoopCount(); ++l) {
-    CLoop* loop = region->GetLoop(l);
-    if (sign < 0) loop->Reverse();
-    std::vector<CoedgeIndexStru> s;
-    for (int c = 0; c < loop->CoedgeCount(); ++c) s.push_back(grid.SourceOf(*loop->GetCurve(c)));
-    sources.push_back(std::move(s));
-  }
   return region.release();
 }
 
