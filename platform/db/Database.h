@@ -39,6 +39,12 @@ class CDatabase {
 
   const QString& GetPath() const { return m_path; }
 
+  // SQLite's message for the latest call on this file: read right after a
+  // call that gave false or null, it says why its statement failed ("not an
+  // error" once a later call succeeded). Refusals decided before any SQL
+  // runs (an unknown name, no open transaction) leave it as it was.
+  QString lastError() const;
+
   // The table of that name (compared as SQLite compares names), owned by the
   // database; null when there is none. The database's own tables and
   // SQLite's internal ones are not handed out.
@@ -92,7 +98,6 @@ class CDatabase {
   bool hasOwnLayout() const;
   bool createOwnTables();
   bool loadIncludes();
-  QString lastError() const;
 
   sqlite3* m_db;
   QString m_path;

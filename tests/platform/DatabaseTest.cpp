@@ -188,6 +188,19 @@ TEST_F(DatabaseTest, TablesWithAwkwardNamesWorkThroughout) {
   EXPECT_EQ(db->GetTable(name)->FieldNames(), QStringList({"a\"b", "select"}));
 }
 
+TEST_F(DatabaseTest, LastErrorSaysWhyAStatementFailed) {
+  rawExec(path("strict.db"), "CREATE TABLE Rules (Name TEXT NOT NULL, Level INTEGER)");
+  auto db = CDatabase::Open(path("strict.db"));
+  ASSERT_TRUE(db);
+  CDBTable* rules = db->GetTable("Rules");
+  ASSERT_TRUE(rules);
+  EXPECT_FALSE(rules->AddRecord({{"Level", 3}}));
+  EXPECT_TRUE(db->lastError().contains(QLatin1String("NOT NULL constraint failed: Rules.Name")))
+      << db->lastError().toStdString();
+  EXPECT_TRUE(rules->AddRecord({{"Name", "walls"}, {"Level", 3}}));
+  EXPECT_EQ(db->lastError(), QStringLiteral("not an error"));
+}
+
 TEST_F(DatabaseTest, CompilerIncludesPersistWithTheirCode) {
   {
     auto db = CDatabase::Open(path("p.db"), CDatabase::OpenOrCreate);
