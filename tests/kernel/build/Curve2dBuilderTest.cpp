@@ -122,6 +122,8 @@ struct CutCase {
   double from, length;
 };
 
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
+
 class CutTable : public ::testing::TestWithParam<CutCase> {};
 
 TEST_P(CutTable, PieceLiesOnTheCurveAroundTheParameter) {

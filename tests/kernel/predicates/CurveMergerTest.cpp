@@ -50,6 +50,8 @@ struct MergeCase {
   double length;
 };
 
+void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.name; }
+
 class MergeTable : public ::testing::TestWithParam<MergeCase> {};
 
 TEST_P(MergeTable, MergedCurveCoversBothPiecesInTheFirstOnesDirection) {
