@@ -106,7 +106,7 @@ CBody* GArchiBodyBuilder::EarthworkSlope(const CCoord3d& frame, const CPolygon* 
 
   CCoord3d raised = unit;
   raised.O = unit.O + unit.Z * height;
-  const TopoDS_Shape shape = Guarded([&] {
+  const TopoDS_Shape shape = Guarded("GArchiBodyBuilder::EarthworkSlope", [&] {
     const Handle(Geom_Plane) floorPlane = FramePlane(unit), topPlane = FramePlane(raised);
     if (floorPlane.IsNull() || topPlane.IsNull()) return TopoDS_Shape();
     std::vector<TopoDS_Face> faces = PolygonFaces(*polygon, floorPlane, m_check);

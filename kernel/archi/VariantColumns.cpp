@@ -87,7 +87,7 @@ CBody* GArchiBodyBuilder::VariantEllipseColumn(const CCoord3d& frame, double bot
   if (!UnitFrame(frame, unit) || !AllFinite({bottomMajor, bottomMinor, topMajor, topMinor, height})) return nullptr;
   for (double v : {bottomMajor, bottomMinor, topMajor, topMinor, height})
     if (!Positive(v)) return nullptr;
-  const TopoDS_Shape shape = Guarded([&] {
+  const TopoDS_Shape shape = Guarded("GArchiBodyBuilder::VariantEllipseColumn", [&] {
     BRepOffsetAPI_ThruSections loft(true, true);
     loft.AddWire(EllipseWire(unit, bottomMajor, bottomMinor));
     loft.AddWire(EllipseWire(Raised(unit, height), topMajor, topMinor));

@@ -81,7 +81,7 @@ CBody* GArchiBodyBuilder::WallBody(const CCurve2d* axis, double leftWidth, doubl
   if (axis->IsClosed() && !level) return nullptr;
   const int kind = axis->Type();
   if (upright && level && (kind == CCurve2d::kLine || kind == CCurve2d::kArc)) {
-    return Guarded([&]() -> CBody* {
+    return Guarded("GArchiBodyBuilder::WallBody", [&]() -> CBody* {
       std::unique_ptr<CPolygon> band(PlanBand(*axis, leftWidth, thickness));
       if (!band) return nullptr;
       CCoord3d frame;
@@ -118,7 +118,7 @@ CBody* GArchiBodyBuilder::WallBody(const CCurve2d* axis, double leftWidth, doubl
   const auto outerTop = edgePoint(leftWidth, startTop, endTop);
   const auto innerBottom = edgePoint(inner, startBottom, endBottom);
   const auto innerTop = edgePoint(inner, startTop, endTop);
-  const TopoDS_Shape shape = Guarded([&] {
+  const TopoDS_Shape shape = Guarded("GArchiBodyBuilder::WallBody", [&] {
     const Handle(Geom_Curve) ob = SampledCurve(outerBottom, straight, intervals);
     const Handle(Geom_Curve) ot = SampledCurve(outerTop, straight, intervals);
     const Handle(Geom_Curve) ib = SampledCurve(innerBottom, straight, intervals);

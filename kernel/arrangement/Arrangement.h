@@ -86,7 +86,7 @@ struct CArrFace {
 //   CArrangement arr(tolerance);
 //   arr.AddPolygon(a, 0); arr.AddPolygon(b, 1);        // gather
 //   arr.FindCrossings();                                // crossings and overlaps
-//   if (!arr.SplitAndSnap()) fail;                      // pieces, vertices, edges
+//   if (!arr.SplitAndSnap("Op")) fail;                  // pieces, vertices, edges
 //   arr.Classify();                                     // winding numbers of the edges
 //   arr.Select([](const int* w) { return w[0] > 0; });  // keep where inside flips
 //   std::vector<CArrLoop> loops; arr.Link(loops);       // closed chains
@@ -118,8 +118,10 @@ class CArrangement {
 
   // Step 3. Splits the curves at their contacts, merges points within the
   // tolerance into vertices, and gathers coincident pieces into edges. False
-  // when the input is not finite or too large for the tolerance.
-  bool SplitAndSnap();
+  // when the input is not finite or too large for the tolerance, which is
+  // reported as a failure of operation (the caller's name; null when the
+  // caller reports it).
+  bool SplitAndSnap(const char* operation);
 
   // Step 4. Winding numbers of both operands on both sides of every edge:
   // one ray per connected chain, then carried across vertices.

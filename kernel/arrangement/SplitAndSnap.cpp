@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kora/arrangement/Arrangement.h"
+#include "kora/core/detail/ReportError.h"
 
 namespace kora {
 
@@ -37,10 +38,13 @@ struct Cell {
 
 }  // namespace
 
-bool CArrangement::SplitAndSnap() {
+bool CArrangement::SplitAndSnap(const char* operation) {
   if (m_splits.empty() && !m_inputs.empty()) FindCrossings();
   for (const CVec2d& p : m_points)
-    if (!p.IsFinite() || std::fabs(p.x) > 1e15 * m_tol || std::fabs(p.y) > 1e15 * m_tol) return false;
+    if (!p.IsFinite() || std::fabs(p.x) > 1e15 * m_tol || std::fabs(p.y) > 1e15 * m_tol) {
+      if (operation) ReportError(operation, "input not finite or too large for the distance epsilon %g", m_tol);
+      return false;
+    }
   SnapPoints();
   MakePieces();
   MakeEdges();

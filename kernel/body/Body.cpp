@@ -31,7 +31,7 @@ CBody::CBody(const CBody& other) : CGeometry(other), m_shape(std::make_unique<CB
   // A deep copy, so that meshing or editing one body never shows in the other.
   const TopoDS_Shape& source = other.m_shape->shape;
   if (source.IsNull()) return;
-  m_shape->shape = Guarded([&] { return BRepBuilderAPI_Copy(source, true, false).Shape(); });
+  m_shape->shape = Guarded("CBody::CBody", [&] { return BRepBuilderAPI_Copy(source, true, false).Shape(); });
 }
 
 CBody::~CBody() = default;
@@ -50,7 +50,7 @@ bool CBody::Transform(const CMatrix4<double>& m) {
   const bool similar = ToTrsf(m, trsf);
   if (!similar && !ToGTrsf(m, gtrsf)) return false;
   if (!shape.IsNull()) {
-    const TopoDS_Shape moved = Guarded([&] {
+    const TopoDS_Shape moved = Guarded("CBody::Transform", [&] {
       if (similar) return BRepBuilderAPI_Transform(shape, trsf, true).Shape();
       return BRepBuilderAPI_GTransform(shape, gtrsf, true).Shape();
     });
@@ -62,7 +62,7 @@ bool CBody::Transform(const CMatrix4<double>& m) {
 }
 
 CBox3d CBody::Box() const {
-  return Guarded([&] { return ShapeBox(m_shape->shape); });
+  return Guarded("CBody::Box", [&] { return ShapeBox(m_shape->shape); });
 }
 
 bool CBody::IsEmpty() const { return !HasFaces(m_shape->shape); }
@@ -113,7 +113,7 @@ bool CBody::IsValid(int checkMask, std::ostream* report) const {
     valid = false;
     if (report) *report << what << '\n';
   };
-  const bool ok = Guarded([&] {
+  const bool ok = Guarded("CBody::IsValid", [&] {
     if ((checkMask & kCheckNotEmpty) && !HasFaces(shape)) fail("the body has no face");
     if (shape.IsNull()) return true;
     if ((checkMask & kCheckWires) && !AllWiresClosed(shape)) fail("a wire is open");
@@ -130,11 +130,11 @@ bool CBody::IsValid(int checkMask, std::ostream* report) const {
 }
 
 double CBody::Volume() const {
-  return Guarded([&] { return ShapeVolume(m_shape->shape); });
+  return Guarded("CBody::Volume", [&] { return ShapeVolume(m_shape->shape); });
 }
 
 double CBody::SurfaceArea() const {
-  return Guarded([&] {
+  return Guarded("CBody::SurfaceArea", [&] {
     if (m_shape->shape.IsNull()) return 0.0;
     GProp_GProps props;
     BRepGProp::SurfaceProperties(m_shape->shape, props);
@@ -160,7 +160,7 @@ bool CBody::MergeFaces(double tolerance, double angleTolerance, CTopoTrack* trac
   if (shape.IsNull() || !(tolerance >= 0) || !(angleTolerance >= 0) || !std::isfinite(tolerance) ||
       !std::isfinite(angleTolerance))
     return false;
-  return Guarded([&] {
+  return Guarded("CBody::MergeFaces", [&] {
     ShapeUpgrade_UnifySameDomain unify(shape, true, true, false);
     unify.SetLinearTolerance(tolerance);
     unify.SetAngularTolerance(angleTolerance);

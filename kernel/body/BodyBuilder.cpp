@@ -28,65 +28,81 @@
 
 namespace kora {
 
+namespace {
+const char* const kUnusableFrame = "no frame for the axis";
+}  // namespace
+
 GBodyBuilder::GBodyBuilder(bool checkInput, bool checkResult) : m_checkInput(checkInput), m_checkResult(checkResult) {}
 
-CBody* GBodyBuilder::Checked(CBody* body) const {
-  if (body && (body->IsEmpty() || (m_checkResult && !body->IsValid(CBody::kStructuralCheck)))) {
-    delete body;
-    return nullptr;
-  }
-  return body;
+CBody* GBodyBuilder::Checked(const char* name, CBody* body, bool fullCheck) const {
+  if (!body) return nullptr;
+  const char* failed = nullptr;
+  if (fullCheck && !body->IsValid(CBody::kFullCheck))
+    failed = "the result fails the full check";
+  else if (body->IsEmpty())
+    failed = "the result is empty";
+  else if (m_checkResult && !body->IsValid(CBody::kStructuralCheck))
+    failed = "the result fails the structural check";
+  if (!failed) return body;
+  ReportError(name, "%s", failed);
+  delete body;
+  return nullptr;
 }
 
 CBody* GBodyBuilder::ExtrudePlanarFace(const CFace* face, const CVec3d& direction, double distance) const {
-  if (!face || !face->IsPlane() || !IsUsableDirection(direction) || !std::isfinite(distance) ||
-      !(std::fabs(distance) > g_DistEpsilon) || std::fabs(distance) > kMaxCoordinate)
-    return nullptr;
+  const char* const name = "GBodyBuilder::ExtrudePlanarFace";
+  if (!face || !face->IsPlane()) return Failed(name, "face missing or not planar", nullptr);
+  if (!IsUsableDirection(direction) || !std::isfinite(distance) || !(std::fabs(distance) > g_DistEpsilon) ||
+      std::fabs(distance) > kMaxCoordinate)
+    return Failed(name, "direction or distance unusable", nullptr);
   const CVec3d vector = direction.Normalized() * distance;
   // A vector in the face's plane gives a "valid" solid without volume.
-  if (std::fabs(vector.Normalized().Dot(face->Normal())) < std::sin(g_AngleEpsilon)) return nullptr;
-  const TopoDS_Shape shape = Guarded([&] {
+  if (std::fabs(vector.Normalized().Dot(face->Normal())) < std::sin(g_AngleEpsilon))
+    return Failed(name, "direction in the face's plane", nullptr);
+  const TopoDS_Shape shape = Guarded(name, [&] {
     BRepPrimAPI_MakePrism prism(CFaceAccess::Get(*face), ToVec(vector), true);
     return prism.IsDone() ? prism.Shape() : TopoDS_Shape();
   });
-  return Checked(NewBrepBody(shape));
+  return Checked(name, NewBrepBody(shape));
 }
 
 CBody* GBodyBuilder::SphereBody(const CVec3d& centre, const CVec3d& axis, double radius) const {
   // Open CASCADE makes a "valid" solid of a zero radius.
+  const char* const name = "GBodyBuilder::SphereBody";
   if (!IsUsablePoint(centre) || !IsUsableDirection(axis) || !(radius > g_DistEpsilon) || radius > kMaxCoordinate)
-    return nullptr;
+    return Failed(name, "centre, axis or radius unusable", nullptr);
   const CCoord3d frame = CCoord3d::FromNormal(centre, axis);
   gp_Ax2 ax;
-  if (!ToAx2(frame, ax)) return nullptr;
-  const TopoDS_Shape shape = Guarded([&] { return BRepPrimAPI_MakeSphere(ax, radius).Shape(); });
+  if (!ToAx2(frame, ax)) return Failed(name, kUnusableFrame, nullptr);
+  const TopoDS_Shape shape = Guarded(name, [&] { return BRepPrimAPI_MakeSphere(ax, radius).Shape(); });
   if (shape.IsNull()) return nullptr;
   auto* body = new CPrimitiveBody(CPrimitiveBody::kSphere, frame, radius, 0, 0);
   CBodyAccess::Set(*body, shape);
-  return Checked(body);
+  return Checked(name, body);
 }
 
 CBody* GBodyBuilder::ConeBody(const CVec3d& baseCentre, const CVec3d& topCentre, double radius,
                               double topRadius) const {
+  const char* const name = "GBodyBuilder::ConeBody";
   if (!IsUsablePoint(baseCentre) || !IsUsablePoint(topCentre) || !(radius > g_DistEpsilon) ||
       radius > kMaxCoordinate || !(topRadius >= 0) || topRadius > kMaxCoordinate)
-    return nullptr;
+    return Failed(name, "centres or radii unusable", nullptr);
   const CVec3d axis = topCentre - baseCentre;
   const double height = axis.Length();
-  if (!(height > g_DistEpsilon)) return nullptr;
+  if (!(height > g_DistEpsilon)) return Failed(name, "height no more than g_DistEpsilon", nullptr);
   const CCoord3d frame = CCoord3d::FromNormal(baseCentre, axis);
   gp_Ax2 ax;
-  if (!ToAx2(frame, ax)) return nullptr;
+  if (!ToAx2(frame, ax)) return Failed(name, kUnusableFrame, nullptr);
   // A top radius equal to the base radius is a cylinder, which the cone
   // maker refuses; nudging it would be wrong, so make it a cone of equal radii.
-  const TopoDS_Shape shape = Guarded([&] {
+  const TopoDS_Shape shape = Guarded(name, [&] {
     if (std::fabs(topRadius - radius) <= g_DistEpsilon) return BRepPrimAPI_MakeCylinder(ax, radius, height).Shape();
     return BRepPrimAPI_MakeCone(ax, radius, topRadius, height).Shape();
   });
   if (shape.IsNull()) return nullptr;
   auto* body = new CPrimitiveBody(CPrimitiveBody::kCone, frame, radius, topRadius, height);
   CBodyAccess::Set(*body, shape);
-  return Checked(body);
+  return Checked(name, body);
 }
 
 CBody* GBodyBuilder::SplitPositiveBody(const CBody* body, const CVec3d& point, const CVec3d& normal) const {
@@ -98,15 +114,18 @@ CBody* GBodyBuilder::SplitNegativeBody(const CBody* body, const CVec3d& point, c
 }
 
 CBody* GBodyBuilder::Split(const CBody* body, const CVec3d& point, const CVec3d& normal, bool positive) const {
-  if (!body || !IsUsablePoint(point) || !IsUsableDirection(normal)) return nullptr;
-  if (m_checkInput && !body->IsValid(CBody::kStructuralCheck)) return nullptr;
+  const char* const name = positive ? "GBodyBuilder::SplitPositiveBody" : "GBodyBuilder::SplitNegativeBody";
+  if (!body) return Failed(name, "null body", nullptr);
+  if (!IsUsablePoint(point) || !IsUsableDirection(normal)) return Failed(name, "plane unusable", nullptr);
+  if (m_checkInput && !body->IsValid(CBody::kStructuralCheck))
+    return Failed(name, "the body fails the structural check", nullptr);
   const TopoDS_Shape& shape = CBodyAccess::Get(*body);
-  if (shape.IsNull()) return nullptr;
+  if (shape.IsNull()) return Failed(name, "the body has no shape", nullptr);
   const CVec3d n = normal.Normalized();
   // Splitting by an infinite plane face and sorting the pieces by their
   // centroids is reliable; a half-space Common silently loses the result
   // when the plane touches a curved face.
-  const TopoDS_Shape kept = Guarded([&] {
+  const TopoDS_Shape kept = Guarded(name, [&] {
     const gp_Pln plane(ToPnt(point), gp_Dir(ToVec(n)));
     BRepAlgoAPI_Splitter splitter;
     TopTools_ListOfShape arguments, tools;
@@ -116,7 +135,8 @@ CBody* GBodyBuilder::Split(const CBody* body, const CVec3d& point, const CVec3d&
     splitter.SetTools(tools);
     splitter.SetNonDestructive(true);
     splitter.Build();
-    if (!splitter.IsDone() || splitter.HasErrors()) return TopoDS_Shape();
+    if (!splitter.IsDone() || splitter.HasErrors())
+      return Failed(name, "the Open CASCADE split did not finish", TopoDS_Shape());
     BRep_Builder builder;
     TopoDS_Compound compound;
     builder.MakeCompound(compound);
@@ -131,6 +151,7 @@ CBody* GBodyBuilder::Split(const CBody* body, const CVec3d& point, const CVec3d&
   if (kept.IsNull()) return nullptr;
   CBody* result = NewBrepBody(kept);
   if (m_checkResult && !result->IsEmpty() && !result->IsValid(CBody::kStructuralCheck)) {
+    ReportError(name, "the result fails the structural check");
     delete result;
     return nullptr;
   }
@@ -150,7 +171,7 @@ int GBodyBuilder::DecomposedIntoConnectedBodys(const CBody* body, std::vector<CR
 int GBodyBuilder::GetPointBodyPosition(const CVec3d& point, const CBody* body, double tolerance) const {
   if (!body || body->IsEmpty() || !IsUsablePoint(point)) return 0;
   const double tol = tolerance > 0 && std::isfinite(tolerance) ? tolerance : g_DistEpsilon;
-  return Guarded([&] {
+  return Guarded("GBodyBuilder::GetPointBodyPosition", [&] {
     bool inside = false;
     bool any = false;
     for (TopExp_Explorer it(CBodyAccess::Get(*body), TopAbs_SOLID); it.More(); it.Next()) {

@@ -111,7 +111,10 @@ class GBodyBuilder {
   int GetPointBodyPosition(const CVec3d& point, const CBody* body, double tolerance = g_DistEpsilon) const;
 
  private:
-  CBody* Checked(CBody* body) const;
+  // The body, or null (reported as a failure of name) when it is empty or,
+  // with the result check on, invalid; fullCheck refuses a body that fails
+  // the full check whatever the flags.
+  CBody* Checked(const char* name, CBody* body, bool fullCheck = false) const;
   CBody* Split(const CBody* body, const CVec3d& point, const CVec3d& normal, bool positive) const;
 
   bool m_checkInput;

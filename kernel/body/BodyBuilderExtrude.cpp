@@ -18,20 +18,26 @@ namespace kora {
 CBody* GBodyBuilder::ExtrudeBody(const CCoord3d& frame, CPolygon* polygon, const CVec3d& direction, double distance,
                                  CTopoTrack* track) const {
   if (track) track->Clear();
-  if (!polygon || !IsUsableDirection(direction) || !std::isfinite(distance)) return nullptr;
+  const char* const name = "GBodyBuilder::ExtrudeBody";
+  if (!polygon) return Failed(name, "null polygon", nullptr);
+  if (!IsUsableDirection(direction) || !std::isfinite(distance))
+    return Failed(name, "direction or distance unusable", nullptr);
   const CVec3d vector = distance < 0 ? -direction : direction;
   auto* body = new CExtrudedBody(frame, polygon, vector, std::fabs(distance), true, m_checkInput);
-  return Checked(body);
+  return Checked(name, body);
 }
 
 CBody* GBodyBuilder::FilletBody(const CCoord3d& bottomFrame, CPolygon* bottom, const CCoord3d& topFrame,
                                 CPolygon* top) const {
-  if (!bottom || !top || bottom->LoopCount() != 1 || top->LoopCount() != 1) return nullptr;
+  const char* const name = "GBodyBuilder::FilletBody";
+  if (!bottom || !top || bottom->LoopCount() != 1 || top->LoopCount() != 1)
+    return Failed(name, "a section missing or not of one loop", nullptr);
   const unsigned checks = m_checkInput ? CPolygon::kStandardChecks : CPolygon::kCheckClosed | CPolygon::kCheckConnected;
-  if (!bottom->IsValid(checks) || !top->IsValid(checks)) return nullptr;
-  if (bottom->GetLoop(0)->CoedgeCount() != top->GetLoop(0)->CoedgeCount()) return nullptr;
+  if (!bottom->IsValid(checks) || !top->IsValid(checks)) return Failed(name, "a section fails its checks", nullptr);
+  if (bottom->GetLoop(0)->CoedgeCount() != top->GetLoop(0)->CoedgeCount())
+    return Failed(name, "sections of different coedge counts", nullptr);
   const Handle(Geom_Plane) bottomPlane = FramePlane(bottomFrame), topPlane = FramePlane(topFrame);
-  if (bottomPlane.IsNull() || topPlane.IsNull()) return nullptr;
+  if (bottomPlane.IsNull() || topPlane.IsNull()) return Failed(name, "a frame unusable", nullptr);
   // Each section must lie wholly on one side of the other's plane, or the
   // ruled faces cross (which the validity analysis does not see).
   auto oneSide = [](const CPolygon& section, const CCoord3d& frame, const CCoord3d& other) {
@@ -46,8 +52,9 @@ CBody* GBodyBuilder::FilletBody(const CCoord3d& bottomFrame, CPolygon* bottom, c
     }
     return true;
   };
-  if (!oneSide(*top, topFrame, bottomFrame) || !oneSide(*bottom, bottomFrame, topFrame)) return nullptr;
-  const TopoDS_Shape shape = Guarded([&] {
+  if (!oneSide(*top, topFrame, bottomFrame) || !oneSide(*bottom, bottomFrame, topFrame))
+    return Failed(name, "a section reaches across the other's plane", nullptr);
+  const TopoDS_Shape shape = Guarded(name, [&] {
     TopoDS_Wire lower = ChainWire(*bottom->GetLoop(0), bottomPlane);
     TopoDS_Wire upper = ChainWire(*top->GetLoop(0), topPlane);
     if (lower.IsNull() || upper.IsNull()) return TopoDS_Shape();
@@ -57,26 +64,23 @@ CBody* GBodyBuilder::FilletBody(const CCoord3d& bottomFrame, CPolygon* bottom, c
     loft.AddWire(lower);
     loft.AddWire(upper);
     loft.Build();
-    if (!loft.IsDone()) return TopoDS_Shape();
+    if (!loft.IsDone()) return Failed(name, "the Open CASCADE loft did not finish", TopoDS_Shape());
     TopoDS_Shape solid = loft.Shape();
     if (ShapeVolume(solid) < 0) solid.Reverse();
     return solid;
   });
-  CBody* body = NewBrepBody(shape);
   // A loft whose faces cross is reported as done; refuse it whatever the flags.
-  if (body && !body->IsValid(CBody::kFullCheck)) {
-    delete body;
-    return nullptr;
-  }
-  return Checked(body);
+  return Checked(name, NewBrepBody(shape), true);
 }
 
 CBody* GBodyBuilder::SplitPositiveBody(const CBody* body, const CPlane& plane) const {
-  return plane.IsValid() ? Split(body, plane.Pos(), plane.GetNormal(), true) : nullptr;
+  return plane.IsValid() ? Split(body, plane.Pos(), plane.GetNormal(), true)
+                         : Failed("GBodyBuilder::SplitPositiveBody", "invalid plane", nullptr);
 }
 
 CBody* GBodyBuilder::SplitNegativeBody(const CBody* body, const CPlane& plane) const {
-  return plane.IsValid() ? Split(body, plane.Pos(), plane.GetNormal(), false) : nullptr;
+  return plane.IsValid() ? Split(body, plane.Pos(), plane.GetNormal(), false)
+                         : Failed("GBodyBuilder::SplitNegativeBody", "invalid plane", nullptr);
 }
 
 }  // namespace kora

@@ -172,20 +172,25 @@ TopoDS_Wire SpiralSpine(const CCoord3d& frame, double r0, double r1, double angl
   return BRepBuilderAPI_MakeWire(edge).Wire();
 }
 
+const char* const kUnusableSection = "section missing, empty or failing its checks";
+
 }  // namespace
 
 CBody* GBodyBuilder::SweepBody(CPolygon* section, const std::vector<CCurve3d*>& path, const CVec3d& up, int sweepType,
                                CTopoTrack* track) const {
   if (track) track->Clear();
-  if (!UsableSection(section, m_checkInput) || !IsUsableDirection(up) || (sweepType != 0 && sweepType != 1))
-    return nullptr;
-  const TopoDS_Shape shape = Guarded([&] {
-    if (!ClearsArcCentres(*section, path, up)) return TopoDS_Shape();
+  const char* const name = "GBodyBuilder::SweepBody";
+  if (!UsableSection(section, m_checkInput)) return Failed(name, kUnusableSection, nullptr);
+  if (!IsUsableDirection(up)) return Failed(name, "up direction unusable", nullptr);
+  if (sweepType != 0 && sweepType != 1) return Failed(name, "unknown sweep type", nullptr);
+  const TopoDS_Shape shape = Guarded(name, [&] {
+    if (!ClearsArcCentres(*section, path, up))
+      return Failed(name, "the section reaches past the centre of a path arc", TopoDS_Shape());
     const CPathWire spine = PathWire(path);
-    if (spine.wire.IsNull()) return TopoDS_Shape();
+    if (spine.wire.IsNull()) return Failed(name, "the path is not one chain of sound curves", TopoDS_Shape());
     const CVec3d u = up.Normalized();
     CVec3d x = u.Cross(spine.startTangent);
-    if (x.Normalize() < std::sin(g_AngleEpsilon)) return TopoDS_Shape();
+    if (x.Normalize() < std::sin(g_AngleEpsilon)) return Failed(name, "the path starts along up", TopoDS_Shape());
     CCoord3d frame;
     frame.O = spine.start;
     frame.X = x;
@@ -218,32 +223,29 @@ CBody* GBodyBuilder::SweepBody(CPolygon* section, const std::vector<CCurve3d*>& 
     mode.mitred = spine.kinked;
     return SweepSection(*section, plane, spine.wire, mode);
   });
-  CBody* body = NewBrepBody(shape);
-  if (body && !body->IsValid(CBody::kFullCheck)) {
-    delete body;
-    return nullptr;
-  }
-  return Checked(body);
+  return Checked(name, NewBrepBody(shape), true);
 }
 
 CBody* GBodyBuilder::SpiralBody(CPolygon* section, const CCoord3d& frame, double r0, double r1, double sweepAngle,
                                 double rise, bool reversed, CTopoTrack* track) const {
   if (track) track->Clear();
-  if (!UsableSection(section, m_checkInput) || !IsOrthonormalFrame(frame)) return nullptr;
+  const char* const name = "GBodyBuilder::SpiralBody";
+  if (!UsableSection(section, m_checkInput)) return Failed(name, kUnusableSection, nullptr);
+  if (!IsOrthonormalFrame(frame)) return Failed(name, "frame not orthonormal", nullptr);
   for (double v : {r0, r1, sweepAngle, rise})
-    if (!std::isfinite(v) || std::fabs(v) > kMaxCoordinate) return nullptr;
-  if (!(sweepAngle > 0) || r0 < 0 || r1 < 0) return nullptr;
+    if (!std::isfinite(v) || std::fabs(v) > kMaxCoordinate) return Failed(name, "a size not finite or huge", nullptr);
+  if (!(sweepAngle > 0) || r0 < 0 || r1 < 0) return Failed(name, "sweep angle or a radius not positive", nullptr);
   const CBox2d box = section->Box();
-  if (!(std::min(r0, r1) + box.min.x > g_DistEpsilon)) return nullptr;
+  if (!(std::min(r0, r1) + box.min.x > g_DistEpsilon)) return Failed(name, "the section reaches the axis", nullptr);
   // Turns past a full one must clear each other: the section stays below the pitch.
   if (sweepAngle > kTwoPi - g_AngleEpsilon && !(std::fabs(rise) * kTwoPi / sweepAngle > box.max.y - box.min.y))
-    return nullptr;
+    return Failed(name, "the turns overlap: the section is taller than the pitch", nullptr);
   CCoord3d axes;
   axes.O = frame.O;
   axes.X = frame.X.Normalized();
   axes.Y = frame.Y.Normalized();
   axes.Z = frame.Z.Normalized();
-  const TopoDS_Shape shape = Guarded([&] {
+  const TopoDS_Shape shape = Guarded(name, [&] {
     const double sign = reversed ? -1 : 1;
     const TopoDS_Wire spine = SpiralSpine(axes, r0, r1, sweepAngle, rise, sign);
     if (spine.IsNull()) return TopoDS_Shape();
@@ -256,12 +258,7 @@ CBody* GBodyBuilder::SpiralBody(CPolygon* section, const CCoord3d& frame, double
     mode.up = gp_Dir(ToVec(axes.Z));
     return SweepSection(*section, FramePlane(sectionFrame), spine, mode);
   });
-  CBody* body = NewBrepBody(shape);
-  if (body && !body->IsValid(CBody::kFullCheck)) {
-    delete body;
-    return nullptr;
-  }
-  return Checked(body);
+  return Checked(name, NewBrepBody(shape), true);
 }
 
 }  // namespace kora

@@ -54,7 +54,7 @@ bool WriteStep(const std::vector<const CBody*>& bodies, const std::string& path)
   if (bodies.empty() || path.empty()) return false;
   for (const CBody* body : bodies)
     if (!body || body->IsEmpty()) return false;
-  return Guarded([&] {
+  return Guarded("WriteStep", [&] {
     CQuietMessenger quiet;
     STEPControl_Writer writer;
     Interface_Static::SetCVal("write.step.unit", "MM");
@@ -66,7 +66,7 @@ bool WriteStep(const std::vector<const CBody*>& bodies, const std::string& path)
 
 bool WriteStl(const CBody* body, const CMeshParameter& mesh, const std::string& path) {
   if (!body || body->IsEmpty() || path.empty()) return false;
-  return Guarded([&] {
+  return Guarded("WriteStl", [&] {
     // Mesh a copy, so that the body carries no triangulation.
     const TopoDS_Shape shape = BRepBuilderAPI_Copy(CBodyAccess::Get(*body), true, false).Shape();
     CMeshSettings request;

@@ -86,14 +86,25 @@ std::vector<CTopoTrack::Origin> TraceFaces(BRepAlgoAPI_BooleanOperation& op, con
 }  // namespace
 
 CBody* CBooleanOperate::Run(Op op, const CBody* a, const CBody* b, CTopoTrack* track) const {
-  if (!a || !b) return nullptr;
-  if (m_checkOperands && (!a->IsValid(CBody::kStructuralCheck) || !b->IsValid(CBody::kStructuralCheck)))
+  const char* const name = op == Op::kUnite      ? "CBooleanOperate::Unite"
+                           : op == Op::kSubtract ? "CBooleanOperate::Subtract"
+                                                 : "CBooleanOperate::Intersect";
+  if (!a || !b) {
+    ReportError(name, "null operand");
     return nullptr;
+  }
+  if (m_checkOperands && (!a->IsValid(CBody::kStructuralCheck) || !b->IsValid(CBody::kStructuralCheck))) {
+    ReportError(name, "an operand fails the structural check");
+    return nullptr;
+  }
   const TopoDS_Shape& sa = CBodyAccess::Get(*a);
   const TopoDS_Shape& sb = CBodyAccess::Get(*b);
-  if (sa.IsNull() || sb.IsNull()) return nullptr;
+  if (sa.IsNull() || sb.IsNull()) {
+    ReportError(name, "an operand has no shape");
+    return nullptr;
+  }
   std::vector<CTopoTrack::Origin> origins;
-  const TopoDS_Shape shape = Guarded([&] {
+  const TopoDS_Shape shape = Guarded(name, [&] {
     std::unique_ptr<BRepAlgoAPI_BooleanOperation> algo;
     switch (op) {
       case Op::kUnite: algo = std::make_unique<BRepAlgoAPI_Fuse>(); break;
@@ -109,7 +120,10 @@ CBody* CBooleanOperate::Run(Op op, const CBody* a, const CBody* b, CTopoTrack* t
     algo->SetNonDestructive(true);
     algo->SetRunParallel(false);
     algo->Build();
-    if (!algo->IsDone() || algo->HasErrors()) return TopoDS_Shape();
+    if (!algo->IsDone() || algo->HasErrors()) {
+      ReportError(name, "the Open CASCADE Boolean did not finish");
+      return TopoDS_Shape();
+    }
     TopoDS_Shape result = algo->Shape();
     if (m_solidsOnly) result = SolidsOf(result);
     if (track) origins = TraceFaces(*algo, sa, sb, result);
@@ -129,6 +143,7 @@ CBody* CBooleanOperate::Run(Op op, const CBody* a, const CBody* b, CTopoTrack* t
     }
   }
   if (m_checkResult && !body->IsValid(body->IsEmpty() ? 0 : CBody::kStructuralCheck)) {
+    ReportError(name, "the result fails the structural check");
     delete body;
     return nullptr;
   }

@@ -16,7 +16,9 @@ CCuboidBody::CCuboidBody(const CBox3d& box) : CBody(kCuboidBody), m_box(box) {
   if (!IsUsablePoint(box.min) || !IsUsablePoint(box.max) || !(size.x > g_DistEpsilon) ||
       !(size.y > g_DistEpsilon) || !(size.z > g_DistEpsilon))
     return;
-  CBodyAccess::Set(*this, Guarded([&] { return BRepPrimAPI_MakeBox(ToPnt(box.min), ToPnt(box.max)).Shape(); }));
+  CBodyAccess::Set(*this, Guarded("CCuboidBody", [&] {
+    return BRepPrimAPI_MakeBox(ToPnt(box.min), ToPnt(box.max)).Shape();
+  }));
 }
 
 bool CCuboidBody::TransformData(const CMatrix4<double>& m) {

@@ -30,26 +30,28 @@ CEdge* CEdgeAccess::New(const TopoDS_Edge& edge) {
 }
 
 CVec3d CEdge::StartPoint() const {
-  return Guarded([&] { return FromPnt(BRep_Tool::Pnt(TopExp::FirstVertex(m_shape->edge, true))); });
+  return Guarded("CEdge::StartPoint",
+                 [&] { return FromPnt(BRep_Tool::Pnt(TopExp::FirstVertex(m_shape->edge, true))); });
 }
 
 CVec3d CEdge::EndPoint() const {
-  return Guarded([&] { return FromPnt(BRep_Tool::Pnt(TopExp::LastVertex(m_shape->edge, true))); });
+  return Guarded("CEdge::EndPoint",
+                 [&] { return FromPnt(BRep_Tool::Pnt(TopExp::LastVertex(m_shape->edge, true))); });
 }
 
 bool CEdge::IsLine() const {
-  return Guarded([&] { return BRepAdaptor_Curve(m_shape->edge).GetType() == GeomAbs_Line; });
+  return Guarded("CEdge::IsLine", [&] { return BRepAdaptor_Curve(m_shape->edge).GetType() == GeomAbs_Line; });
 }
 
 double CEdge::Length() const {
-  return Guarded([&] {
+  return Guarded("CEdge::Length", [&] {
     BRepAdaptor_Curve curve(m_shape->edge);
     return GCPnts_AbscissaPoint::Length(curve);
   });
 }
 
 CCurve3d* CEdge::GetCurve() const {
-  return Guarded([&]() -> CCurve3d* {
+  return Guarded("CEdge::GetCurve", [&]() -> CCurve3d* {
     const TopoDS_Edge& edge = m_shape->edge;
     BRepAdaptor_Curve curve(edge);
     const CVec3d start = StartPoint(), end = EndPoint();
@@ -70,7 +72,7 @@ CCurve3d* CEdge::GetCurve() const {
 }
 
 std::vector<CVec3d> CEdge::GetPoints(double tolerance) const {
-  return Guarded([&] {
+  return Guarded("CEdge::GetPoints", [&] {
     std::vector<CVec3d> points;
     const TopoDS_Edge& edge = m_shape->edge;
     BRepAdaptor_Curve curve(edge);

@@ -41,7 +41,7 @@ void CExtrudedBody::Build(bool fullCheck) {
   const CVec3d normal = FromDir(plane->Axis().Direction());
   if (std::fabs(m_vector.Dot(normal)) < std::sin(g_AngleEpsilon)) return;
   const gp_Vec sweep = ToVec(m_vector * m_length);
-  const TopoDS_Shape shape = Guarded([&] {
+  const TopoDS_Shape shape = Guarded("CExtrudedBody", [&] {
     const std::vector<TopoDS_Face> faces = PolygonFaces(*m_polygon, plane, fullCheck);
     if (faces.empty()) return TopoDS_Shape();
     if (faces.size() == 1) return BRepPrimAPI_MakePrism(faces[0], sweep, true).Shape();

@@ -36,16 +36,17 @@ CFace* CFaceAccess::New(const TopoDS_Face& face) {
 CFace* CreatePlanarFace(const CCoord3d& frame, const CPolygon* polygon) {
   if (!polygon) return nullptr;
   const std::vector<TopoDS_Face> faces =
-      Guarded([&] { return PolygonFaces(*polygon, FramePlane(frame), true); });
+      Guarded("CreatePlanarFace", [&] { return PolygonFaces(*polygon, FramePlane(frame), true); });
   return faces.size() == 1 ? CFaceAccess::New(faces[0]) : nullptr;
 }
 
 bool CFace::IsPlane() const {
-  return Guarded([&] { return BRepAdaptor_Surface(m_shape->face).GetType() == GeomAbs_Plane; });
+  return Guarded("CFace::IsPlane",
+                 [&] { return BRepAdaptor_Surface(m_shape->face).GetType() == GeomAbs_Plane; });
 }
 
 CVec3d CFace::Normal() const {
-  return Guarded([&] {
+  return Guarded("CFace::Normal", [&] {
     const TopoDS_Face& face = m_shape->face;
     double u0, u1, v0, v1;
     BRepTools::UVBounds(face, u0, u1, v0, v1);
@@ -59,7 +60,7 @@ CVec3d CFace::Normal() const {
 }
 
 CVec3d CFace::Point() const {
-  return Guarded([&] {
+  return Guarded("CFace::Point", [&] {
     const TopoDS_Face& face = m_shape->face;
     if (IsPlane()) {
       TopExp_Explorer it(face, TopAbs_VERTEX);
@@ -72,7 +73,7 @@ CVec3d CFace::Point() const {
 }
 
 double CFace::Area() const {
-  return Guarded([&] {
+  return Guarded("CFace::Area", [&] {
     GProp_GProps props;
     BRepGProp::SurfaceProperties(m_shape->face, props);
     return props.Mass();
@@ -80,7 +81,7 @@ double CFace::Area() const {
 }
 
 CBox3d CFace::Box() const {
-  return Guarded([&] { return ShapeBox(m_shape->face); });
+  return Guarded("CFace::Box", [&] { return ShapeBox(m_shape->face); });
 }
 
 namespace {
@@ -96,7 +97,7 @@ std::vector<TopoDS_Wire> Wires(const TopoDS_Face& face) {
 }  // namespace
 
 std::vector<CRefPtr<CEdge>> CFace::GetEdges() const {
-  return Guarded([&] {
+  return Guarded("CFace::GetEdges", [&] {
     std::vector<CRefPtr<CEdge>> edges;
     for (const TopoDS_Wire& wire : Wires(m_shape->face))
       for (BRepTools_WireExplorer it(wire, m_shape->face); it.More(); it.Next())
@@ -106,7 +107,7 @@ std::vector<CRefPtr<CEdge>> CFace::GetEdges() const {
 }
 
 std::vector<std::vector<CVec3d>> CFace::GetLoopPoints() const {
-  return Guarded([&] {
+  return Guarded("CFace::GetLoopPoints", [&] {
     std::vector<std::vector<CVec3d>> loops;
     for (const TopoDS_Wire& wire : Wires(m_shape->face)) {
       std::vector<CVec3d> points;

@@ -21,7 +21,7 @@ namespace {
 
 bool Mesh(const CBody* body, const CMeshSettings& settings, bool seams, CShapeMesh& mesh) {
   if (!body || body->IsEmpty()) return false;
-  return Guarded([&] { return TriangulateShape(CBodyAccess::Get(*body), settings, seams, mesh); });
+  return Guarded("CMeshParameter", [&] { return TriangulateShape(CBodyAccess::Get(*body), settings, seams, mesh); });
 }
 
 CMeshSettings Settings(double distance, double angle, int kind, double tolerance) {
@@ -38,7 +38,7 @@ bool MeshPolygon(const CPolygon* polygon, double z, const CMeshSettings& setting
   if (!polygon || polygon->IsEmpty() || !std::isfinite(z)) return false;
   CCoord3d frame;
   frame.O = CVec3d(0, 0, z);
-  return Guarded([&] {
+  return Guarded("CMeshParameter", [&] {
     const std::vector<TopoDS_Face> faces = PolygonFaces(*polygon, FramePlane(frame), false);
     if (faces.empty()) return false;
     BRep_Builder builder;
@@ -71,7 +71,7 @@ bool ChainPoints(const CCoedgeList* chain, double z, const CMeshSettings& s, std
   if (!chain || chain->CoedgeCount() == 0 || !std::isfinite(z)) return false;
   const CMeshSettings bounded = Bounded(s, chain->Box().Diagonal());
   const double deflection = bounded.deflection, angle = bounded.angle;
-  return Guarded([&] {
+  return Guarded("CMeshParameter", [&] {
     for (int i = 0; i < chain->CoedgeCount(); ++i) {
       const CCurve2d* curve = chain->GetCurve(i);
       if (!curve || !curve->IsValid()) return false;

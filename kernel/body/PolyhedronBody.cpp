@@ -75,7 +75,7 @@ CPolyhedronBody::CPolyhedronBody(int n, const CVec3d* first, const CVec3d* secon
     const int j = (i + 1) % n;
     addFace({j, i, n + i, n + j});
   }
-  const TopoDS_Shape shape = Guarded([&] { return BuildPolyhedron(points, faces, firstSide); });
+  const TopoDS_Shape shape = Guarded("CPolyhedronBody", [&] { return BuildPolyhedron(points, faces, firstSide); });
   if (shape.IsNull()) return;
   CBodyAccess::Set(*this, shape);
   for (const CRefPtr<CFace>& face : GetFaces()) m_faces.push_back({face->GetLoopPoints(), face->Normal()});
@@ -111,7 +111,8 @@ bool CPolyhedronBody::TransformData(const CMatrix4<double>& m) {
     }
     faces.push_back(std::move(indexed));
   }
-  const TopoDS_Shape shape = Guarded([&] { return BuildPolyhedron(points, faces, faces.size()); });
+  const TopoDS_Shape shape =
+      Guarded("CPolyhedronBody::TransformData", [&] { return BuildPolyhedron(points, faces, faces.size()); });
   if (shape.IsNull()) return false;
   CBodyAccess::Set(*this, shape);
   return true;
@@ -127,7 +128,9 @@ CPolyhedronBody* CBody::CreatePolyhedronBody() const {
     faces.push_back(std::move(poly));
   }
   auto* body = new CPolyhedronBody();
-  CBodyAccess::Set(*body, Guarded([&] { return BRepBuilderAPI_Copy(CBodyAccess::Get(*this), true, false).Shape(); }));
+  CBodyAccess::Set(*body, Guarded("CBody::CreatePolyhedronBody", [&] {
+    return BRepBuilderAPI_Copy(CBodyAccess::Get(*this), true, false).Shape();
+  }));
   body->m_faces = std::move(faces);
   return body;
 }

@@ -3,17 +3,21 @@
 #include <cmath>
 
 #include "kora/core/RefPtr.h"
+#include "kora/core/detail/ReportError.h"
 #include "kora/curves/Line2d.h"
 #include "kora/offset/Offset.h"
 
 namespace kora {
 
 CPolygon* GPolygonBuilder::CreatePolygon(const CCurve2d* curve, double d1, double d2) {
-  if (!curve || !curve->IsValid() || !std::isfinite(d1) || !std::isfinite(d2)) return nullptr;
-  if (!(d1 + d2 > g_DistEpsilon) || !(curve->Length() > g_DistEpsilon)) return nullptr;
+  const char* const name = "GPolygonBuilder::CreatePolygon";
+  if (!curve || !curve->IsValid()) return Failed(name, "curve missing or invalid", nullptr);
+  if (!std::isfinite(d1) || !std::isfinite(d2)) return Failed(name, "distances not finite", nullptr);
+  if (!(d1 + d2 > g_DistEpsilon) || !(curve->Length() > g_DistEpsilon))
+    return Failed(name, "a band or curve no wider or longer than g_DistEpsilon", nullptr);
   CRefPtr<CCurve2d> left(Curve2dOffsetWithoutSelfIntersect(curve, d1));
   CRefPtr<CCurve2d> right(Curve2dOffsetWithoutSelfIntersect(curve, -d2));
-  if (!left || !right) return nullptr;
+  if (!left || !right) return Failed(name, "an offset of the curve collapses", nullptr);
   left->Reverse();
   CRefPtr<CPolygon> band(new CPolygon);
   if (curve->IsClosed()) {

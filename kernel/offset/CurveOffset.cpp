@@ -1,6 +1,7 @@
 #include <cmath>
 #include <vector>
 
+#include "kora/core/detail/ReportError.h"
 #include "kora/curves/NurbsCurve2d.h"
 #include "kora/offset/Offset.h"
 
@@ -83,7 +84,8 @@ CCurve2d* SplineOffset(const CCurve2d& c, double d) {
 }  // namespace
 
 CCurve2d* Curve2dOffsetWithoutSelfIntersect(const CCurve2d* curve, double distance) {
-  if (!curve || !curve->IsValid() || !std::isfinite(distance)) return nullptr;
+  if (!curve || !curve->IsValid() || !std::isfinite(distance))
+    return Failed("Curve2dOffsetWithoutSelfIntersect", "curve missing or invalid, or distance not finite", nullptr);
   if (curve->Type() == CCurve2d::kLine || curve->Type() == CCurve2d::kArc) {
     CCurve2d* c = curve->Clone();
     if (distance == 0 || c->Offset(distance)) return c;

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "kora/curves/Curve2d.h"
 #include "kora/offset/OffsetCoedgeMap.h"
 #include "kora/topology/CoedgeList.h"
@@ -35,10 +37,17 @@ enum OffsetConnectOption { kOffsetConnectExtend = 0 };
 // other than kOffsetConnectExtend give a null map. The tolerance (values
 // below g_DistEpsilon count as g_DistEpsilon) is the distance within which
 // offset ends meet and below which a joined curve counts as reversed.
+//
+// Distances per coedge come as a vector, which must hold one distance per
+// coedge (any other count gives a null map), or as a bare pointer, from which
+// exactly one distance per coedge is read: the caller makes sure that many
+// are there.
 
 // All loops of a polygon, one distance, or one per coedge in flat order (loop
 // by loop). The map's input loops are the polygon's loops.
 COffsetCoedgeMap* PolygonOffset(const CPolygon* polygon, CPolygon*& result, double distance,
+                                int connectOption = kOffsetConnectExtend, double tolerance = 0.0001);
+COffsetCoedgeMap* PolygonOffset(const CPolygon* polygon, CPolygon*& result, const std::vector<double>& distances,
                                 int connectOption = kOffsetConnectExtend, double tolerance = 0.0001);
 COffsetCoedgeMap* PolygonOffset(const CPolygon* polygon, CPolygon*& result, const double* distances,
                                 int connectOption = kOffsetConnectExtend, double tolerance = 0.0001);
@@ -49,12 +58,17 @@ COffsetCoedgeMap* PolygonOffsetLoop(const CPolygon* polygon, int loopIndex, CPol
 // cleaned); the map's input and result loop is 0.
 COffsetCoedgeMap* CoedgeListOffset(const CCoedgeList* chain, CCoedgeList*& result, double distance,
                                    int connectOption = kOffsetConnectExtend, double tolerance = 0.0001);
+COffsetCoedgeMap* CoedgeListOffset(const CCoedgeList* chain, CCoedgeList*& result,
+                                   const std::vector<double>& distances, int connectOption = kOffsetConnectExtend,
+                                   double tolerance = 0.0001);
 COffsetCoedgeMap* CoedgeListOffset(const CCoedgeList* chain, CCoedgeList*& result, const double* distances,
                                    int connectOption = kOffsetConnectExtend, double tolerance = 0.0001);
 // A chain taken as a loop (its last end joined to its first start) and
 // offset into a region whose loops run the input's way: a clockwise loop
 // gives clockwise outer loops.
 COffsetCoedgeMap* CoedgeListOffset(const CCoedgeList* chain, CPolygon*& result, double distance,
+                                   int connectOption = kOffsetConnectExtend, double tolerance = 0.0001);
+COffsetCoedgeMap* CoedgeListOffset(const CCoedgeList* chain, CPolygon*& result, const std::vector<double>& distances,
                                    int connectOption = kOffsetConnectExtend, double tolerance = 0.0001);
 COffsetCoedgeMap* CoedgeListOffset(const CCoedgeList* chain, CPolygon*& result, const double* distances,
                                    int connectOption = kOffsetConnectExtend, double tolerance = 0.0001);

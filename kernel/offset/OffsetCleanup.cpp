@@ -95,7 +95,7 @@ CPolygon* CleanUp(const std::vector<CRawOffsetLoop>& loops, const std::vector<CR
   CArrangement arr(std::min(tol, 0.01 * g_DistEpsilon));
   for (size_t k = 0; k < raw.size(); ++k) arr.AddLoop(*raw[k], 0, static_cast<int>(k));
   arr.FindCrossings();
-  if (!arr.SplitAndSnap()) {
+  if (!arr.SplitAndSnap(nullptr)) {  // the offset reports it
     ok = false;
     return nullptr;
   }

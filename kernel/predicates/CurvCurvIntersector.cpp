@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "kora/core/RefPtr.h"
+#include "kora/core/detail/ReportError.h"
 #include "kora/curves/Arc2d.h"
 #include "kora/curves/Line2d.h"
 
@@ -106,9 +107,9 @@ CCurvCurvInt* CCurvCurvIntersector::BuildList(const CCurve2d& a, const CCurve2d&
 }
 
 int CCurvCurvIntersector::Intersect(const CCurve2d* a, const CCurve2d* b, CCurvCurvInt** list) {
-  if (!list) return 0;
+  if (!list) return Failed("CCurvCurvIntersector::Intersect", "null result list", 0);
   *list = nullptr;
-  if (!a || !b) return 0;
+  if (!a || !b) return Failed("CCurvCurvIntersector::Intersect", "null curve", 0);
   // Two kernel lines skip the contact gatherer: they meet once at most.
   if (a->Type() == CCurve2d::kLine && b->Type() == CCurve2d::kLine && typeid(*a) == typeid(CLine2d) &&
       typeid(*b) == typeid(CLine2d)) {
@@ -126,6 +127,7 @@ int CCurvCurvIntersector::Intersect(const CCurve2d* a, const CCurve2d* b, CCurvC
 int CCurvCurvIntersector::IntersectEx(const CCurve2d* a, const CCurve2d* b, bool extendA, bool extendB,
                                       std::vector<CurvCurvIntExPoint>& points) {
   points.clear();
+  if (!a || !b) return Failed("CCurvCurvIntersector::IntersectEx", "null curve", kCurvCurvIntExNone);
   if (!Usable(a) || !Usable(b)) return kCurvCurvIntExNone;
   Prolonged pa(*a), pb(*b);
   CBox2d both = a->Box();

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "kora/core/detail/ReportError.h"
 #include "kora/predicates/CurveCrossing.h"
 #include "kora/query/PositionJudge.h"
 #include "kora/query/detail/RegionEdges.h"
@@ -11,6 +12,8 @@ namespace kora {
 namespace {
 
 bool Sound(const CCurve2d& c) { return c.IsValid() && c.StartPoint().IsFinite() && c.EndPoint().IsFinite(); }
+
+const char* const kUnsoundCurve = "curve missing, invalid or not finite";
 
 EnCurvePolygonPosition CodeOf(const CRegionUse& use) {
   if (!use.Any()) return kCurvePolyUndetermined;
@@ -35,9 +38,11 @@ bool Covers(const CCurve2d& c, std::vector<std::pair<double, double>>& pieces, d
 }  // namespace
 
 EnCurvePolygonPosition CPositionJudge::GetCurvePolygonPosition(const CCurve2d* curve, const CPolygon* polygon) const {
-  if (!curve || !polygon || !Sound(*curve)) return kCurvePolyUndetermined;
+  const char* const name = "CPositionJudge::GetCurvePolygonPosition";
+  if (!curve || !Sound(*curve)) return Failed(name, kUnsoundCurve, kCurvePolyUndetermined);
+  if (!polygon) return Failed(name, "null polygon", kCurvePolyUndetermined);
   const CRegionEdges* edges = EdgesOf(*polygon);
-  if (!edges) return kCurvePolyUndetermined;
+  if (!edges) return Failed(name, "polygon without curves", kCurvePolyUndetermined);
   const double tol = Tol();
   CBox2d box = curve->Box();
   if (!box.Intersects(edges->Box(), tol)) return kCurvePolyApart;
@@ -48,14 +53,15 @@ EnCurvePolygonPosition CPositionJudge::GetCurvePolygonPosition(const CCurve2d* c
 }
 
 EnCurvePolygonPosition CPositionJudge::GetLoopPolygonPosition(const CCoedgeList* chain, const CPolygon* polygon) const {
-  if (!chain || !polygon) return kCurvePolyUndetermined;
+  const char* const name = "CPositionJudge::GetLoopPolygonPosition";
+  if (!chain || !polygon) return Failed(name, "null chain or polygon", kCurvePolyUndetermined);
   const CRegionEdges* edges = EdgesOf(*polygon);
-  if (!edges) return kCurvePolyUndetermined;
+  if (!edges) return Failed(name, "polygon without curves", kCurvePolyUndetermined);
   std::vector<CRegionProbe::Boundary> curves;
   for (int i = 0; i < chain->CoedgeCount(); ++i) {
     const CCurve2d* c = chain->GetCurve(i);
     if (!c) continue;
-    if (!Sound(*c)) return kCurvePolyUndetermined;
+    if (!Sound(*c)) return Failed(name, kUnsoundCurve, kCurvePolyUndetermined);
     curves.push_back({c, CBox2d(), true});
   }
   CRegionProbe probe(*edges, Tol());
@@ -65,7 +71,8 @@ EnCurvePolygonPosition CPositionJudge::GetLoopPolygonPosition(const CCoedgeList*
 }
 
 EnCurveCurvePosition CPositionJudge::GetCurveCurvePosition(const CCurve2d* a, const CCurve2d* b) const {
-  if (!a || !b || !Sound(*a) || !Sound(*b)) return kCurveCurveApart;
+  if (!a || !b || !Sound(*a) || !Sound(*b))
+    return Failed("CPositionJudge::GetCurveCurvePosition", kUnsoundCurve, kCurveCurveApart);
   const double tol = Tol();
   std::vector<CCurveContact> contacts;
   if (FindCurveContacts(*a, *b, tol, contacts) == 0) return kCurveCurveApart;

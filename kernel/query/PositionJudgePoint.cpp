@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "kora/core/detail/ReportError.h"
 #include "kora/predicates/Curve2dMindist.h"
 #include "kora/query/detail/EdgeGrid.h"
 #include "kora/query/PositionJudge.h"
@@ -13,6 +14,9 @@ bool SoundCurve(const CCurve2d* c) {
   return c && c->IsValid() && c->StartPoint().IsFinite() && c->EndPoint().IsFinite();
 }
 
+const char* const kUnsoundCurve = "curve missing, invalid or not finite";
+const char* const kPointNotFinite = "point not finite";
+
 // Left (true) of the curve's direction at its point nearest p on the carrier.
 bool LeftOfCarrier(const CCurve2dMindist& carrier, const CVec2d& p) {
   CVec2d foot, tangent;
@@ -23,7 +27,9 @@ bool LeftOfCarrier(const CCurve2dMindist& carrier, const CVec2d& p) {
 }  // namespace
 
 EnPtCurvePosition CPositionJudge::GetPointCurvePosition(const CVec2d& p, const CCurve2d* curve, bool bounded) const {
-  if (!SoundCurve(curve) || !p.IsFinite()) return kPtCurveUndetermined;
+  const char* const name = "CPositionJudge::GetPointCurvePosition";
+  if (!SoundCurve(curve)) return Failed(name, kUnsoundCurve, kPtCurveUndetermined);
+  if (!p.IsFinite()) return Failed(name, kPointNotFinite, kPtCurveUndetermined);
   const double tol = Tol();
   if (p.Distance(curve->StartPoint()) <= tol) return kPtCurveStart;
   if (p.Distance(curve->EndPoint()) <= tol) return kPtCurveEnd;
@@ -47,7 +53,9 @@ EnPtCurvePosition CPositionJudge::GetPointCurvePosition(const CVec2d& p, const C
 }
 
 EnPtPosition CPositionJudge::GetPointLinePosition(const CVec2d& p, const CCurve2d* line) const {
-  if (!SoundCurve(line) || !p.IsFinite()) return kPtLineUndetermined;
+  const char* const name = "CPositionJudge::GetPointLinePosition";
+  if (!SoundCurve(line)) return Failed(name, kUnsoundCurve, kPtLineUndetermined);
+  if (!p.IsFinite()) return Failed(name, kPointNotFinite, kPtLineUndetermined);
   CCurve2dMindist carrier(line, false);
   carrier.SetQueryPoint(p);
   if (!std::isfinite(carrier.GetDistance())) return kPtLineUndetermined;
@@ -60,9 +68,11 @@ ValuePosition CPositionJudge::GetPointPolygonPosition(const CVec2d& p, const CPo
 }
 
 ValuePosition CPositionJudge::GetPointPolygonPosition(const CVec2d& p, const CPolygon* polygon, double tolerance) const {
-  if (!polygon) return kPosUndetermined;
+  const char* const name = "CPositionJudge::GetPointPolygonPosition";
+  if (!polygon) return Failed(name, "null polygon", kPosUndetermined);
   const CRegionEdges* edges = EdgesOf(*polygon);
-  if (!edges || !p.IsFinite()) return kPosUndetermined;
+  if (!edges) return Failed(name, "polygon without curves", kPosUndetermined);
+  if (!p.IsFinite()) return Failed(name, kPointNotFinite, kPosUndetermined);
   const double tol = Usable(tolerance);
   ValuePosition result;
   if (const CEdgeGrid* grid = edges->Grid(); grid && grid->Classify(p, tol, result)) return result;
@@ -74,15 +84,18 @@ ValuePosition CPositionJudge::GetPointCoedgeListPosition(const CVec2d& p, const 
 }
 
 ValuePosition CPositionJudge::GetPointCoedgeListPosition(const CVec2d& p, const CCoedgeList* list, double tolerance) const {
-  if (!list || !p.IsFinite()) return kPosUndetermined;
+  const char* const name = "CPositionJudge::GetPointCoedgeListPosition";
+  if (!list) return Failed(name, "null chain", kPosUndetermined);
+  if (!p.IsFinite()) return Failed(name, kPointNotFinite, kPosUndetermined);
   bool any = false;
   for (int i = 0; i < list->CoedgeCount(); ++i) {
     const CCurve2d* c = list->GetCurve(i);
     if (!c) continue;
-    if (!c->StartPoint().IsFinite() || !c->EndPoint().IsFinite()) return kPosUndetermined;
+    if (!c->StartPoint().IsFinite() || !c->EndPoint().IsFinite())
+      return Failed(name, "chain with a curve not finite", kPosUndetermined);
     any = true;
   }
-  if (!any) return kPosUndetermined;
+  if (!any) return Failed(name, "chain without curves", kPosUndetermined);
   int winding = 0;
   if (ChainWinding(*list, p, Usable(tolerance), winding)) return kPosOnBoundary;
   return winding != 0 ? kPosInside : kPosOutside;

@@ -10,12 +10,12 @@ namespace kora {
 namespace {
 
 template <class Inside>
-CPolygon* Overlay(const CPolygon* a, const CPolygon* b, double tolerance, Inside&& inside) {
+CPolygon* Overlay(const char* name, const CPolygon* a, const CPolygon* b, double tolerance, Inside&& inside) {
   CArrangement arr(tolerance);
   arr.AddPolygon(a, 0);
   arr.AddPolygon(b, 1);
   arr.FindCrossings();
-  if (!arr.SplitAndSnap()) return nullptr;
+  if (!arr.SplitAndSnap(name)) return nullptr;
   arr.Classify();
   arr.Select(inside);
   std::vector<CArrLoop> loops;
@@ -32,16 +32,19 @@ double CBooleanOperate2D::SetDistEpsilon(double distEpsilon) {
 }
 
 CPolygon* CBooleanOperate2D::Unite(const CPolygon* a, const CPolygon* b) const {
-  return Overlay(a, b, m_distEpsilon, [](const int* w) { return w[0] != 0 || w[1] != 0; });
+  return Overlay("CBooleanOperate2D::Unite", a, b, m_distEpsilon,
+                 [](const int* w) { return w[0] != 0 || w[1] != 0; });
 }
 
 CPolygon* CBooleanOperate2D::Subtract(const CPolygon* a, const CPolygon* b) const {
-  return Overlay(a, b, m_distEpsilon, [](const int* w) { return w[0] != 0 && w[1] == 0; });
+  return Overlay("CBooleanOperate2D::Subtract", a, b, m_distEpsilon,
+                 [](const int* w) { return w[0] != 0 && w[1] == 0; });
 }
 
 CPolygon* CBooleanOperate2D::Intersect(const CPolygon* a, const CPolygon* b) const {
   if (!a || !b) return nullptr;
-  return Overlay(a, b, m_distEpsilon, [](const int* w) { return w[0] != 0 && w[1] != 0; });
+  return Overlay("CBooleanOperate2D::Intersect", a, b, m_distEpsilon,
+                 [](const int* w) { return w[0] != 0 && w[1] != 0; });
 }
 
 }  // namespace kora

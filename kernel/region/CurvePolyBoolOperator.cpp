@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kora/arrangement/Arrangement.h"
+#include "kora/core/detail/ReportError.h"
 #include "kora/topology/detail/RegionChecks.h"
 
 namespace kora {
@@ -15,13 +16,16 @@ double CCurvePolyBoolOperator::SetDistEpsilon(double distEpsilon) {
 
 bool CCurvePolyBoolOperator::Intersect(const CCurve2d* curve, const CPolygon* polygon, bool inside, bool onBoundary,
                                        std::vector<CCurve2d*>& pieces) const {
-  if (!polygon || !IsSoundCurve(curve) || curve->Length() <= m_distEpsilon) return false;
+  const char* const name = "CCurvePolyBoolOperator::Intersect";
+  if (!polygon) return Failed(name, "null polygon", false);
+  if (!IsSoundCurve(curve) || curve->Length() <= m_distEpsilon)
+    return Failed(name, "curve missing, invalid, not finite or no longer than the distance epsilon", false);
   CArrangement arr(m_distEpsilon);
   arr.AddPolygon(polygon, 0);
   const int input = arr.InputCount();
   arr.AddCurve(curve, {1, -1, -1});
   arr.FindCrossings();
-  if (!arr.SplitAndSnap()) return false;
+  if (!arr.SplitAndSnap(name)) return false;
   arr.Classify();
   const int first = arr.FirstPiece(input), count = arr.PieceCount(input);
   for (int k = first; k < first + count;) {

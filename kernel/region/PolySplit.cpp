@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "kora/arrangement/Arrangement.h"
+#include "kora/core/detail/ReportError.h"
 #include "kora/region/detail/ProlongCutter.h"
 #include "kora/topology/detail/RegionChecks.h"
 
@@ -12,8 +13,18 @@ namespace kora {
 
 namespace {
 
-bool KnownExtendType(EnExtendType type) {
-  return type == kExtendNone || type == kExtendTangent || type == kExtendCurve;
+const char* const kDividesNothing = "the cutter divides nothing";
+
+bool Accepted(const char* name, const CPolygon* polygon, const CCoedgeList* cutter, EnExtendType type) {
+  if (!polygon || !cutter) {
+    ReportError(name, "null region or cutter");
+    return false;
+  }
+  if (type != kExtendNone && type != kExtendTangent && type != kExtendCurve) {
+    ReportError(name, "unknown extension type %d", static_cast<int>(type));
+    return false;
+  }
+  return true;
 }
 
 // Which side of the cutter p lies on, seen at the cutter's point nearest to
@@ -68,9 +79,10 @@ void SplitAtRepeatedVertices(const CArrangement& arr, std::vector<CArrLoop>& loo
 // and on which side of the cutter each lies.
 class CSplitRun {
  public:
-  explicit CSplitRun(double tolerance) : m_arr(tolerance) {}
+  CSplitRun(const char* name, double tolerance) : m_name(name), m_arr(tolerance) {}
 
-  // False for input the arrangement refuses or a cutter without a sound curve.
+  // False (reported under the run's name) for input the arrangement refuses
+  // or a cutter without a sound curve.
   bool Run(const CPolygon& polygon, const CCoedgeList& cutter, EnExtendType type);
   // Some piece of the cutter separates two faces.
   bool Divided() const { return m_divided; }
@@ -91,6 +103,7 @@ class CSplitRun {
   bool DropBridges(const std::vector<CArrLoop>& loops);
   bool IsProlongation(int input) const;
 
+  const char* m_name;
   CArrangement m_arr;
   CProlongedCutter m_cutter;
   int m_firstCutterInput = 0;
@@ -106,9 +119,12 @@ bool CSplitRun::Run(const CPolygon& polygon, const CCoedgeList& cutter, EnExtend
   m_arr.AddPolygon(&polygon, 0);
   m_firstCutterInput = m_arr.InputCount();
   m_arr.AddChain(*m_cutter.chain, 1, 0);
-  if (m_arr.InputCount() == m_firstCutterInput) return false;
+  if (m_arr.InputCount() == m_firstCutterInput) {
+    ReportError(m_name, "the cutter has no sound curve");
+    return false;
+  }
   m_arr.FindCrossings();
-  if (!m_arr.SplitAndSnap()) return false;
+  if (!m_arr.SplitAndSnap(m_name)) return false;
   m_arr.Classify();
   m_cutterOn.assign(m_arr.Edges().size(), 0);
   for (int i = m_firstCutterInput; i < m_arr.InputCount(); ++i)
@@ -247,11 +263,19 @@ double CPolySplit::SetDistEpsilon(double distEpsilon) {
 
 bool CPolySplit::Split(const CPolygon* polygon, const CCoedgeList* cutter, std::vector<CPolygon*>& pieces,
                        CCoedgeList** remainder, EnExtendType extendType, bool keepWhole) {
+  const char* const name = "CPolySplit::Split";
   if (remainder) *remainder = nullptr;
-  if (!polygon || !cutter || !KnownExtendType(extendType)) return false;
-  CSplitRun run(m_distEpsilon);
-  if (!run.Run(*polygon, *cutter, extendType) || run.FaceCount() == 0 || (!run.Divided() && !keepWhole))
+  if (!Accepted(name, polygon, cutter, extendType)) return false;
+  CSplitRun run(name, m_distEpsilon);
+  if (!run.Run(*polygon, *cutter, extendType)) return false;
+  if (run.FaceCount() == 0) {
+    ReportError(name, "the region has no face");
     return false;
+  }
+  if (!run.Divided() && !keepWhole) {
+    ReportError(name, "%s", kDividesNothing);
+    return false;
+  }
   for (int f = 0; f < run.FaceCount(); ++f) pieces.push_back(run.Face(f));
   if (remainder) *remainder = run.Remainder();
   return true;
@@ -259,15 +283,23 @@ bool CPolySplit::Split(const CPolygon* polygon, const CCoedgeList* cutter, std::
 
 bool CPolySplit::BinarySplit(const CPolygon* polygon, const CCoedgeList* cutter, CPolygon** first,
                              CPolygon** second, CCoedgeList** remainder, EnExtendType extendType) {
+  const char* const name = "CPolySplit::BinarySplit";
   if (first) *first = nullptr;
   if (second) *second = nullptr;
   if (remainder) *remainder = nullptr;
-  if (!polygon || !cutter || !KnownExtendType(extendType)) return false;
-  CSplitRun run(m_distEpsilon);
-  if (!run.Run(*polygon, *cutter, extendType) || !run.Divided()) return false;
+  if (!Accepted(name, polygon, cutter, extendType)) return false;
+  CSplitRun run(name, m_distEpsilon);
+  if (!run.Run(*polygon, *cutter, extendType)) return false;
+  if (!run.Divided()) {
+    ReportError(name, "%s", kDividesNothing);
+    return false;
+  }
   CRefPtr<CPolygon> left = run.SideRegion(true);
   CRefPtr<CPolygon> right = run.SideRegion(false);
-  if (!left || !right) return false;
+  if (!left || !right) {
+    ReportError(name, "the cutter leaves faces on one side only");
+    return false;
+  }
   if (first) *first = left.release();
   if (second) *second = right.release();
   if (remainder) *remainder = run.Remainder();

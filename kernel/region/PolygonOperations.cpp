@@ -6,6 +6,7 @@
 #include "kora/curves/Line2d.h"
 #include "kora/topology/Winding.h"
 #include "kora/arrangement/Arrangement.h"
+#include "kora/core/detail/ReportError.h"
 
 namespace kora {
 
@@ -93,11 +94,11 @@ void CreateConnectedPolygons(const CPolygon* polygon, std::vector<CPolygon*>& po
 }
 
 int SplitIrregularLoop(const CLoop* loop, std::vector<CLoop*>& loops, double tolerance) {
-  if (!loop) return 0;
+  if (!loop) return Failed("SplitIrregularLoop", "null loop", 0);
   CArrangement arr(tolerance);
   arr.AddLoop(*loop, 0, 0);
   arr.FindCrossings();
-  if (!arr.SplitAndSnap()) return 0;
+  if (!arr.SplitAndSnap("SplitIrregularLoop")) return 0;
   arr.Classify();
   arr.Select([](const int* w) { return w[0] != 0; });
   std::vector<CArrLoop> linked;

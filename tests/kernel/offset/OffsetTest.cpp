@@ -40,7 +40,7 @@ Offset OffsetPolygon(const CPolygon* polygon, double d) {
 Offset OffsetPolygon(const CPolygon* polygon, const std::vector<double>& d) {
   CPolygon* out = nullptr;
   Offset r;
-  r.map.reset(PolygonOffset(polygon, out, d.data()));
+  r.map.reset(PolygonOffset(polygon, out, d));
   r.region = out;
   return r;
 }
@@ -276,6 +276,31 @@ TEST(PolygonOffset, BadInput) {
   CRefPtr<CPolygon> broken(PolygonOf({PolylineLoop({{0, 0}, {nan, 0}, {10, 10}})}));
   r = OffsetPolygon(broken, 1);
   EXPECT_FALSE(r.region);
+}
+
+// Counted distances must be one per coedge; the pointer forms read that many.
+TEST(PolygonOffset, CountedDistancesMustMatchTheCoedges) {
+  CRefPtr<CPolygon> square(PolygonOf({Rectangle(0, 0, 10, 10)}));
+  const CLoop* loop = square->GetLoop(0);
+  const std::vector<double> two = {1, 2}, five = {1, 1, 1, 1, 1}, four = {1, 2, 1, 2};
+  for (const std::vector<double>* wrong : {&two, &five}) {
+    CPolygon* region = reinterpret_cast<CPolygon*>(1);
+    CCoedgeList* chain = reinterpret_cast<CCoedgeList*>(1);
+    EXPECT_EQ(PolygonOffset(square, region, *wrong), nullptr);
+    EXPECT_EQ(region, nullptr);
+    region = reinterpret_cast<CPolygon*>(1);
+    EXPECT_EQ(CoedgeListOffset(loop, region, *wrong), nullptr);
+    EXPECT_EQ(region, nullptr);
+    EXPECT_EQ(CoedgeListOffset(loop, chain, *wrong), nullptr);
+    EXPECT_EQ(chain, nullptr);
+  }
+  Offset counted = OffsetPolygon(square, four);
+  CPolygon* out = nullptr;
+  std::unique_ptr<COffsetCoedgeMap> map(PolygonOffset(square, out, four.data()));
+  CRefPtr<CPolygon> pointed(out);
+  ASSERT_TRUE(counted.region && pointed);
+  EXPECT_NEAR(counted.region->Area(), 6 * 8, 1e-9);
+  EXPECT_NEAR(pointed->Area(), counted.region->Area(), 1e-12);
 }
 
 TEST(PolygonOffsetLoop, OffsetsOneLoopOnItsOwn) {
