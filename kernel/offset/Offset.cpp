@@ -82,13 +82,23 @@ int CoedgeTotal(const CPolygon& polygon) {
   return total;
 }
 
+int CoedgeTotal(const CCoedgeList& chain) { return chain.CoedgeCount(); }
+
+// The distances of a call, one per coedge of its input; null (reported) for
+// input the call refuses. Sets result to null first.
+template <class Input, class Result, class Distances>
+const double* CheckedDistances(const char* name, const Input* input, Result*& result, const Distances& distances,
+                               int connectOption) {
+  result = nullptr;
+  if (!Accepted(name, input, connectOption)) return nullptr;
+  return PerCoedge(name, distances, CoedgeTotal(*input));
+}
+
 template <class Distances>
 COffsetCoedgeMap* OffsetPolygon(const CPolygon* polygon, CPolygon*& result, const Distances& distances,
                                 int connectOption, double tolerance) {
   const char* const name = "PolygonOffset";
-  result = nullptr;
-  if (!Accepted(name, polygon, connectOption)) return nullptr;
-  const double* d = PerCoedge(name, distances, CoedgeTotal(*polygon));
+  const double* d = CheckedDistances(name, polygon, result, distances, connectOption);
   if (!d) return nullptr;
   std::vector<const CCoedgeList*> chains;
   std::vector<int> indices, counts;
@@ -104,9 +114,7 @@ template <class Distances>
 COffsetCoedgeMap* OffsetChainAsLoop(const CCoedgeList* chain, CPolygon*& result, const Distances& distances,
                                     int connectOption, double tolerance) {
   const char* const name = "CoedgeListOffset";
-  result = nullptr;
-  if (!Accepted(name, chain, connectOption)) return nullptr;
-  const double* d = PerCoedge(name, distances, chain->CoedgeCount());
+  const double* d = CheckedDistances(name, chain, result, distances, connectOption);
   if (!d) return nullptr;
   return OffsetLoops(name, {chain}, {0}, {chain->CoedgeCount()}, d, chain->ClockSign(), tolerance, result);
 }
@@ -115,9 +123,7 @@ template <class Distances>
 COffsetCoedgeMap* OffsetChain(const CCoedgeList* chain, CCoedgeList*& result, const Distances& distances,
                               int connectOption, double tolerance) {
   const char* const name = "CoedgeListOffset";
-  result = nullptr;
-  if (!Accepted(name, chain, connectOption)) return nullptr;
-  const double* d = PerCoedge(name, distances, chain->CoedgeCount());
+  const double* d = CheckedDistances(name, chain, result, distances, connectOption);
   if (!d) return nullptr;
   CRawOffset raw;
   if (!BuildRawOffset(*chain, d, chain->IsClosed(), WorkingTolerance(tolerance), raw)) {
