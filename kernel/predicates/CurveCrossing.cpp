@@ -213,19 +213,25 @@ void ArcArc(const CArc2d& a, const CArc2d& b, double tol, Collector& k) {
   if (dist + std::fabs(ra - rb) <= tol) return CoCircular(a, b, tol, k);
   const double outer = dist - (ra + rb), inner = std::fabs(ra - rb) - dist;
   if (outer > tol || inner > tol) return;
-  const CVec2d u = d / dist;
+  // Measured from the smaller circle: along the larger one, the foot of the
+  // common chord lies about its radius away, and the half-chord taken there
+  // would cancel away every digit a huge radius leaves.
+  const bool aSmall = ra <= rb;
+  const CVec2d& c = aSmall ? a.Center() : b.Center();
+  const CVec2d u = (aSmall ? d : -d) / dist;
+  const double rs = aSmall ? ra : rb, rl = aSmall ? rb : ra;
   const auto add = [&](const CVec2d& p, bool tangent) {
     const double ta = a.GetNearestT(p), tb = b.GetNearestT(p);
     if (InRange(a, ta) && InRange(b, tb)) k.Point(p, ta, tb, tangent, false);
   };
   if (std::fabs(outer) <= tol) {
-    add(a.Center() + u * ra, true);
+    add(c + u * rs, true);
   } else if (std::fabs(inner) <= tol) {
-    add(a.Center() + u * (ra >= rb ? ra : -ra), true);
+    add(c - u * rs, true);
   } else {
-    const double x = (dist * dist + ra * ra - rb * rb) / (2 * dist);
-    const double y = std::sqrt(std::max(0.0, (ra - x) * (ra + x)));
-    const CVec2d m = a.Center() + u * x;
+    const double x = ((dist - rl) * (dist + rl) + rs * rs) / (2 * dist);
+    const double y = std::sqrt(std::max(0.0, (rs - x) * (rs + x)));
+    const CVec2d m = c + u * x;
     add(m + u.Perp() * y, false);
     add(m - u.Perp() * y, false);
   }

@@ -22,7 +22,11 @@ CAreaMoment Triangle(const CVec2d& a, const CVec2d& b) {
 CAreaMoment ArcSegment(const CArc2d& arc, const CVec2d& origin) {
   const double r = arc.Radius(), sweep = arc.SweepAngle(), s = arc.ClockSign();
   CAreaMoment seg;
-  seg.area = s * 0.5 * r * r * (sweep - std::sin(sweep));
+  // θ − sin θ by its series where θ is small: a nearly flat arc of a huge
+  // radius would lose every digit of it.
+  const double t2 = sweep * sweep;
+  const double cut = sweep < 1e-2 ? sweep * t2 / 6 * (1 - t2 / 20 * (1 - t2 / 42 * (1 - t2 / 72))) : sweep - std::sin(sweep);
+  seg.area = s * 0.5 * r * r * cut;
   const CVec2d toMiddle = (arc.GetPoint(arc.Range().Middle()) - arc.Center()) / r;
   const double h = std::sin(0.5 * sweep);
   // Segment area times its centroid's distance from the centre, 4r·sin³(θ/2)/(3(θ − sin θ)).

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/SplitMix64.h"
 #include "kora/core/RefPtr.h"
 #include "kora/curves/Arc2d.h"
 #include "kora/curves/Line2d.h"
@@ -131,6 +132,33 @@ TEST(CurveCrossing, ArcArc) {
       {"end to end", [] { return Arc(0, 0, 1, 0, kPi / 2); }, [] { return Arc(0, 2, 1, -kPi / 2, 0); }, 0, {{0, 1}}},
   };
   for (const Case& c : cases) Check(c);
+}
+
+// A huge circle through a small one, well away from tangency: two
+// crossings whichever arc comes first, each on both circles.
+TEST(CurveCrossing, ArcArcWithOneHugeRadiusInEitherOrder) {
+  bench::SplitMix64 rng{20};
+  int missed = 0, off = 0;
+  for (int k = 0; k < 2000; ++k) {
+    const double r = rng.Uniform(0.5, 5), big = std::pow(10.0, rng.Uniform(5, 9));
+    const double toward = rng.Uniform(-kPi, kPi), dist = big + r * rng.Uniform(-0.8, 0.8);
+    const CVec2d small(rng.Uniform(-100, 100), rng.Uniform(-100, 100));
+    const CVec2d centre = small - CVec2d(std::cos(toward), std::sin(toward)) * dist;
+    const double half = 10 * r / big;
+    const CRefPtr<CCurve2d> a(Arc(small.x, small.y, r, 0, 0, rng.Uni() < 0.5 ? 1 : -1));
+    const CRefPtr<CCurve2d> b(Arc(centre.x, centre.y, big, toward - half, toward + half));
+    for (int order = 0; order < 2; ++order) {
+      const CCurve2d& x = order == 0 ? *a : *b;
+      const CCurve2d& y = order == 0 ? *b : *a;
+      std::vector<CCurveContact> contacts;
+      missed += FindCurveContacts(x, y, kTol, contacts) != 2;
+      for (const CCurveContact& c : contacts)
+        off += std::fabs(c.point.Distance(small) - r) > kTol || std::fabs(c.point.Distance(centre) - big) > kTol ||
+               x.GetPoint(c.ta).Distance(c.point) > kTol || y.GetPoint(c.tb).Distance(c.point) > kTol;
+    }
+  }
+  EXPECT_EQ(missed, 0);
+  EXPECT_EQ(off, 0);
 }
 
 TEST(CurveCrossing, OtherKindsNumerically) {
