@@ -94,12 +94,7 @@ TEST_P(BooleanCorpus, AreasValidityAndExactArcs) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, BooleanCorpus, ::testing::ValuesIn(kCases), [](const auto& info) {
-  std::string name = info.param.name;
-  for (char& ch : name)
-    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Corpus, BooleanCorpus, ::testing::ValuesIn(kCases), CaseName());
 
 }  // namespace
 }  // namespace kora::test

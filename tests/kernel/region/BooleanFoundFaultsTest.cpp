@@ -54,12 +54,7 @@ TEST_P(BooleanFoundFaults, AgreeWithTheReferenceInBothOrders) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Found, BooleanFoundFaults, ::testing::ValuesIn(kPairs), [](const auto& info) {
-  std::string name = info.param.name;
-  for (char& ch : name)
-    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Found, BooleanFoundFaults, ::testing::ValuesIn(kPairs), CaseName());
 
 }  // namespace
 }  // namespace kora::test

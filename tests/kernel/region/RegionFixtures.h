@@ -1,8 +1,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "kora/core/RefPtr.h"
@@ -99,5 +101,16 @@ inline void ExpectRegion(const CPolygon* result, double area, const std::vector<
       }
     }
 }
+
+// A case's name as a test name: letters and digits, the rest as '_'.
+struct CaseName {
+  template <class Info>
+  std::string operator()(const Info& info) const {
+    std::string name = info.param.name;
+    for (char& ch : name)
+      if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+  }
+};
 
 }  // namespace kora::test
