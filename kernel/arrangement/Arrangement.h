@@ -5,6 +5,7 @@
 
 #include "kora/core/RefPtr.h"
 #include "kora/curves/Curve2d.h"
+#include "kora/predicates/detail/UniformGrid.h"
 #include "kora/topology/CoedgeList.h"
 #include "kora/topology/Polygon.h"
 #include "kora/values/Tolerance.h"
@@ -230,7 +231,7 @@ class CArrangement {
   struct CStrips {
     bool built = false;
     double lo = 0, step = 1;
-    std::vector<int> start, edges;
+    CCellLists lists;
   };
   void FramedBox(int edge, bool turned, double& lo, double& hi, double& far) const;
   void BuildStrips(bool turned);

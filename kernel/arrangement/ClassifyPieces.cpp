@@ -98,24 +98,12 @@ void CArrangement::BuildStrips(bool turned) {
   const int count = std::max(1, std::min(4096, static_cast<int>(std::sqrt(static_cast<double>(n)))));
   st.lo = lo;
   st.step = hi > lo ? (hi - lo) / count : 1;
-  st.start.assign(count + 1, 0);
   auto strip = [&](double y) { return std::min(count - 1, std::max(0, static_cast<int>((y - st.lo) / st.step))); };
-  for (int pass = 0; pass < 2; ++pass) {
-    std::vector<int> at(st.start.begin(), st.start.end() - 1);
-    for (int i = 0; i < n; ++i) {
-      if (m_edges[i].delta[0] == 0 && m_edges[i].delta[1] == 0) continue;
-      FramedBox(i, turned, l, h, f);
-      for (int k = strip(l); k <= strip(h); ++k)
-        if (pass == 0)
-          ++st.start[k + 1];
-        else
-          st.edges[at[k]++] = i;
-    }
-    if (pass == 0) {
-      for (int k = 0; k < count; ++k) st.start[k + 1] += st.start[k];
-      st.edges.resize(st.start[count]);
-    }
-  }
+  st.lists.Build(count, n, [&](int i, auto&& onStrip) {
+    if (m_edges[i].delta[0] == 0 && m_edges[i].delta[1] == 0) return;
+    FramedBox(i, turned, l, h, f);
+    for (int k = strip(l); k <= strip(h); ++k) onStrip(k);
+  });
   st.built = true;
 }
 
@@ -138,9 +126,9 @@ void CArrangement::WindingAt(const CVec2d& p, int except, bool turned, int windi
     for (int i = 0; i < static_cast<int>(m_edges.size()); ++i) visit(i);
     return;
   }
-  const int count = static_cast<int>(st.start.size()) - 1;
+  const int count = static_cast<int>(st.lists.start.size()) - 1;
   const int k = std::min(count - 1, std::max(0, static_cast<int>((q.y - st.lo) / st.step)));
-  for (int j = st.start[k]; j < st.start[k + 1]; ++j) visit(st.edges[j]);
+  for (int j = st.lists.start[k]; j < st.lists.start[k + 1]; ++j) visit(st.lists.items[j]);
 }
 
 // The winding just right of an edge, from a ray leaving a point in its

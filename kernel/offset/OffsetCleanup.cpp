@@ -8,6 +8,7 @@
 #include "kora/core/RefPtr.h"
 #include "kora/arrangement/Arrangement.h"
 #include "kora/offset/detail/ShortCurves.h"
+#include "kora/predicates/detail/UniformGrid.h"
 #include "kora/topology/detail/RegionChecks.h"
 
 namespace kora {
@@ -35,12 +36,8 @@ class CPieceSources {
   CPieceSources(const CArrangement& arr, const std::vector<CRawOffsetLoop>& loops, int sign)
       : m_arr(arr), m_loops(loops), m_sign(sign) {
     const auto& pieces = arr.Pieces();
-    m_start.assign(arr.Edges().size() + 1, 0);
-    for (const CArrPiece& p : pieces) ++m_start[p.edge + 1];
-    for (size_t e = 0; e + 1 < m_start.size(); ++e) m_start[e + 1] += m_start[e];
-    m_pieces.resize(pieces.size());
-    std::vector<int> fill(m_start.begin(), m_start.end() - 1);
-    for (int i = 0; i < static_cast<int>(pieces.size()); ++i) m_pieces[fill[pieces[i].edge]++] = i;
+    m_piecesOf.Build(static_cast<int>(arr.Edges().size()), static_cast<int>(pieces.size()),
+                     [&](int i, auto&& onEdge) { onEdge(pieces[i].edge); });
   }
 
   // Per curve of MakeLoop(loop), its input coedge, in the result's direction.
@@ -53,11 +50,12 @@ class CPieceSources {
       const int representative = m_arr.Edges()[edge].piece;
       CoedgeIndexStru best;
       int bestRank = -1;
-      for (int k = m_start[edge]; k < m_start[edge + 1]; ++k) {
-        const CArrPiece& piece = m_arr.Pieces()[m_pieces[k]];
+      for (int k = m_piecesOf.start[edge]; k < m_piecesOf.start[edge + 1]; ++k) {
+        const int p = m_piecesOf.items[k];
+        const CArrPiece& piece = m_arr.Pieces()[p];
         const CoedgeIndexStru source = RawSource(m_arr.Source(piece.input));
         const bool along = (piece.reversed ? -dir : dir) * m_sign > 0;
-        const int rank = 4 * along + 2 * (source.loop >= 0) + (m_pieces[k] == representative);
+        const int rank = 4 * along + 2 * (source.loop >= 0) + (p == representative);
         if (rank > bestRank) {
           bestRank = rank;
           best = source;
@@ -81,9 +79,8 @@ class CPieceSources {
   const CArrangement& m_arr;
   const std::vector<CRawOffsetLoop>& m_loops;
   int m_sign;
-  // Pieces of edge e: m_pieces[m_start[e] .. m_start[e + 1]).
-  std::vector<int> m_start;
-  std::vector<int> m_pieces;
+  // The pieces of each edge.
+  CCellLists m_piecesOf;
 };
 
 // The region where the raw loops wind the way sign says, from the arrangement.

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "kora/predicates/BoxSweep.h"
+#include "kora/predicates/detail/UniformGrid.h"
 #include "kora/query/detail/EdgeGrid.h"
 
 namespace kora {
@@ -38,12 +39,8 @@ bool NearPairs(const std::vector<const CCurve2d*>& curves, const std::vector<CBo
   all.Inflate(2 * slack);
   const double w = all.Width(), h = all.Height();
   if (!(w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h))) return false;
-  constexpr double kMaxCells = 1 << 20;
   const double items = static_cast<double>(boxes.size());
-  const double cells = std::min(4 * std::max(items, 1.0), kMaxCells);
-  const int nx = std::clamp(static_cast<int>(std::lround(std::sqrt(cells * w / h))), 1, static_cast<int>(kMaxCells));
-  const int ny = std::clamp(static_cast<int>(std::lround(cells / nx)), 1, static_cast<int>(kMaxCells) / nx);
-  const double cw = w / nx, ch = h / ny;
+  const CUniformGrid grid(all, items);
   // Line ends, read once: the pair loop below is the hot part.
   const int total = static_cast<int>(boxes.size());
   std::vector<std::uint8_t> line(total);
@@ -57,50 +54,27 @@ bool NearPairs(const std::vector<const CCurve2d*>& curves, const std::vector<CBo
   }
   auto isLine = [&](int i) { return line[i] != 0; };
   double incidences = 0;
-  for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
+  for (int i = 0; i < total; ++i) {
     const CBox2d& b = boxes[i];
     if (!b.IsValid()) continue;
-    incidences += isLine(i) ? b.Height() / ch + b.Width() / cw + 3 : (b.Height() / ch + 2) * (b.Width() / cw + 2);
+    incidences += isLine(i) ? grid.SegmentCells(ends[2 * i], ends[2 * i + 1]) : grid.BoxCells(b);
   }
-  if (!(incidences <= 64 * items + kMaxCells)) return false;
+  if (!CUniformGrid::Affordable(incidences, items)) return false;
 
-  auto column = [&](double x) { return std::clamp(static_cast<int>(std::floor((x - all.min.x) / cw)), 0, nx - 1); };
-  auto row = [&](double y) { return std::clamp(static_cast<int>(std::floor((y - all.min.y) / ch)), 0, ny - 1); };
-  // The cells a line passes within slack of, row by row; the box's cells
-  // for other curves.
-  auto visit = [&](int i, auto&& onCell) {
-    const CBox2d& b = boxes[i];
-    if (!b.IsValid()) return;
-    if (!isLine(i)) {
-      for (int r = row(b.min.y - slack), r1 = row(b.max.y + slack); r <= r1; ++r)
-        for (int c = column(b.min.x - slack), c1 = column(b.max.x + slack); c <= c1; ++c) onCell(r * nx + c);
-      return;
-    }
-    const CVec2d a = ends[2 * i], e = ends[2 * i + 1];
-    const double dy = e.y - a.y;
-    for (int r = row(std::min(a.y, e.y) - slack), r1 = row(std::max(a.y, e.y) + slack); r <= r1; ++r) {
-      double xlo = std::min(a.x, e.x), xhi = std::max(a.x, e.x);
-      if (dy != 0) {
-        const double y0 = all.min.y + r * ch - slack, y1 = all.min.y + (r + 1) * ch + slack;
-        const double t0 = std::clamp((y0 - a.y) / dy, 0.0, 1.0), t1 = std::clamp((y1 - a.y) / dy, 0.0, 1.0);
-        const double x0 = a.x + (e.x - a.x) * t0, x1 = a.x + (e.x - a.x) * t1;
-        xlo = std::min(x0, x1);
-        xhi = std::max(x0, x1);
-      }
-      for (int c = column(xlo - slack), c1 = column(xhi + slack); c <= c1; ++c) onCell(r * nx + c);
-    }
-  };
-  const int cellCount = nx * ny;
-  std::vector<int> start(cellCount + 1, 0);
-  for (int i = 0; i < total; ++i) visit(i, [&](int cell) { ++start[cell + 1]; });
-  for (int k = 0; k < cellCount; ++k) start[k + 1] += start[k];
-  std::vector<int> members(start[cellCount]);
-  std::vector<int> fill(start.begin(), start.end() - 1);
-  for (int i = 0; i < total; ++i) visit(i, [&](int cell) { members[fill[cell]++] = i; });
+  // The cells a line passes within slack of, along it; the box's cells for
+  // other curves.
+  CCellLists cells;
+  cells.Build(grid.CellCount(), total, [&](int i, auto&& onCell) {
+    if (!boxes[i].IsValid()) return;
+    if (isLine(i))
+      grid.VisitSegment(ends[2 * i], ends[2 * i + 1], slack, onCell);
+    else
+      grid.VisitBox(boxes[i], slack, onCell);
+  });
   // Each cell lists its curves in increasing order: those below count first.
-  for (int k = 0; k < cellCount; ++k) {
-    const int* begin = members.data() + start[k];
-    const int* end = members.data() + start[k + 1];
+  for (int k = 0; k < grid.CellCount(); ++k) {
+    const int* begin = cells.items.data() + cells.start[k];
+    const int* end = cells.items.data() + cells.start[k + 1];
     const int* split = std::lower_bound(begin, end, count);
     for (const int* i = begin; i != split; ++i)
       for (const int* j = split; j != end; ++j) {

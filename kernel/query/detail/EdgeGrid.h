@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "kora/predicates/detail/UniformGrid.h"
 #include "kora/query/PositionCodes.h"
 #include "kora/values/Box2.h"
 #include "kora/values/Vec2.h"
@@ -29,7 +30,7 @@ class CEdgeGrid {
   // False when the query must go the plain way (the point is then left alone).
   bool Classify(const CVec2d& p, double tol, ValuePosition& result) const;
   double Tolerance() const { return m_pad; }
-  int CellsPerSide() const { return m_nx; }
+  int CellsPerSide() const { return m_grid.Columns(); }
   // Memory held, in bytes.
   std::size_t Bytes() const;
 
@@ -38,7 +39,6 @@ class CEdgeGrid {
     int loop;
     int winding;
   };
-  int CellOf(int ix, int iy) const { return iy * m_nx + ix; }
   void Rasterise();
   void SweepRows();
   // Where a query starts: the cell's edges and its centre's winding.
@@ -58,18 +58,13 @@ class CEdgeGrid {
   // Bounds the rounding error of any orientation of points in the box.
   double m_bound = 0;
   bool m_oneLoop = true;
-  CBox2d m_box;
-  int m_nx = 1, m_ny = 1;
-  double m_cw = 1, m_ch = 1;
+  CUniformGrid m_grid;
   double m_perWidth = 1, m_perHeight = 1;
-  // Edges of cell k: m_edges[m_start[k] .. m_start[k + 1]), indices into
-  // the region's lines.
-  std::vector<int> m_start;
-  std::vector<int> m_edges;
-  // Arcs near cell k, the same way: they take part in the row sweep, and
-  // their cells go the plain way.
-  std::vector<int> m_arcStart;
-  std::vector<int> m_arcs;
+  // The region's lines near each cell.
+  CCellLists m_lines;
+  // Arcs near each cell: they take part in the row sweep, and their cells
+  // go the plain way.
+  CCellLists m_arcs;
   // Windings at the centre of cell k: for a region of one loop directly,
   // else the non-zero ones by loop, the same way as the edges.
   std::vector<int> m_centreWinding;
