@@ -16,9 +16,10 @@ namespace {
 constexpr int kConnect = kora::kOffsetConnectExtend;
 constexpr double kTolerance = 0.0001;
 
-// Distances as one value or one per coedge; the kernel has an overload for each.
+// Distances as one value, a vector of one per coedge or a pointer to as many;
+// the kernel has an overload for each.
 template <typename Distance>
-CCoedgeList* OffsetChain(const CCoedgeList* list, Distance d) {
+CCoedgeList* OffsetChain(const CCoedgeList* list, const Distance& d) {
   CCoedgeList* chain = nullptr;
   const std::unique_ptr<COffsetCoedgeMap> map(kora::CoedgeListOffset(list, chain, d, kConnect, kTolerance));
   if (!map || !chain || chain->CoedgeCount() == 0) {
@@ -29,7 +30,7 @@ CCoedgeList* OffsetChain(const CCoedgeList* list, Distance d) {
 }
 
 template <typename Distance>
-CPolygon* OffsetRegion(const CPolygon* polygon, Distance d, COffsetCoedgeMap** mapOut) {
+CPolygon* OffsetRegion(const CPolygon* polygon, const Distance& d, COffsetCoedgeMap** mapOut) {
   if (mapOut) *mapOut = nullptr;
   CPolygon* region = nullptr;
   std::unique_ptr<COffsetCoedgeMap> map(kora::PolygonOffset(polygon, region, d, kConnect, kTolerance));
@@ -55,7 +56,7 @@ int* IndexArray(int count, Lookup lookup) {
 }
 
 template <typename Distance>
-CLoop* OffsetLoop(const CLoop* loop, Distance d, int** offsetIndex, int** initIndex) {
+CLoop* OffsetLoop(const CLoop* loop, const Distance& d, int** offsetIndex, int** initIndex) {
   CPolygon* region = nullptr;
   const std::unique_ptr<COffsetCoedgeMap> map(kora::CoedgeListOffset(loop, region, d, kConnect, kTolerance));
   if (!map || !region || region->LoopCount() == 0) {
@@ -84,12 +85,21 @@ CCoedgeList* TovaOffsetFunc2d::offSetCoedgeList(const CCoedgeList* list, double 
   return OffsetChain(list, distance);
 }
 
+CCoedgeList* TovaOffsetFunc2d::offSetCoedgeList(const CCoedgeList* list, const std::vector<double>& distances) {
+  return OffsetChain(list, distances);
+}
+
 CCoedgeList* TovaOffsetFunc2d::offSetCoedgeList(const CCoedgeList* list, const double* distances) {
   return OffsetChain(list, distances);
 }
 
 CPolygon* TovaOffsetFunc2d::offsetPolygon(const CPolygon* polygon, double distance, COffsetCoedgeMap** map) {
   return OffsetRegion(polygon, distance, map);
+}
+
+CPolygon* TovaOffsetFunc2d::offsetPolygon(const CPolygon* polygon, const std::vector<double>& distances,
+                                          COffsetCoedgeMap** map) {
+  return OffsetRegion(polygon, distances, map);
 }
 
 CPolygon* TovaOffsetFunc2d::offsetPolygon(const CPolygon* polygon, const double* distances,
@@ -99,6 +109,11 @@ CPolygon* TovaOffsetFunc2d::offsetPolygon(const CPolygon* polygon, const double*
 
 CLoop* TovaOffsetFunc2d::offSetLoop(const CLoop* loop, double distance, int** offsetIndex, int** initIndex) {
   return OffsetLoop(loop, distance, offsetIndex, initIndex);
+}
+
+CLoop* TovaOffsetFunc2d::offSetLoop(const CLoop* loop, const std::vector<double>& distances, int** offsetIndex,
+                                    int** initIndex) {
+  return OffsetLoop(loop, distances, offsetIndex, initIndex);
 }
 
 CLoop* TovaOffsetFunc2d::offSetLoop(const CLoop* loop, const double* distances, int** offsetIndex,

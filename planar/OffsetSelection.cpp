@@ -52,8 +52,7 @@ bool offsetPolygon(const CPolygon* polygon, Selection selection, double distance
     const int sign = loop.ClockSign();
     const std::vector<double> distances = LoopDistances(loop, i, selection, sign == -1 ? -distance : distance);
     CPolygon* region = nullptr;
-    COffsetCoedgeMap* map =
-        kora::CoedgeListOffset(&loop, region, distances.data(), kora::kOffsetConnectExtend, 0.0001);
+    COffsetCoedgeMap* map = kora::CoedgeListOffset(&loop, region, distances, kora::kOffsetConnectExtend, 0.0001);
     maps.push_back(map);
     const CLoop* offset = region && map ? SoleLoop(*region, sign) : nullptr;
     if (!offset) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "kora/values/Coord3.h"
 #include "kora/values/Vec2.h"
 
@@ -118,11 +120,16 @@ class GArchiBodyBuilder {
   // outline no longer matches the floor coedge for coedge (an edge or a
   // loop collapses at that height).
   CBody* EarthworkSlope(const CCoord3d& frame, const CPolygon* polygon, double height, double slope) const;
-  // The same with one slope per coedge, loop by loop in polygon order.
+  // The same with one slope per coedge, loop by loop in polygon order: a
+  // vector of any other length gives null; from a bare pointer exactly one
+  // slope per coedge is read (the caller makes sure that many are there).
+  CBody* EarthworkSlope(const CCoord3d& frame, const CPolygon* polygon, double height,
+                        const std::vector<double>& slopes) const;
   CBody* EarthworkSlope(const CCoord3d& frame, const CPolygon* polygon, double height, const double* slopes) const;
 
  private:
-  CBody* Finished(CBody* body) const;
+  // The body, or null (reported as a failure of name) when it is empty or invalid.
+  CBody* Finished(const char* name, CBody* body) const;
 
   bool m_check;
 };

@@ -22,6 +22,14 @@
 namespace kora {
 namespace {
 
+const char* const kEarthwork = "GArchiBodyBuilder::EarthworkSlope";
+
+int CoedgeTotal(const CPolygon* polygon) {
+  int total = 0;
+  for (int i = 0; polygon && i < polygon->LoopCount(); ++i) total += polygon->GetLoop(i)->CoedgeCount();
+  return total;
+}
+
 // A plan curve of the frame's plane as a space curve. Curved carriers
 // become splines, so that the ruled faces between them never take the
 // shortcut of a cone on two circles whose arcs do not correspond.
@@ -74,39 +82,47 @@ CVec3d Lifted(const CCoord3d& frame, const CVec2d& p, double z) { return frame.P
 
 CBody* GArchiBodyBuilder::EarthworkSlope(const CCoord3d& frame, const CPolygon* polygon, double height,
                                          double slope) const {
-  if (!polygon) return nullptr;
-  int coedges = 0;
-  for (int i = 0; i < polygon->LoopCount(); ++i) coedges += polygon->GetLoop(i)->CoedgeCount();
-  const std::vector<double> slopes(coedges, slope);
+  return EarthworkSlope(frame, polygon, height, std::vector<double>(CoedgeTotal(polygon), slope));
+}
+
+CBody* GArchiBodyBuilder::EarthworkSlope(const CCoord3d& frame, const CPolygon* polygon, double height,
+                                         const std::vector<double>& slopes) const {
+  if (slopes.size() != static_cast<size_t>(CoedgeTotal(polygon))) {
+    ReportError(kEarthwork, "%zu slopes for %d coedges", slopes.size(), CoedgeTotal(polygon));
+    return nullptr;
+  }
   return EarthworkSlope(frame, polygon, height, slopes.data());
 }
 
 CBody* GArchiBodyBuilder::EarthworkSlope(const CCoord3d& frame, const CPolygon* polygon, double height,
                                          const double* slopes) const {
   CCoord3d unit;
-  if (!polygon || !slopes || polygon->IsEmpty() || !UnitFrame(frame, unit) || !AllFinite({height}) ||
-      !Positive(height))
-    return nullptr;
+  if (!polygon || !slopes || polygon->IsEmpty()) return Failed(kEarthwork, "polygon or slopes missing", nullptr);
+  if (!UnitFrame(frame, unit)) return Failed(kEarthwork, kUnusableFrame, nullptr);
+  if (!AllFinite({height}) || !Positive(height)) return Failed(kEarthwork, "height not positive and finite", nullptr);
   const unsigned checks = m_check ? CPolygon::kStandardChecks : CPolygon::kCheckClosed | CPolygon::kCheckConnected;
-  if (!polygon->IsValid(checks | CPolygon::kCheckCurves)) return nullptr;
+  if (!polygon->IsValid(checks | CPolygon::kCheckCurves))
+    return Failed(kEarthwork, "the polygon fails its checks", nullptr);
   std::vector<double> distances;
   for (int i = 0; i < polygon->LoopCount(); ++i)
     for (int k = 0; k < polygon->GetLoop(i)->CoedgeCount(); ++k) {
       const double slope = slopes[distances.size()];
-      if (!std::isfinite(slope) || !(slope > g_AngleEpsilon) || !(slope < kPi - g_AngleEpsilon)) return nullptr;
+      if (!std::isfinite(slope) || !(slope > g_AngleEpsilon) || !(slope < kPi - g_AngleEpsilon))
+        return Failed(kEarthwork, "a slope outside (0, pi)", nullptr);
       // A negative distance moves every loop out of the region: the pit widens.
       distances.push_back(-height / std::tan(slope));
     }
 
   CPolygon* raw = nullptr;
-  std::unique_ptr<COffsetCoedgeMap> map(PolygonOffset(polygon, raw, distances.data()));
+  std::unique_ptr<COffsetCoedgeMap> map(PolygonOffset(polygon, raw, distances));
   std::unique_ptr<CPolygon> top(raw);
   std::vector<std::vector<CoedgeIndexStru>> sources;
-  if (!map || !top || !MatchesCoedgeForCoedge(*polygon, *top, *map, sources)) return nullptr;
+  if (!map || !top || !MatchesCoedgeForCoedge(*polygon, *top, *map, sources))
+    return Failed(kEarthwork, "the top outline no longer matches the floor coedge for coedge", nullptr);
 
   CCoord3d raised = unit;
   raised.O = unit.O + unit.Z * height;
-  const TopoDS_Shape shape = Guarded("GArchiBodyBuilder::EarthworkSlope", [&] {
+  const TopoDS_Shape shape = Guarded(kEarthwork, [&] {
     const Handle(Geom_Plane) floorPlane = FramePlane(unit), topPlane = FramePlane(raised);
     if (floorPlane.IsNull() || topPlane.IsNull()) return TopoDS_Shape();
     std::vector<TopoDS_Face> faces = PolygonFaces(*polygon, floorPlane, m_check);
@@ -135,7 +151,7 @@ CBody* GArchiBodyBuilder::EarthworkSlope(const CCoord3d& frame, const CPolygon* 
     }
     return SewnSolid(faces);
   });
-  return Finished(NewBrepBody(shape));
+  return Finished(kEarthwork, NewBrepBody(shape));
 }
 
 }  // namespace kora

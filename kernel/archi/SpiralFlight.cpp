@@ -4,6 +4,7 @@
 
 #include "kora/archi/ArchiBodyBuilder.h"
 #include "kora/archi/detail/Checks.h"
+#include "kora/core/detail/ReportError.h"
 #include "kora/archi/detail/UniteAll.h"
 #include "kora/body/Body.h"
 #include "kora/body/BodyBuilder.h"
@@ -66,11 +67,13 @@ std::unique_ptr<CPolygon> Sector(const CSpiralLaw& law, double from, double to, 
 CBody* GArchiBodyBuilder::SpiralFlight(const CVec2d& centre, double width, double thickness, double startRadius,
                                        double endRadius, double sweepAngle, double bottom, double top, bool clockwise,
                                        int stepCount, bool withWaist, bool stepped) const {
-  if (!AllFinite({centre.x, centre.y, width, thickness, startRadius, endRadius, sweepAngle, bottom, top})) return nullptr;
+  const char* const name = "GArchiBodyBuilder::SpiralFlight";
+  if (!AllFinite({centre.x, centre.y, width, thickness, startRadius, endRadius, sweepAngle, bottom, top}))
+    return Failed(name, "a size not finite or huge", nullptr);
   if (!Positive(width) || !Positive(startRadius) || !Positive(endRadius) || !(sweepAngle > g_AngleEpsilon) ||
       !(sweepAngle < kTwoPi) || !Positive(top - bottom))
-    return nullptr;
-  if (stepped && (stepCount < 1 || stepCount > kMaxSteps)) return nullptr;
+    return Failed(name, "width, a radius or the rise not positive, or the sweep not within a turn", nullptr);
+  if (stepped && (stepCount < 1 || stepCount > kMaxSteps)) return Failed(name, "step count out of range", nullptr);
   const double height = top - bottom;
   const CSpiralLaw law{centre, startRadius, endRadius, sweepAngle, clockwise ? -1.0 : 1.0};
   const GBodyBuilder builder(true, true);
@@ -84,7 +87,7 @@ CBody* GArchiBodyBuilder::SpiralFlight(const CVec2d& centre, double width, doubl
     CRefPtr<CBody> ramp(builder.SpiralBody(section.get(), law.FrameAt(0, bottom), startRadius, endRadius, sweepAngle,
                                            height, clockwise, nullptr));
     if (!ramp) return nullptr;
-    return Finished(builder.SplitPositiveBody(ramp.get(), CVec3d(0, 0, bottom), CVec3d(0, 0, 1)));
+    return Finished(name, builder.SplitPositiveBody(ramp.get(), CVec3d(0, 0, bottom), CVec3d(0, 0, 1)));
   }
 
   const double rise = height / stepCount, step = sweepAngle / stepCount;
@@ -108,7 +111,7 @@ CBody* GArchiBodyBuilder::SpiralFlight(const CVec2d& centre, double width, doubl
     steps.push_back(block);
   }
   CRefPtr<CBody> flight = UniteAll(steps);
-  if (!flight || !waisted || thickness >= height) return Finished(flight.release());
+  if (!flight || !waisted || thickness >= height) return Finished(name, flight.release());
 
   // The waist: everything below the soffit, thickness under the pitch line
   // through the steps' inner corners, is cut away. The cutter reaches past
@@ -123,7 +126,7 @@ CBody* GArchiBodyBuilder::SpiralFlight(const CVec2d& centre, double width, doubl
   CRefPtr<CBody> cutter(builder.SpiralBody(below.get(), law.FrameAt(-past, bottom - pitch * past), r0, r1,
                                            sweepAngle + 2 * past, pitch * (sweepAngle + 2 * past), clockwise, nullptr));
   if (!cutter) return nullptr;
-  return Finished(CBooleanOperate(true, true, true, true).Subtract(flight.get(), cutter.get(), nullptr));
+  return Finished(name, CBooleanOperate(true, true, true, true).Subtract(flight.get(), cutter.get(), nullptr));
 }
 
 }  // namespace kora

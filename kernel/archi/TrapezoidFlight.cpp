@@ -5,6 +5,7 @@
 
 #include "kora/archi/ArchiBodyBuilder.h"
 #include "kora/archi/detail/Checks.h"
+#include "kora/core/detail/ReportError.h"
 #include "kora/body/Body.h"
 #include "kora/body/BodyBuilder.h"
 #include "kora/body/BooleanOperate.h"
@@ -14,6 +15,8 @@
 
 namespace kora {
 namespace {
+
+const char* const kNotTrapezoid = "the plan is not one counter-clockwise loop of four lines";
 
 constexpr int kMaxSteps = 1000;
 
@@ -44,23 +47,26 @@ std::vector<CVec2d> SideProfile(int steps, double going, double rise, double run
 
 CBody* GArchiBodyBuilder::TrapezoidFlight(const CPolygon* plan, const CPlane& base, double stepCount, double thickness,
                                           double height, double landing, bool withWaist, bool reversed) const {
-  if (!plan || !base.IsValid() || !AllFinite({stepCount, thickness, height, landing})) return nullptr;
+  const char* const name = "GArchiBodyBuilder::TrapezoidFlight";
+  if (!plan || !base.IsValid()) return Failed(name, "plan missing or base plane invalid", nullptr);
+  if (!AllFinite({stepCount, thickness, height, landing})) return Failed(name, "a size not finite or huge", nullptr);
   const int steps = static_cast<int>(stepCount);
-  if (steps < 1 || steps > kMaxSteps || !Positive(height) || landing < 0) return nullptr;
+  if (steps < 1 || steps > kMaxSteps || !Positive(height) || landing < 0)
+    return Failed(name, "step count out of range, height not positive or landing negative", nullptr);
   const unsigned checks = m_check ? CPolygon::kStandardChecks : CPolygon::kCheckClosed | CPolygon::kCheckConnected;
   if (plan->LoopCount() != 1 || !plan->IsOnlyLines() || !plan->IsValid(checks))
-    return nullptr;
+    return Failed(name, kNotTrapezoid, nullptr);
   const CLoop& loop = *plan->GetLoop(0);
-  if (loop.CoedgeCount() != 4 || loop.ClockSign() <= 0) return nullptr;
+  if (loop.CoedgeCount() != 4 || loop.ClockSign() <= 0) return Failed(name, kNotTrapezoid, nullptr);
   const auto* foot = static_cast<const CLine2d*>(loop.GetCurve(reversed ? 2 : 0));
   const auto* head = static_cast<const CLine2d*>(loop.GetCurve(reversed ? 0 : 2));
   if (std::fabs(foot->Dir().Cross(head->Dir())) > std::sin(g_AngleEpsilon) || foot->Dir().Dot(head->Dir()) > 0)
-    return nullptr;
+    return Failed(name, "foot and head of the plan are not parallel", nullptr);
   // The climb runs square to the foot, into the plan (on the foot's left).
   const CVec2d climb = foot->Dir().Perp();
   const double run = (head->StartPoint() - foot->StartPoint()).Dot(climb);
   const double going = (run - landing) / steps;
-  if (!Positive(going)) return nullptr;
+  if (!Positive(going)) return Failed(name, "no going left for the steps beside the landing", nullptr);
 
   CCoord3d plane = base.Frame();
   auto toSpace = [&plane](const CVec2d& v) { return plane.X * v.x + plane.Y * v.y; };
@@ -88,7 +94,7 @@ CBody* GArchiBodyBuilder::TrapezoidFlight(const CPolygon* plan, const CPlane& ba
   std::unique_ptr<CPolygon> footprint(plan->Clone());
   CRefPtr<CBody> prism(builder.ExtrudeBody(under, footprint.get(), plane.Z, height + 2, nullptr));
   if (!massive || !prism) return nullptr;
-  return Finished(CBooleanOperate(true, true, true, true).Intersect(massive.get(), prism.get(), nullptr));
+  return Finished(name, CBooleanOperate(true, true, true, true).Intersect(massive.get(), prism.get(), nullptr));
 }
 
 }  // namespace kora

@@ -51,12 +51,16 @@ TopoDS_Wire EllipseWire(const CCoord3d& frame, double a, double b) {
 
 CBody* GArchiBodyBuilder::VariantRectangleColunm(const CCoord3d& frame, const CVec2d bottom[4], const CVec2d top[4],
                                                  double height) const {
+  const char* const name = "GArchiBodyBuilder::VariantRectangleColunm";
   CCoord3d unit;
-  if (!bottom || !top || !UnitFrame(frame, unit) || !AllFinite({height}) || !Positive(height)) return nullptr;
+  if (!UnitFrame(frame, unit)) return Failed(name, kUnusableFrame, nullptr);
+  if (!bottom || !top || !AllFinite({height}) || !Positive(height))
+    return Failed(name, "corners missing or height not positive and finite", nullptr);
   std::unique_ptr<CPolygon> lower(Quadrilateral(bottom)), upper(Quadrilateral(top));
-  if (!lower || !upper) return nullptr;
+  if (!lower || !upper) return Failed(name, "corners not finite", nullptr);
   const int sense = lower->GetLoop(0)->ClockSign();
-  if (sense == 0 || upper->GetLoop(0)->ClockSign() != sense) return nullptr;
+  if (sense == 0 || upper->GetLoop(0)->ClockSign() != sense)
+    return Failed(name, "sections of no area or running opposite ways", nullptr);
   if (sense < 0) {
     lower->GetLoop(0)->Reverse();
     upper->GetLoop(0)->Reverse();
@@ -64,30 +68,32 @@ CBody* GArchiBodyBuilder::VariantRectangleColunm(const CCoord3d& frame, const CV
   // The loft matches the corners round to the least twist, so sections drawn
   // from different corners still make a straight column.
   CBody* body = GBodyBuilder(true, true).FilletBody(unit, lower.get(), Raised(unit, height), upper.get());
-  return Finished(body);
+  return Finished(name, body);
 }
 
 CBody* GArchiBodyBuilder::VariantCircleColumn(const CCoord3d& frame, double bottomRadius, double topRadius,
                                               double height) const {
+  const char* const name = "GArchiBodyBuilder::VariantCircleColumn";
   CCoord3d unit;
-  if (!UnitFrame(frame, unit) || !AllFinite({bottomRadius, topRadius, height}) || !Positive(height) ||
-      bottomRadius < 0 || topRadius < 0)
-    return nullptr;
+  if (!UnitFrame(frame, unit)) return Failed(name, kUnusableFrame, nullptr);
+  if (!AllFinite({bottomRadius, topRadius, height}) || !Positive(height) || bottomRadius < 0 || topRadius < 0)
+    return Failed(name, "a radius negative or height not positive and finite", nullptr);
   const CVec3d base = unit.O, apex = unit.O + unit.Z * height;
   const GBodyBuilder builder(true, true);
   // The cone builder wants its wide end first.
   CBody* body = Positive(bottomRadius) ? builder.ConeBody(base, apex, bottomRadius, Positive(topRadius) ? topRadius : 0)
                                        : builder.ConeBody(apex, base, topRadius, 0);
-  return Finished(body);
+  return Finished(name, body);
 }
 
 CBody* GArchiBodyBuilder::VariantEllipseColumn(const CCoord3d& frame, double bottomMajor, double bottomMinor,
                                                double topMajor, double topMinor, double height) const {
+  const char* const name = "GArchiBodyBuilder::VariantEllipseColumn";
   CCoord3d unit;
-  if (!UnitFrame(frame, unit) || !AllFinite({bottomMajor, bottomMinor, topMajor, topMinor, height})) return nullptr;
+  if (!UnitFrame(frame, unit)) return Failed(name, kUnusableFrame, nullptr);
   for (double v : {bottomMajor, bottomMinor, topMajor, topMinor, height})
-    if (!Positive(v)) return nullptr;
-  const TopoDS_Shape shape = Guarded("GArchiBodyBuilder::VariantEllipseColumn", [&] {
+    if (!AllFinite({v}) || !Positive(v)) return Failed(name, "a radius or the height not positive and finite", nullptr);
+  const TopoDS_Shape shape = Guarded(name, [&] {
     BRepOffsetAPI_ThruSections loft(true, true);
     loft.AddWire(EllipseWire(unit, bottomMajor, bottomMinor));
     loft.AddWire(EllipseWire(Raised(unit, height), topMajor, topMinor));
@@ -97,7 +103,7 @@ CBody* GArchiBodyBuilder::VariantEllipseColumn(const CCoord3d& frame, double bot
     if (ShapeVolume(solid) < 0) solid.Reverse();
     return solid;
   });
-  return Finished(NewBrepBody(shape));
+  return Finished(name, NewBrepBody(shape));
 }
 
 }  // namespace kora

@@ -69,26 +69,29 @@ CPolygon* PlanBand(const CCurve2d& axis, double leftWidth, double thickness) {
 
 CBody* GArchiBodyBuilder::WallBody(const CCurve2d* axis, double leftWidth, double thickness, double leanAngle,
                                    double startBottom, double startTop, double endBottom, double endTop) const {
-  if (!axis || !axis->IsValid() || !(axis->Length() > g_DistEpsilon)) return nullptr;
-  if (!AllFinite({leftWidth, thickness, leanAngle, startBottom, startTop, endBottom, endTop})) return nullptr;
+  const char* const name = "GArchiBodyBuilder::WallBody";
+  if (!axis || !axis->IsValid() || !(axis->Length() > g_DistEpsilon))
+    return Failed(name, "axis missing, invalid or of no length", nullptr);
+  if (!AllFinite({leftWidth, thickness, leanAngle, startBottom, startTop, endBottom, endTop}))
+    return Failed(name, "a size not finite or huge", nullptr);
   if (!Positive(thickness) || !Positive(startTop - startBottom) || !Positive(endTop - endBottom) ||
       !(std::fabs(leanAngle) < kMaxLean))
-    return nullptr;
+    return Failed(name, "thickness or a height not positive, or the lean too steep", nullptr);
   const bool upright = std::fabs(leanAngle) <= g_AngleEpsilon;
   const bool level = std::fabs(startBottom - endBottom) <= g_DistEpsilon && std::fabs(startTop - endTop) <= g_DistEpsilon;
   // Round a closed axis the ends meet: differing heights there would leave
   // a step whose two faces overlap.
-  if (axis->IsClosed() && !level) return nullptr;
+  if (axis->IsClosed() && !level) return Failed(name, "a closed axis with heights that differ", nullptr);
   const int kind = axis->Type();
   if (upright && level && (kind == CCurve2d::kLine || kind == CCurve2d::kArc)) {
-    return Guarded("GArchiBodyBuilder::WallBody", [&]() -> CBody* {
+    return Guarded(name, [&]() -> CBody* {
       std::unique_ptr<CPolygon> band(PlanBand(*axis, leftWidth, thickness));
-      if (!band) return nullptr;
+      if (!band) return Failed(name, "an offset of the axis collapses", nullptr);
       CCoord3d frame;
       frame.O = CVec3d(0, 0, startBottom);
       CBody* body = GBodyBuilder(m_check, true).ExtrudeBody(frame, band.get(), CVec3d(0, 0, 1),
                                                             startTop - startBottom, nullptr);
-      return Finished(body);
+      return Finished(name, body);
     });
   }
 
@@ -103,7 +106,7 @@ CBody* GArchiBodyBuilder::WallBody(const CCurve2d* axis, double leftWidth, doubl
   const double shifts[2] = {lean * lowest, lean * highest};
   if (!straight && !OffsetStaysOpen(placement, inner + std::min(shifts[0], shifts[1]),
                                     leftWidth + std::max(shifts[0], shifts[1]), intervals))
-    return nullptr;
+    return Failed(name, "an offset of the axis crosses itself", nullptr);
 
   // Each long edge: the axis offset by d, plus the lean's shift, at a height
   // running linearly from z0 to z1.
@@ -118,7 +121,7 @@ CBody* GArchiBodyBuilder::WallBody(const CCurve2d* axis, double leftWidth, doubl
   const auto outerTop = edgePoint(leftWidth, startTop, endTop);
   const auto innerBottom = edgePoint(inner, startBottom, endBottom);
   const auto innerTop = edgePoint(inner, startTop, endTop);
-  const TopoDS_Shape shape = Guarded("GArchiBodyBuilder::WallBody", [&] {
+  const TopoDS_Shape shape = Guarded(name, [&] {
     const Handle(Geom_Curve) ob = SampledCurve(outerBottom, straight, intervals);
     const Handle(Geom_Curve) ot = SampledCurve(outerTop, straight, intervals);
     const Handle(Geom_Curve) ib = SampledCurve(innerBottom, straight, intervals);
@@ -130,7 +133,7 @@ CBody* GArchiBodyBuilder::WallBody(const CCurve2d* axis, double leftWidth, doubl
         faces.push_back(PlanarPolygonFace({outerBottom(u), innerBottom(u), innerTop(u), outerTop(u)}));
     return SewnSolid(faces);
   });
-  return Finished(NewBrepBody(shape));
+  return Finished(name, NewBrepBody(shape));
 }
 
 }  // namespace kora

@@ -138,6 +138,26 @@ TEST(OffsetPolygon, FailuresGiveNullAndNoMap) {
   EXPECT_EQ(F::offsetPolygon(rect, static_cast<const double*>(nullptr)), nullptr);
 }
 
+// Counted distances: one per coedge, or null; as many give what the pointer forms give.
+TEST(OffsetFunc2d, CountedDistancesMustMatchTheCoedges) {
+  CRefPtr<CPolygon> rect(PolygonOf({Rectangle(0, 0, 10, 4)}));
+  const CLoop* loop = rect->GetLoop(0);
+  const std::vector<double> two = {1, 1}, four = {1, 0.5, 1, 0.5};
+  COffsetCoedgeMap* map = reinterpret_cast<COffsetCoedgeMap*>(1);
+  EXPECT_EQ(F::offsetPolygon(rect, two, &map), nullptr);
+  EXPECT_EQ(map, nullptr);
+  EXPECT_EQ(F::offSetLoop(loop, two), nullptr);
+  EXPECT_EQ(F::offSetCoedgeList(loop, two), nullptr);
+  CRefPtr<CPolygon> counted(F::offsetPolygon(rect, four)), pointed(F::offsetPolygon(rect, four.data()));
+  CRefPtr<CLoop> countedLoop(F::offSetLoop(loop, four));
+  CRefPtr<CCoedgeList> countedChain(F::offSetCoedgeList(loop, four));
+  ASSERT_TRUE(counted && pointed && countedLoop && countedChain);
+  EXPECT_NEAR(counted->Area(), 9 * 2, 1e-9);
+  EXPECT_NEAR(pointed->Area(), counted->Area(), 1e-12);
+  EXPECT_NEAR(countedLoop->Area(), counted->Area(), 1e-12);
+  EXPECT_EQ(countedChain->CoedgeCount(), 4);
+}
+
 TEST(OffSetCoedgeList, OpenChainsByOneDistanceAndPerCoedge) {
   // An L: (0,0) → (10,0) → (10,5); its left is up and to the west.
   CRefPtr<CCoedgeList> chain(new CCoedgeList(std::vector<CVec2d>{{0, 0}, {10, 0}, {10, 5}}));

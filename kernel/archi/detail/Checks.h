@@ -19,6 +19,8 @@ inline bool AllFinite(std::initializer_list<double> values) {
 
 inline bool Positive(double v) { return v > g_DistEpsilon; }
 
+inline constexpr const char* kUnusableFrame = "frame not finite, degenerate or not right-handed";
+
 // The frame with unit axes, when its origin is finite and its axes are
 // finite, non-zero, orthogonal and right-handed (within 1e-9 after
 // normalising); false for a degenerate frame.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
 #include "kora/archi/ArchiBodyBuilder.h"
 #include "kora/body/Body.h"
@@ -55,6 +56,12 @@ TEST(EarthworkSlope, PerEdgeSlopesAndIslands) {
   EXPECT_TRUE(pit->IsValid());
   EXPECT_NEAR(pit->Volume(), (27.0 - 8) / 3, 1e-9);
   EXPECT_TRUE(test::BoxNear(pit->Box(), CBox3d(0, 0, 0, 3, 3, 1), 1e-6));
+  // Counted slopes: as many as coedges, or none of them is used.
+  const GArchiBodyBuilder builder(true);
+  CRefPtr<CBody> counted(builder.EarthworkSlope(CCoord3d(), square.get(), 1, std::vector<double>(slopes, slopes + 4)));
+  ASSERT_TRUE(counted);
+  EXPECT_NEAR(counted->Volume(), pit->Volume(), 1e-9);
+  EXPECT_EQ(builder.EarthworkSlope(CCoord3d(), square.get(), 1, std::vector<double>{kPi / 4, kPi / 4}), nullptr);
 
   // An L-shaped floor: the reflex corner's sides meet inside the top outline.
   // A mitred outward offset by d has the area A + P·d + (convex − reflex corners)·d².
