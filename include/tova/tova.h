@@ -25,6 +25,7 @@
 #include "tova/Md5Digest.h"
 #include "tova/Offset2d.h"
 #include "tova/OffsetFunc2d.h"
+#include "tova/PolygonCleanup.h"
 #include "tova/PositionFunc2d.h"
 #include "tova/ShapeBuilders.h"
 #include "tova/StreamUtilities.h"
