@@ -58,6 +58,7 @@ struct CArrEnd {
   bool atStart = false;  // the edge leaves the vertex (its start lies here)
   double angle = 0;      // of the direction leaving the vertex, in [−π, π]
   double curvature = 0;  // signed, in the leaving direction
+  double side = 0;       // how far left of a tied neighbour the end runs (see MakeStars)
 };
 
 struct CArrVertex {
@@ -144,8 +145,10 @@ class CArrangement {
   // passes a vertex twice is cut there, so that a region touching itself at
   // a vertex gives separate loops meeting there. Each chain traces the face
   // on its left; an edge kept both ways is passed once in each direction.
-  // Edges that close no chain are left out.
-  void Link(std::vector<CArrLoop>& loops) const;
+  // Edges that close no chain are left out, and make it false: where the
+  // selection bounds a region, every kept edge closes a chain, so a walk
+  // that does not close is a fault of the arrangement.
+  bool Link(std::vector<CArrLoop>& loops) const;
 
   // Step 6. The loops as a region: outer loops (counter-clockwise) each
   // followed by the holes inside it; loops smaller than the tolerance are
@@ -206,6 +209,7 @@ class CArrangement {
   void MakePieces();
   void MakeEdges();
   void MakeStars();
+  bool OrderBySide(const CVec2d& at, std::vector<CArrEnd>::iterator first, std::vector<CArrEnd>::iterator last) const;
   int EndIndex(int vertex, int edge, bool atStart) const;
   void SplitAtRepeatedVertices(const CArrLoop& loop, std::vector<int>& seen, std::vector<CArrLoop>& loops) const;
   void CastRay(int edge);

@@ -2,7 +2,7 @@
 
 namespace kora {
 
-void CArrangement::Link(std::vector<CArrLoop>& loops) const {
+bool CArrangement::Link(std::vector<CArrLoop>& loops) const {
   const int edgeCount = static_cast<int>(m_edges.size());
   // Half-edges: 2e runs along edge e, 2e + 1 against it.
   auto kept = [&](int edge, int dir) {
@@ -11,6 +11,7 @@ void CArrangement::Link(std::vector<CArrLoop>& loops) const {
   };
   std::vector<char> used(2 * edgeCount, 0);
   std::vector<int> seen(m_vertices.size(), -1);
+  bool allClosed = true;
   for (int start = 0; start < 2 * edgeCount; ++start) {
     if (used[start] || !kept(start / 2, start % 2 ? -1 : 1)) continue;
     CArrLoop loop;
@@ -35,8 +36,12 @@ void CArrangement::Link(std::vector<CArrLoop>& loops) const {
       if (next < 0 || closed || used[next]) break;
       h = next;
     }
-    if (closed) SplitAtRepeatedVertices(loop, seen, loops);
+    if (closed)
+      SplitAtRepeatedVertices(loop, seen, loops);
+    else
+      allClosed = false;
   }
+  return allClosed;
 }
 
 // A loop that passes a vertex twice (a hole touching its outer loop, a

@@ -14,6 +14,29 @@ bool SameCurvature(double a, double b) { return std::fabs(a - b) <= 1e-9 * (1 + 
 
 }  // namespace
 
+// Ends that leave in one direction with one curvature (pieces that meet
+// only near this vertex, the tolerance apart at their far ends) in the
+// order of their points at the shortest one's length: the one lying
+// further left counter-clockwise. False where two of them still cannot be
+// told apart.
+bool CArrangement::OrderBySide(const CVec2d& at, std::vector<CArrEnd>::iterator first,
+                               std::vector<CArrEnd>::iterator last) const {
+  double length = INFINITY;
+  for (auto it = first; it != last; ++it) length = std::min(length, m_pieces[m_edges[it->edge].piece].curve->Length());
+  const CCurve2d& lead = *m_pieces[m_edges[first->edge].piece].curve;
+  const CVec2d dir = first->atStart ? lead.StartVt() : -lead.EndVt();
+  for (auto it = first; it != last; ++it) {
+    const CCurve2d& c = *m_pieces[m_edges[it->edge].piece].curve;
+    const CVec2d p = c.GetPoint(c.ParamAtLength(it->atStart ? length : c.Length() - length));
+    it->side = dir.Cross(p - at);
+  }
+  std::sort(first, last, [](const CArrEnd& a, const CArrEnd& b) { return a.side < b.side; });
+  const double apart = 1e-12 * (length + std::fabs(at.x) + std::fabs(at.y));
+  for (auto it = first + 1; it != last; ++it)
+    if (it->side - (it - 1)->side <= apart) return false;
+  return true;
+}
+
 // Orders the ends at every vertex counter-clockwise by leaving direction;
 // ends leaving in one direction (tangent within g_AngleEpsilon) by curvature,
 // the one bending left more lying counter-clockwise.
@@ -53,8 +76,12 @@ void CArrangement::MakeStars() {
       while (next != end && next->angle - run->angle <= g_AngleEpsilon) ++next;
       if (next - run > 1) {
         std::sort(run, next, [](const CArrEnd& a, const CArrEnd& b) { return a.curvature < b.curvature; });
-        for (auto it = run + 1; it != next; ++it)
-          if (SameCurvature(it->curvature, (it - 1)->curvature)) v.tied = true;
+        for (auto same = run; same != next;) {
+          auto past = same + 1;
+          while (past != next && SameCurvature(past->curvature, (past - 1)->curvature)) ++past;
+          if (past - same > 1 && !OrderBySide(v.point, same, past)) v.tied = true;
+          same = past;
+        }
       }
       run = next;
     }

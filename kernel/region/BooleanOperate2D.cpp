@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kora/arrangement/Arrangement.h"
+#include "kora/core/detail/ReportError.h"
 
 namespace kora {
 
@@ -19,7 +20,7 @@ CPolygon* Overlay(const char* name, const CPolygon* a, const CPolygon* b, double
   arr.Classify();
   arr.Select(inside);
   std::vector<CArrLoop> loops;
-  arr.Link(loops);
+  if (!arr.Link(loops)) return Failed(name, "the boundary of the result does not close", nullptr);
   return arr.AssembleRegion(loops);
 }
 

@@ -16,7 +16,14 @@ struct Pair {
   // Of the areas: where the operands lie within the tolerance of each
   // other, the engine may close or keep gaps that narrow.
   double relative = 1e-9;
+  bool touching = false;  // results may touch themselves at a point
 };
+
+// The turned copy of a region about the origin.
+CRefPtr<CPolygon> Turned(CRefPtr<CPolygon> p, double angle) {
+  p->Rotate({0, 0}, angle);
+  return p;
+}
 
 const Pair kPairs[] = {
     // A triangle whose base is an arc of radius 3.4e8 (sagitta 3.7e-8),
@@ -24,6 +31,11 @@ const Pair kPairs[] = {
     // are placed only to the rounding of its radius (6e-8).
     {"nearly flat arc edge", [] { return Region({Loop({{0, 0, 25 / 6.8e8}, {10, 0}, {5, 8}})}); },
      [] { return Region({Loop({{3, -3}, {7, -3, 0.5}, {5, 4}})}); }, 1e-8},
+    // The rectangle's base runs the tolerance above the square's top edge,
+    // meeting it at one corner only: two edges leave that vertex in one
+    // direction, and the union once lost the rectangle there.
+    {"rectangle just above a square, turned", [] { return Turned(Region({Rect(0, 0, 1, 1)}), 1); },
+     [] { return Turned(Region({Rect(-0.5, 1 + 1e-6, 1.5, 2 + 1e-6)}), 1); }, 1e-6, true},
 };
 
 class BooleanFoundFaults : public ::testing::TestWithParam<Pair> {};
@@ -41,15 +53,15 @@ TEST_P(BooleanFoundFaults, AgreeWithTheReferenceInBothOrders) {
     const auto area = [&](double x) { return std::fabs(x) <= 1e-6 ? 0 : x; };
     {
       SCOPED_TRACE("unite");
-      ExpectRegion(CRefPtr<CPolygon>(op.Unite(a, b)), area(want.unite), circles, false, pair.relative);
+      ExpectRegion(CRefPtr<CPolygon>(op.Unite(a, b)), area(want.unite), circles, pair.touching, pair.relative);
     }
     {
       SCOPED_TRACE("intersect");
-      ExpectRegion(CRefPtr<CPolygon>(op.Intersect(a, b)), area(want.intersect), circles, false, pair.relative);
+      ExpectRegion(CRefPtr<CPolygon>(op.Intersect(a, b)), area(want.intersect), circles, pair.touching, pair.relative);
     }
     {
       SCOPED_TRACE("subtract");
-      ExpectRegion(CRefPtr<CPolygon>(op.Subtract(a, b)), area(want.subtract), circles, false, pair.relative);
+      ExpectRegion(CRefPtr<CPolygon>(op.Subtract(a, b)), area(want.subtract), circles, pair.touching, pair.relative);
     }
   }
 }
