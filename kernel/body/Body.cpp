@@ -48,7 +48,7 @@ bool CBody::Transform(const CMatrix4<double>& m) {
   gp_Trsf trsf;
   gp_GTrsf gtrsf;
   const bool similar = ToTrsf(m, trsf);
-  if (!similar && !ToGTrsf(m, gtrsf)) return false;
+  if (!similar && !ToGTrsf(m, gtrsf)) return Failed("CBody::Transform", "the matrix is not an affine map", false);
   if (!shape.IsNull()) {
     const TopoDS_Shape moved = Guarded("CBody::Transform", [&] {
       if (similar) return BRepBuilderAPI_Transform(shape, trsf, true).Shape();

@@ -48,25 +48,33 @@ class CQuietMessenger {
   Message_SequenceOfPrinters m_removed;
 };
 
+const char* const kNoBody = "a body missing or empty";
+const char* const kNotWritten = "the file could not be written";
+
 }  // namespace
 
 bool WriteStep(const std::vector<const CBody*>& bodies, const std::string& path) {
-  if (bodies.empty() || path.empty()) return false;
+  const char* const name = "WriteStep";
+  if (bodies.empty() || path.empty()) return Failed(name, "no bodies or no path", false);
   for (const CBody* body : bodies)
-    if (!body || body->IsEmpty()) return false;
-  return Guarded("WriteStep", [&] {
+    if (!body || body->IsEmpty()) return Failed(name, kNoBody, false);
+  return Guarded(name, [&] {
     CQuietMessenger quiet;
     STEPControl_Writer writer;
     Interface_Static::SetCVal("write.step.unit", "MM");
     for (const CBody* body : bodies)
-      if (writer.Transfer(CBodyAccess::Get(*body), STEPControl_AsIs) != IFSelect_RetDone) return false;
-    return writer.Write(path.c_str()) == IFSelect_RetDone;
+      if (writer.Transfer(CBodyAccess::Get(*body), STEPControl_AsIs) != IFSelect_RetDone)
+        return Failed(name, "a body could not be put into STEP", false);
+    if (writer.Write(path.c_str()) != IFSelect_RetDone) return Failed(name, kNotWritten, false);
+    return true;
   });
 }
 
 bool WriteStl(const CBody* body, const CMeshParameter& mesh, const std::string& path) {
-  if (!body || body->IsEmpty() || path.empty()) return false;
-  return Guarded("WriteStl", [&] {
+  const char* const name = "WriteStl";
+  if (!body || body->IsEmpty()) return Failed(name, kNoBody, false);
+  if (path.empty()) return Failed(name, "no path", false);
+  return Guarded(name, [&] {
     // Mesh a copy, so that the body carries no triangulation.
     const TopoDS_Shape shape = BRepBuilderAPI_Copy(CBodyAccess::Get(*body), true, false).Shape();
     CMeshSettings request;
@@ -75,10 +83,11 @@ bool WriteStl(const CBody* body, const CMeshParameter& mesh, const std::string& 
     request.relative = mesh.GetKind() == CMeshParameter::kRelative;
     const CMeshSettings s = Bounded(request, ShapeBox(shape).Diagonal());
     BRepMesh_IncrementalMesh mesher(shape, s.deflection, false, s.angle, false);
-    if (!mesher.IsDone()) return false;
+    if (!mesher.IsDone()) return Failed(name, "the body could not be meshed", false);
     StlAPI_Writer writer;
     writer.ASCIIMode() = false;
-    return writer.Write(shape, path.c_str());
+    if (!writer.Write(shape, path.c_str())) return Failed(name, kNotWritten, false);
+    return true;
   });
 }
 

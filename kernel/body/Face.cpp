@@ -34,7 +34,7 @@ CFace* CFaceAccess::New(const TopoDS_Face& face) {
 }
 
 CFace* CreatePlanarFace(const CCoord3d& frame, const CPolygon* polygon) {
-  if (!polygon) return nullptr;
+  if (!polygon) return Failed("CreatePlanarFace", "null polygon", nullptr);
   const std::vector<TopoDS_Face> faces =
       Guarded("CreatePlanarFace", [&] { return PolygonFaces(*polygon, FramePlane(frame), true); });
   return faces.size() == 1 ? CFaceAccess::New(faces[0]) : nullptr;

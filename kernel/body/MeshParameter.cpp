@@ -19,9 +19,11 @@
 namespace kora {
 namespace {
 
+const char* const kMesh = "CMeshParameter";
+
 bool Mesh(const CBody* body, const CMeshSettings& settings, bool seams, CShapeMesh& mesh) {
-  if (!body || body->IsEmpty()) return false;
-  return Guarded("CMeshParameter", [&] { return TriangulateShape(CBodyAccess::Get(*body), settings, seams, mesh); });
+  if (!body || body->IsEmpty()) return Failed(kMesh, "body missing or empty", false);
+  return Guarded(kMesh, [&] { return TriangulateShape(CBodyAccess::Get(*body), settings, seams, mesh); });
 }
 
 CMeshSettings Settings(double distance, double angle, int kind, double tolerance) {
@@ -35,12 +37,13 @@ CMeshSettings Settings(double distance, double angle, int kind, double tolerance
 CVec3f ToFloat(const CVec3d& p) { return CVec3f(p); }
 
 bool MeshPolygon(const CPolygon* polygon, double z, const CMeshSettings& settings, CShapeMesh& mesh) {
-  if (!polygon || polygon->IsEmpty() || !std::isfinite(z)) return false;
+  if (!polygon || polygon->IsEmpty() || !std::isfinite(z))
+    return Failed(kMesh, "polygon missing or empty, or height not finite", false);
   CCoord3d frame;
   frame.O = CVec3d(0, 0, z);
-  return Guarded("CMeshParameter", [&] {
+  return Guarded(kMesh, [&] {
     const std::vector<TopoDS_Face> faces = PolygonFaces(*polygon, FramePlane(frame), false);
-    if (faces.empty()) return false;
+    if (faces.empty()) return Failed(kMesh, "the polygon makes no face", false);
     BRep_Builder builder;
     TopoDS_Compound compound;
     builder.MakeCompound(compound);
@@ -68,13 +71,14 @@ void AppendIndexedSegments(const CShapeMesh& mesh, std::vector<CVec3f>& points, 
 // The points along the chain's curves at the tolerances, each curve's first
 // point once, the chain's last point at the end.
 bool ChainPoints(const CCoedgeList* chain, double z, const CMeshSettings& s, std::vector<CVec3d>& out) {
-  if (!chain || chain->CoedgeCount() == 0 || !std::isfinite(z)) return false;
+  if (!chain || chain->CoedgeCount() == 0 || !std::isfinite(z))
+    return Failed(kMesh, "chain missing or empty, or height not finite", false);
   const CMeshSettings bounded = Bounded(s, chain->Box().Diagonal());
   const double deflection = bounded.deflection, angle = bounded.angle;
-  return Guarded("CMeshParameter", [&] {
+  return Guarded(kMesh, [&] {
     for (int i = 0; i < chain->CoedgeCount(); ++i) {
       const CCurve2d* curve = chain->GetCurve(i);
-      if (!curve || !curve->IsValid()) return false;
+      if (!curve || !curve->IsValid()) return Failed(kMesh, "a curve missing or invalid", false);
       double first = 0, last = 0;
       const Handle(Geom2d_Curve) carrier = Carrier2d(*curve, first, last);
       if (carrier.IsNull()) return false;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "kora/core/detail/ReportError.h"
 #include "kora/curves/Arc2d.h"
 #include "kora/curves/Ellipse2d.h"
 #include "kora/curves/detail/PlanarMap.h"
@@ -33,12 +34,15 @@ CEllipse2d* ArcAsEllipse(const CArc2d& arc) {
 
 CPolygon* OrientProjectPolygon(const CCoord3d& frame, const CPolygon* polygon, const CCoord3d& newFrame,
                                const CVec3d& direction) {
-  if (!polygon || !Orthonormal(frame) || !Orthonormal(newFrame) || !direction.IsFinite()) return nullptr;
+  const char* const name = "OrientProjectPolygon";
+  if (!polygon) return Failed(name, "null polygon", nullptr);
+  if (!Orthonormal(frame) || !Orthonormal(newFrame) || !direction.IsFinite())
+    return Failed(name, "a frame not orthonormal or the direction not finite", nullptr);
   const CVec3d d = direction.Normalized();
   const CVec3d n = newFrame.X.Cross(newFrame.Y);
   const double along = d.Dot(n);
   if (std::fabs(along) < std::sin(g_AngleEpsilon) || std::fabs(d.Dot(frame.X.Cross(frame.Y))) < std::sin(g_AngleEpsilon))
-    return nullptr;
+    return Failed(name, "the direction runs along a frame's plane", nullptr);
   // The plane point (x, y) of the first frame, carried along d, in the new frame.
   auto map = [&](const CVec3d& w, bool point) {
     const CVec3d moved = point ? w - d * ((w - newFrame.O).Dot(n) / along) : w - d * (w.Dot(n) / along);
@@ -55,7 +59,7 @@ CPolygon* OrientProjectPolygon(const CCoord3d& frame, const CPolygon* polygon, c
   m.m[3][1] = origin.y;
   const CPlanarMap planar(m);
   double scale = 0;
-  if (!planar.IsRegular()) return nullptr;
+  if (!planar.IsRegular()) return Failed(name, "the projection is not regular", nullptr);
   CRefPtr<CPolygon> result = polygon->Clone();
   if (!planar.IsSimilarity(&scale)) {
     for (int i = 0; i < result->LoopCount(); ++i) {
@@ -66,7 +70,7 @@ CPolygon* OrientProjectPolygon(const CCoord3d& frame, const CPolygon* polygon, c
       }
     }
   }
-  if (!result->Transform(m)) return nullptr;
+  if (!result->Transform(m)) return Failed(name, "the polygon refuses the projection", nullptr);
   return result.release();
 }
 

@@ -119,12 +119,13 @@ bool CPolyhedronBody::TransformData(const CMatrix4<double>& m) {
 }
 
 CPolyhedronBody* CBody::CreatePolyhedronBody() const {
-  if (IsEmpty()) return nullptr;
+  const char* const name = "CBody::CreatePolyhedronBody";
+  if (IsEmpty()) return Failed(name, "the body is empty", nullptr);
   std::vector<CPolyFace> faces;
   for (const CRefPtr<CFace>& face : GetFaces()) {
-    if (!face->IsPlane()) return nullptr;
+    if (!face->IsPlane()) return Failed(name, "a face is not planar", nullptr);
     CPolyFace poly{face->GetLoopPoints(), face->Normal()};
-    if (poly.loops.empty()) return nullptr;
+    if (poly.loops.empty()) return Failed(name, "a face without loops", nullptr);
     faces.push_back(std::move(poly));
   }
   auto* body = new CPolyhedronBody();
