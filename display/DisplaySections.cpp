@@ -1,0 +1,91 @@
+#include "display/DisplaySections.h"
+
+#include <limits>
+
+#include "kora/body/Body.h"
+#include "kora/topology/Polygon.h"
+#include "tova/TovaMeshParamManager.h"
+
+using kora::CBody;
+using kora::CMeshParameter;
+using kora::CPolygon;
+using kora::CVec3f;
+
+namespace tova::detail {
+namespace {
+
+// Silhouettes need no tolerance: they sit at fixed parameters.
+constexpr double kSilhouetteDistance = std::numeric_limits<double>::max();
+constexpr double kSilhouetteAngle = 1.0472;
+
+void polygonLines(const CMeshParameter& param, const CPolygon* polygon, double z, std::vector<CVec3f>* points,
+                  std::vector<unsigned>* indices) {
+  if (!polygon || !points) return;
+  if (indices)
+    param.PolygonToLines(polygon, z, *points, *indices);
+  else
+    param.PolygonToLines(polygon, z, *points);
+}
+
+void polygonFill(const CMeshParameter& param, const CPolygon* polygon, double z, std::vector<CVec3f>* points,
+                 std::vector<unsigned>* indices) {
+  if (!polygon || !points) return;
+  if (indices)
+    param.PolygonToMesh(polygon, z, *points, *indices);
+  else
+    param.PolygonToMesh(polygon, z, *points);
+}
+
+}  // namespace
+
+CMeshParameter displayMeshParameter() { return CMeshParameter(50, 0.3490658503988, CMeshParameter::kAbsolute); }
+
+bool isDrawable(const CPolygon* polygon) {
+  return polygon && !polygon->IsEmpty() && polygon->IsValid(CPolygon::kStandardChecks);
+}
+
+bool isDrawable(const CBody* body) { return body && !body->IsEmpty() && body->IsValid(CBody::kDefaultCheck); }
+
+kora::CInterval<double> displayLevels(const kora::CInterval<double>* levels, const CBody* first,
+                                      const CBody* second) {
+  if (levels) return {levels->lo - 1, levels->hi + 1};
+  for (const CBody* body : {first, second}) {
+    if (!body) continue;
+    const kora::CBox3d box = body->Box();
+    if (box.IsValid()) return {box.min.z - 1, box.max.z + 1};
+  }
+  return {-1, 1};
+}
+
+void appendPlanData(CMeshParameter& param, const CPolygon* linesPolygon, const CPolygon* meshPolygon,
+                    const kora::CInterval<double>& levels, const DisplayTargets& targets) {
+  if (!linesPolygon && !meshPolygon) return;
+  TovaMeshParamManager::getMeshParameter(param, linesPolygon, kDisplayElementType);
+  polygonLines(param, linesPolygon, levels.hi, targets.outline, targets.outlineIndices);
+  polygonFill(param, meshPolygon, levels.lo, targets.fill, targets.fillIndices);
+}
+
+void appendBodyData(CMeshParameter& param, const CBody* linesBody, const CBody* meshBody, bool silhouettes,
+                    const DisplayTargets& targets) {
+  if (!linesBody && !meshBody) return;
+  TovaMeshParamManager::getMeshParameter(param, linesBody, kDisplayElementType);
+  if (linesBody && targets.bodyLines) {
+    if (targets.bodyLineIndices)
+      param.GetLines(linesBody, 0, 0, *targets.bodyLines, *targets.bodyLineIndices);
+    else
+      param.GetLines(linesBody, 0, 0, *targets.bodyLines);
+  }
+  if (meshBody && targets.trianglePoints && targets.triangleNormals) {
+    if (targets.triangleIndices)
+      param.GetMesh(meshBody, 0, *targets.trianglePoints, *targets.triangleNormals, *targets.triangleIndices);
+    else
+      param.GetMesh(meshBody, 0, *targets.trianglePoints, *targets.triangleNormals);
+  }
+  if (silhouettes && linesBody && targets.bodyLines && linesBody->Type() == CBody::kExtrudedBody) {
+    param.SetDistanceTolerance(kSilhouetteDistance);
+    param.SetAngleTolerance(kSilhouetteAngle);
+    appendSilhouetteLines(linesBody, *targets.bodyLines, targets.bodyLineIndices);
+  }
+}
+
+}  // namespace tova::detail
