@@ -14,6 +14,7 @@ using kora::CVec3f;
 namespace tova::detail {
 namespace {
 
+constexpr double kPi = 3.14159265358979323846;
 // Silhouettes need no tolerance: they sit at fixed parameters.
 constexpr double kSilhouetteDistance = std::numeric_limits<double>::max();
 constexpr double kSilhouetteAngle = 1.0472;
@@ -38,7 +39,7 @@ void polygonFill(const CMeshParameter& param, const CPolygon* polygon, double z,
 
 }  // namespace
 
-CMeshParameter displayMeshParameter() { return CMeshParameter(50, 0.3490658503988, CMeshParameter::kAbsolute); }
+CMeshParameter displayMeshParameter() { return CMeshParameter(50, kPi / 9, CMeshParameter::kAbsolute); }
 
 bool isDrawable(const CPolygon* polygon) {
   return polygon && !polygon->IsEmpty() && polygon->IsValid(CPolygon::kStandardChecks);
