@@ -56,12 +56,6 @@ double areaOf(const std::vector<Triangle>& triangles) {
   return area;
 }
 
-kora::CBox3d boxOf(const std::vector<CVec3f>& points) {
-  kora::CBox3d box;
-  for (const CVec3f& p : points) box.Extend(CVec3d(p));
-  return box;
-}
-
 // Segments are index pairs (or point pairs) along the box's edges.
 double lengthOf(const ReadSection& s, bool indexed) {
   double length = 0;
@@ -85,9 +79,9 @@ TEST(DisplayBuffer, BoxSectionsInOrderCoverItsSurfaceFacingOutward) {
   EXPECT_EQ(s[3].tag, 0xA810u);
 
   // Outline at the top level, fill at the bottom one (the body's z range ± 1).
-  EXPECT_EQ(boxOf(s[0].points), kora::CBox3d(0, 0, 3001, 1000, 2000, 3001));
+  EXPECT_EQ(display_test::boxOfPoints(s[0].points), kora::CBox3d(0, 0, 3001, 1000, 2000, 3001));
   EXPECT_NEAR(lengthOf(s[0], true), 6000, 1e-3);
-  EXPECT_EQ(boxOf(s[1].points), kora::CBox3d(0, 0, -1, 1000, 2000, -1));
+  EXPECT_EQ(display_test::boxOfPoints(s[1].points), kora::CBox3d(0, 0, -1, 1000, 2000, -1));
   EXPECT_NEAR(areaOf(display_test::TrianglesOf(s[1], true, false)), 2e6, 1);
 
   // The twelve edges of the box.
@@ -187,10 +181,10 @@ TEST(DisplayBuffer, UnusableInputsGiveWayToTheSectionInputs) {
                           0, true);
   const auto s = read(b, true, {kLines, kLines, kLines, kTriangles});
   // Levels follow the lines body.
-  EXPECT_EQ(boxOf(s[0].points), kora::CBox3d(0, 0, 2, 1, 1, 2));
-  EXPECT_EQ(boxOf(s[1].points), kora::CBox3d(5, 5, -1, 7, 7, -1));
-  EXPECT_EQ(boxOf(s[2].points), kora::CBox3d(0, 0, 0, 1, 1, 1));
-  EXPECT_EQ(boxOf(s[3].points), kora::CBox3d(3, 3, 3, 4, 4, 8));
+  EXPECT_EQ(display_test::boxOfPoints(s[0].points), kora::CBox3d(0, 0, 2, 1, 1, 2));
+  EXPECT_EQ(display_test::boxOfPoints(s[1].points), kora::CBox3d(5, 5, -1, 7, 7, -1));
+  EXPECT_EQ(display_test::boxOfPoints(s[2].points), kora::CBox3d(0, 0, 0, 1, 1, 1));
+  EXPECT_EQ(display_test::boxOfPoints(s[3].points), kora::CBox3d(3, 3, 3, 4, 4, 8));
 
   // Unusable section inputs are skipped too: nothing to write at all.
   const CRefPtr<CPolygon> none(new CPolygon);
@@ -240,7 +234,7 @@ TEST(DisplayBuffer, ConcatenatingOverloadsFollowWithTheirFallbacks) {
 
   b.data.reset(innerCreateDisplayDataBuffer(b.size, box.get(), other.get(), nullptr));
   auto s = read(b, true, {kIndexedLines, kIndexedTriangles, kIndexedLines});
-  EXPECT_EQ(boxOf(s[1].points), kora::CBox3d(0, 0, 0, 10, 20, 30));
+  EXPECT_EQ(display_test::boxOfPoints(s[1].points), kora::CBox3d(0, 0, 0, 10, 20, 30));
   EXPECT_EQ(s[2].tag, 0xE800u);
   EXPECT_TRUE(s[2].points.empty());
 
@@ -249,11 +243,11 @@ TEST(DisplayBuffer, ConcatenatingOverloadsFollowWithTheirFallbacks) {
   EXPECT_TRUE(s[0].points.empty() && s[1].points.empty() && s[2].points.empty());
   EXPECT_EQ(s[1].tag, 0xA800u);
   EXPECT_EQ(s[3].tag, 0xA810u);
-  EXPECT_EQ(boxOf(s[3].points), kora::CBox3d(100, 0, 0, 110, 10, 10));
+  EXPECT_EQ(display_test::boxOfPoints(s[3].points), kora::CBox3d(100, 0, 0, 110, 10, 10));
 
   b.data.reset(innerCreateDisplayDataBuffer(b.size, plan.get(), box.get(), otherPlan.get(), other.get(), nullptr));
   s = read(b, true, {kIndexedLines, kIndexedLines, kIndexedLines, kIndexedTriangles, kIndexedLines, kIndexedLines});
-  EXPECT_EQ(boxOf(s[0].points), kora::CBox3d(0, 0, 31, 10, 20, 31));
+  EXPECT_EQ(display_test::boxOfPoints(s[0].points), kora::CBox3d(0, 0, 31, 10, 20, 31));
   EXPECT_TRUE(s[4].points.empty() && s[5].points.empty());
 
   const CRefPtr<CPolygon> none(new CPolygon);
@@ -261,8 +255,8 @@ TEST(DisplayBuffer, ConcatenatingOverloadsFollowWithTheirFallbacks) {
   s = read(b, true, {kIndexedLines, kIndexedLines, kIndexedLines, kIndexedTriangles, kIndexedLines, kIndexedLines,
                      kIndexedTriangles});
   // The second buffer's levels follow the fallback body.
-  EXPECT_EQ(boxOf(s[4].points), kora::CBox3d(100, 0, 11, 110, 10, 11));
-  EXPECT_EQ(boxOf(s[6].points), kora::CBox3d(100, 0, 0, 110, 10, 10));
+  EXPECT_EQ(display_test::boxOfPoints(s[4].points), kora::CBox3d(100, 0, 11, 110, 10, 11));
+  EXPECT_EQ(display_test::boxOfPoints(s[6].points), kora::CBox3d(100, 0, 0, 110, 10, 10));
   EXPECT_EQ(s[6].tag, 0xA810u);
 }
 

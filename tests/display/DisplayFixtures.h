@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kernel/body/BodyFixtures.h"
+#include "kernel/topology/TopologyFixtures.h"
 #include "kora/body/CuboidBody.h"
 #include "kora/body/ExtrudedBody.h"
 #include "kora/core/RefPtr.h"
@@ -46,6 +47,12 @@ inline CRefPtr<kora::CBody> PrismField(int sides, int count) {
 
 inline CRefPtr<kora::CPolygon> Plan(double x0, double y0, double x1, double y1) {
   return CRefPtr<kora::CPolygon>(kora::test::Rectangle(x0, y0, x1, y1));
+}
+
+inline kora::CBox3d boxOfPoints(const std::vector<kora::CVec3f>& points) {
+  kora::CBox3d box;
+  for (const kora::CVec3f& p : points) box.Extend(kora::CVec3d(p));
+  return box;
 }
 
 // One closed loop through the points, whatever they make.
