@@ -19,22 +19,18 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kSilhouetteDistance = std::numeric_limits<double>::max();
 constexpr double kSilhouetteAngle = 1.0472;
 
-void polygonLines(const CMeshParameter& param, const CPolygon* polygon, double z, std::vector<CVec3f>* points,
-                  std::vector<unsigned>* indices) {
-  if (!polygon || !points) return;
-  if (indices)
-    param.PolygonToLines(polygon, z, *points, *indices);
-  else
-    param.PolygonToLines(polygon, z, *points);
-}
+// A polygon operation of the kernel in its plain or its indexed form.
+using PlainPolygonForm = bool (CMeshParameter::*)(const CPolygon*, double, std::vector<CVec3f>&) const;
+using IndexedPolygonForm = bool (CMeshParameter::*)(const CPolygon*, double, std::vector<CVec3f>&,
+                                                    std::vector<unsigned>&) const;
 
-void polygonFill(const CMeshParameter& param, const CPolygon* polygon, double z, std::vector<CVec3f>* points,
-                 std::vector<unsigned>* indices) {
+void polygonData(const CMeshParameter& param, PlainPolygonForm plain, IndexedPolygonForm indexed,
+                 const CPolygon* polygon, double z, std::vector<CVec3f>* points, std::vector<unsigned>* indices) {
   if (!polygon || !points) return;
   if (indices)
-    param.PolygonToMesh(polygon, z, *points, *indices);
+    (param.*indexed)(polygon, z, *points, *indices);
   else
-    param.PolygonToMesh(polygon, z, *points);
+    (param.*plain)(polygon, z, *points);
 }
 
 }  // namespace
@@ -62,8 +58,10 @@ void appendPlanData(CMeshParameter& param, const CPolygon* linesPolygon, const C
                     const kora::CInterval<double>& levels, const DisplayTargets& targets) {
   if (!linesPolygon && !meshPolygon) return;
   TovaMeshParamManager::getMeshParameter(param, linesPolygon, kDisplayElementType);
-  polygonLines(param, linesPolygon, levels.hi, targets.outline, targets.outlineIndices);
-  polygonFill(param, meshPolygon, levels.lo, targets.fill, targets.fillIndices);
+  polygonData(param, &CMeshParameter::PolygonToLines, &CMeshParameter::PolygonToLines, linesPolygon, levels.hi,
+              targets.outline, targets.outlineIndices);
+  polygonData(param, &CMeshParameter::PolygonToMesh, &CMeshParameter::PolygonToMesh, meshPolygon, levels.lo,
+              targets.fill, targets.fillIndices);
 }
 
 void appendBodyData(CMeshParameter& param, const CBody* linesBody, const CBody* meshBody, bool silhouettes,
