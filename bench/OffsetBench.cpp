@@ -78,7 +78,7 @@ void BM_StarOffset(benchmark::State& state) {
   int loops = 0;
   for (auto _ : state) {
     CPolygon* out = nullptr;
-    std::unique_ptr<COffsetCoedgeMap> map(PolygonOffset(star, out, distances.data()));
+    std::unique_ptr<COffsetCoedgeMap> map(PolygonOffset(star, out, distances));
     CRefPtr<CPolygon> held(out);
     area = out ? out->Area() : 0;
     loops = out ? out->LoopCount() : 0;
@@ -86,7 +86,7 @@ void BM_StarOffset(benchmark::State& state) {
   }
   const double ours = BestSeconds([&] {
     CPolygon* out = nullptr;
-    std::unique_ptr<COffsetCoedgeMap> map(PolygonOffset(star, out, distances.data()));
+    std::unique_ptr<COffsetCoedgeMap> map(PolygonOffset(star, out, distances));
     Free(out);
   });
   double clipperSeconds = 0, occtSeconds = 0;

@@ -57,7 +57,7 @@ void BM_SelectedEdgeOffset(benchmark::State& state) {
   int kernelLoops = 0;
   const double kernel = BestSeconds([&] {
     CPolygon* out = nullptr;
-    std::unique_ptr<COffsetCoedgeMap> map(CoedgeListOffset(star->GetLoop(0), out, distances.data()));
+    std::unique_ptr<COffsetCoedgeMap> map(CoedgeListOffset(star->GetLoop(0), out, distances));
     kernelLoops = out ? out->LoopCount() : 0;
     Free(out);
   });
