@@ -19,6 +19,8 @@ struct Pair {
   bool touching = false;  // results may touch themselves at a point
 };
 
+void PrintTo(const Pair& p, std::ostream* os) { *os << p.name; }
+
 // The turned copy of a region about the origin.
 CRefPtr<CPolygon> Turned(CRefPtr<CPolygon> p, double angle) {
   p->Rotate({0, 0}, angle);
