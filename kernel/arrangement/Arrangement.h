@@ -151,15 +151,16 @@ class CArrangement {
   bool Link(std::vector<CArrLoop>& loops) const;
 
   // Step 6. The loops as a region: outer loops (counter-clockwise) each
-  // followed by the holes inside it; loops smaller than the tolerance are
-  // dropped, as are holes in no outer loop. Consecutive pieces of one input
-  // curve become one curve again. A new polygon (no reference held), or null
+  // followed by the holes inside it; loops smaller or (on average) thinner
+  // than the tolerance are dropped, as are holes in no outer loop.
+  // Consecutive pieces of one input curve become one curve again. A new polygon (no reference held), or null
   // when nothing is left.
   CPolygon* AssembleRegion(const std::vector<CArrLoop>& loops) const;
   // The same loops, dropped and nested alike, as faces in the order of their
   // outer loops.
   void AssembleFaces(const std::vector<CArrLoop>& loops, std::vector<CArrFace>& faces) const;
-  // One linked loop as a new loop (no reference held).
+  // One linked loop as a new loop (no reference held), one curve per run of
+  // CurveRuns, its joints exact (see CloseJoints).
   CLoop* MakeLoop(const CArrLoop& loop) const;
   // The edges that MakeLoop makes into each curve of its loop, in the order
   // of the curves: the first and last positions in loop.edges (a run of

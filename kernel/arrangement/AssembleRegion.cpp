@@ -2,8 +2,10 @@
 #include <cmath>
 #include <vector>
 
-#include "kora/topology/Winding.h"
 #include "kora/arrangement/Arrangement.h"
+#include "kora/curves/Line2d.h"
+#include "kora/topology/Winding.h"
+#include "kora/topology/detail/LoopJoints.h"
 
 namespace kora {
 
@@ -45,7 +47,12 @@ CLoop* CArrangement::MakeLoop(const CArrLoop& arrLoop) const {
     const CArrPiece& b = piece(last);
     const CCurve2d& input = *m_inputs[a.input].curve;
     CCurve2d* curve = nullptr;
-    if (last == k) {
+    if (input.Type() == CCurve2d::kLine) {
+      // Lines run between the vertices themselves, so that the loop closes exactly.
+      const CArrEdge& first = m_edges[edges[k].first];
+      const CArrEdge& final = m_edges[edges[last].first];
+      curve = new CLine2d(m_vertices[d > 0 ? first.v0 : first.v1].point, m_vertices[d > 0 ? final.v1 : final.v0].point);
+    } else if (last == k) {
       curve = a.curve->Clone();
       if (d < 0) curve->Reverse();
     } else {
@@ -55,6 +62,8 @@ CLoop* CArrangement::MakeLoop(const CArrLoop& arrLoop) const {
     }
     loop->AddCurve(curve);
   }
+  // Curved pieces end on their own carriers, up to the tolerance off the vertex.
+  CloseJoints(*loop);
   return loop;
 }
 
@@ -70,7 +79,10 @@ void CArrangement::AssembleFaces(const std::vector<CArrLoop>& loops, std::vector
     CRefPtr<CLoop> loop = MakeLoop(loops[i]);
     const double area = loop->Area();
     const CBox2d box = loop->Box();
-    if (!std::isfinite(area) || std::fabs(area) <= m_tol * m_tol || std::max(box.Width(), box.Height()) <= m_tol)
+    // Thinner than the tolerance on average (a sliver between curves that
+    // run within it of each other) is no loop either.
+    if (!std::isfinite(area) || std::fabs(area) <= m_tol * m_tol || std::max(box.Width(), box.Height()) <= m_tol ||
+        std::fabs(area) <= 0.5 * m_tol * loop->Length())
       continue;
     (area > 0 ? outers : holes).push_back({loop, i, area, box});
   }

@@ -7,8 +7,8 @@
 
 #include "kora/core/RefPtr.h"
 #include "kora/arrangement/Arrangement.h"
-#include "kora/offset/detail/ShortCurves.h"
 #include "kora/predicates/detail/UniformGrid.h"
+#include "kora/topology/detail/LoopJoints.h"
 #include "kora/topology/detail/RegionChecks.h"
 
 namespace kora {

@@ -5,10 +5,34 @@
 
 #include "kora/arrangement/Arrangement.h"
 #include "kora/core/detail/ReportError.h"
+#include "kora/topology/detail/LoopJoints.h"
 
 namespace kora {
 
 namespace {
+
+// The assembled region without curves no longer than g_DistEpsilon (their
+// neighbours meet where they were; a loop too thin to lose them goes, an
+// outer one with its holes), checked for what a pass over its curves can
+// tell. Null when nothing is left, or (reported) when it is still unsound.
+CPolygon* Sound(const char* name, CPolygon* assembled) {
+  CRefPtr<CPolygon> region(assembled);
+  if (!region) return nullptr;
+  for (int i = 0; i < region->LoopCount();) {
+    if (DropShortCurves(*region->GetLoop(i))) {
+      ++i;
+      continue;
+    }
+    const bool outer = region->GetLoop(i)->ClockSign() >= 0;
+    region->DeleteLoop(i);
+    while (outer && i < region->LoopCount() && region->GetLoop(i)->ClockSign() < 0) region->DeleteLoop(i);
+  }
+  if (region->LoopCount() == 0) return nullptr;
+  const unsigned checks =
+      CPolygon::kCheckClosed | CPolygon::kCheckConnected | CPolygon::kCheckCurves | CPolygon::kCheckOrientation;
+  if (region->FailedChecks(checks) != 0) return Failed(name, "the result is not a sound region", nullptr);
+  return region.release();
+}
 
 template <class Inside>
 CPolygon* Overlay(const char* name, const CPolygon* a, const CPolygon* b, double tolerance, Inside&& inside) {
@@ -21,7 +45,7 @@ CPolygon* Overlay(const char* name, const CPolygon* a, const CPolygon* b, double
   arr.Select(inside);
   std::vector<CArrLoop> loops;
   if (!arr.Link(loops)) return Failed(name, "the boundary of the result does not close", nullptr);
-  return arr.AssembleRegion(loops);
+  return Sound(name, arr.AssembleRegion(loops));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "kora/curves/Arc2d.h"
 #include "kora/curves/Line2d.h"
-#include "kora/offset/detail/ShortCurves.h"
+#include "kora/topology/detail/LoopJoints.h"
 #include "kora/topology/Loop.h"
 
 namespace kora {
@@ -12,18 +12,18 @@ namespace {
 
 // A unit square whose corner (1, 0) is reached over `slivers` pieces shorter
 // than g_DistEpsilon; each coedge's source is its own index.
-CRefPtr<CLoop> SquareWithSlivers(int slivers, std::vector<CoedgeIndexStru>& sources) {
+CRefPtr<CLoop> SquareWithSlivers(int slivers, std::vector<int>& sources) {
   std::vector<CVec2d> pts{{0, 0}, {1, 0}};
   for (int k = 1; k <= slivers; ++k) pts.emplace_back(1 + 3e-7 * k, 2e-7 * k);
   pts.insert(pts.end(), {{1, 1}, {0, 1}});
   CRefPtr<CLoop> loop(new CLoop(pts, true));
-  for (int c = 0; c < loop->CoedgeCount(); ++c) sources.push_back({0, c});
+  for (int c = 0; c < loop->CoedgeCount(); ++c) sources.push_back(c);
   return loop;
 }
 
 TEST(DropShortCurves, LinesMeetWhereTheSliversWere) {
   for (int slivers : {1, 2, 3}) {
-    std::vector<CoedgeIndexStru> sources;
+    std::vector<int> sources;
     CRefPtr<CLoop> loop = SquareWithSlivers(slivers, sources);
     ASSERT_TRUE(DropShortCurves(*loop, &sources));
     ASSERT_EQ(loop->CoedgeCount(), 4) << slivers;
@@ -35,9 +35,9 @@ TEST(DropShortCurves, LinesMeetWhereTheSliversWere) {
     }
     EXPECT_NEAR(loop->Area(), 1, 1e-6);
     // The sources of the pieces that stayed, in order.
-    EXPECT_EQ(sources[0].coedge, 0);
-    EXPECT_EQ(sources[1].coedge, 1 + slivers);
-    EXPECT_EQ(sources[3].coedge, 3 + slivers);
+    EXPECT_EQ(sources[0], 0);
+    EXPECT_EQ(sources[1], 1 + slivers);
+    EXPECT_EQ(sources[3], 3 + slivers);
   }
 }
 
