@@ -4,6 +4,7 @@
 
 #include "kora/body/Body.h"
 #include "kora/topology/Polygon.h"
+#include "kora/values/Pi.h"
 #include "tova/TovaMeshParamManager.h"
 
 using kora::CBody;
@@ -14,7 +15,7 @@ using kora::CVec3f;
 namespace tova::detail {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using kora::kPi;
 // Silhouettes need no tolerance: they sit at fixed parameters.
 constexpr double kSilhouetteDistance = std::numeric_limits<double>::max();
 constexpr double kSilhouetteAngle = 1.0472;

@@ -6,12 +6,13 @@
 #include <set>
 
 #include "display/MeshParamKey.h"
+#include "kora/values/Pi.h"
 #include "platform/db/Database.h"
 #include "tova/TovaMeshParamManager.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using kora::kPi;
 constexpr int kBreakpointCount = 5;
 const char* const kBreakpointColumns[kBreakpointCount] = {"LBR_8P", "LBR_16P", "LBR_32P", "LBR_64P", "LBR_128P"};
 // π²/8, then a quarter of the one before for each following column.

@@ -8,6 +8,7 @@
 #include "kora/body/Body.h"
 #include "kora/body/MeshParameter.h"
 #include "kora/topology/Polygon.h"
+#include "kora/values/Pi.h"
 
 using kora::CMeshParameter;
 
@@ -15,7 +16,7 @@ TovaMeshParamManager* TovaMeshParamManager::m_pManager = nullptr;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using kora::kPi;
 constexpr long long kDefaultType = -1;
 
 // A box side as a whole number: NaN and negatives give 0, and sides beyond

@@ -10,6 +10,7 @@
 #include "kora/body/CuboidBody.h"
 #include "kora/body/MeshParameter.h"
 #include "kora/core/RefPtr.h"
+#include "kora/values/Pi.h"
 #include "platform/db/Database.h"
 #include "support/SquarePolygons.h"
 #include "tova/TovaMeshParamManager.h"
@@ -20,7 +21,7 @@ using kora::CBox3d;
 using kora::CMeshParameter;
 using kora::CRefPtr;
 
-constexpr double kPi = 3.14159265358979323846;
+using kora::kPi;
 const double kFactor8 = 1.2337005501361, kFactor16 = 0.308425137534, kFactor32 = 0.0771062843835;
 
 const QStringList kAllColumns = {"ElementTypeIDs", "MeshLevel",  "UseIn2DMesh", "UseIn3DMesh", "MinPieceCount",
