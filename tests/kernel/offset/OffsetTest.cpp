@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/support/SplitMix64.h"
 #include "bench/support/StarPolygon.h"
 #include "kora/curves/Arc2d.h"
 #include "kora/curves/Ellipse2d.h"
@@ -443,6 +444,34 @@ TEST(PolygonOffset, FoldedStarsLeaveNoCurveShorterThanTheTolerance) {
         }
         EXPECT_GT(nearest, c.d - 1e-6) << c.n << " " << k;
       }
+  }
+}
+
+// After the clean-up every result coedge still lies on the offset of the
+// input coedge the map names: its middle sits at that coedge's own distance
+// to the left of its line, for per-edge distances that fold the spikes.
+TEST(PolygonOffset, CleanedUpCoedgesMapToTheEdgeTheyOffset) {
+  for (const std::uint64_t seed : {4, 5, 6}) {
+    const std::vector<CVec2d> pts = bench::Star(200, seed);
+    CRefPtr<CPolygon> star = bench::LinePolygon(pts);
+    bench::SplitMix64 rng{seed};
+    std::vector<double> ds(pts.size());
+    for (double& d : ds) d = (rng.Uni() < 0.5 ? -0.05 : 0.05) * (0.75 + 0.5 * rng.Uni());
+    Offset r = OffsetPolygon(star, ds);
+    ASSERT_TRUE(r.map && r.region) << seed;
+    const CLoop& in = *star->GetLoop(0);
+    int mapped = 0;
+    for (int l = 0; l < r.region->LoopCount(); ++l)
+      for (int k = 0; k < r.region->GetLoop(l)->CoedgeCount(); ++k) {
+        CoedgeIndexStru init;
+        if (!r.map->GetInitCoedge(l, k, init)) continue;
+        ++mapped;
+        const CCurve2d& c = *r.region->GetLoop(l)->GetCurve(k);
+        const auto& e = static_cast<const CLine2d&>(*in.GetCurve(init.coedge));
+        const CVec2d m = c.GetPoint(0.5 * (c.StartT() + c.EndT()));
+        EXPECT_NEAR(e.Dir().Cross(m - e.Pos()), ds[init.coedge], 1e-9) << seed << " " << l << " " << k;
+      }
+    EXPECT_GT(mapped, 50) << seed;
   }
 }
 
