@@ -10,6 +10,7 @@
 
 #include "bench/support/SplitMix64.h"
 #include "kernel/region/RegionFixtures.h"
+#include "kora/values/Pi.h"
 
 namespace kora::test {
 
@@ -45,7 +46,7 @@ inline std::vector<V> Star(SplitMix64& rng, double cx, double cy, double r, int 
                            double lo = 0.04, double hi = 0.16) {
   std::vector<V> vs;
   for (int i = 0; i < n; ++i) {
-    const double a = 2 * M_PI * (i + 0.7 * rng.Uni()) / n, rr = r * (0.6 + 0.4 * rng.Uni());
+    const double a = 2 * kPi * (i + 0.7 * rng.Uni()) / n, rr = r * (0.6 + 0.4 * rng.Uni());
     vs.push_back({cx + rr * std::cos(a), cy + rr * std::sin(a), 0});
   }
   for (int i = 0; i < n; ++i) {
@@ -138,7 +139,7 @@ inline std::pair<CRefPtr<CPolygon>, CRefPtr<CPolygon>> GeneratedPair(int kind, i
       case kNearlyCollinear: {  // a copy moved within the tolerance, or (lines only) a few times it
         const bool within = rng.Uni() < 0.5;
         const double d = within ? std::pow(10.0, rng.Uniform(-9, -6.5)) : std::pow(10.0, rng.Uniform(-5.7, -4.5));
-        const double angle = rng.Uniform(0, 2 * M_PI);
+        const double angle = rng.Uniform(0, 2 * kPi);
         if (!within) {
           for (V& v : av) v.bulge = 0;
           a = Valid(Region({Loop(av)}));
@@ -163,7 +164,7 @@ inline std::pair<CRefPtr<CPolygon>, CRefPtr<CPolygon>> GeneratedPair(int kind, i
       case kNearTouchingTurned: {  // a rectangle about the tolerance above a square (not at it: a knife edge)
         const double gaps[4] = {0.5e-6, 0.9e-6, 1.1e-6, 2e-6};
         const double gap = gaps[static_cast<int>(rng.Uni() * 4)], x0 = rng.Uniform(-1.5, 0.5);
-        const double angle = rng.Uniform(-M_PI, M_PI);
+        const double angle = rng.Uniform(-kPi, kPi);
         const CVec2d centre(rng.Uniform(-5, 5), rng.Uniform(-5, 5));
         a = Region({Rect(0, 0, 1, 1)});
         b = Region({Rect(x0, 1 + gap, x0 + 2, 2 + gap)});
