@@ -29,25 +29,19 @@ void reverseCurve(CCoedgeList& chain, int index) {
   }
 }
 
-const CCurve2d* firstCurve(const CCoedgeList& chain) { return chain.GetCurve(0); }
-const CCurve2d* lastCurve(const CCoedgeList& chain) { return chain.GetCurve(chain.CoedgeCount() - 1); }
+using tova::detail::PieceRun;
 
-// Whether chain b continues chain a: b's first curve meets a's last at an end.
-bool continues(const CCoedgeList& a, const CCoedgeList& b) {
-  const CCurve2d* last = lastCurve(a);
-  const CCurve2d* first = firstCurve(b);
-  if (!last || !first) return false;
-  return meets(first->StartPoint(), last->EndPoint()) || meets(first->EndPoint(), last->EndPoint()) ||
-         meets(first->StartPoint(), last->StartPoint());
+// Whether run b continues run a: b's first curve meets a's last at an end.
+bool continues(const PieceRun& a, const PieceRun& b) {
+  const CCurve2d& last = *a.back();
+  const CCurve2d& first = *b.front();
+  return meets(first.StartPoint(), last.EndPoint()) || meets(first.EndPoint(), last.EndPoint()) ||
+         meets(first.StartPoint(), last.StartPoint());
 }
 
-bool anyCurveNear(const CCoedgeList& chain, const CVec2d& p, double tol) {
-  for (int i = 0; i < chain.CoedgeCount(); ++i) {
-    kora::CCurve2dMindist mindist(chain.GetCurve(i), true);
-    mindist.SetQueryPoint(p);
-    if (std::fabs(mindist.GetDistance()) < tol) return true;
-  }
-  return false;
+void append(PieceRun& to, PieceRun& from) {
+  to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+  from.clear();
 }
 
 }  // namespace
@@ -95,38 +89,28 @@ bool TovaTrimCurve2d::trimCoedgeList(CCoedgeList* chain, const std::vector<CCurv
   if (!chain || cutters.empty()) return false;
   const bool closed = chain->IsClosed();
   adjustCoedgeList(chain);
-  std::vector<CCoedgeList*> chains;
-  interruptCoedgeList(chain, cutters, chains);
-  const bool single = p1.SqDistance(p2) <= kora::g_DistEpsilon * kora::g_DistEpsilon;
-  const kora::CBox2d window(std::fmin(p1.x, p2.x), std::fmin(p1.y, p2.y), std::fmax(p1.x, p2.x),
-                            std::fmax(p1.y, p2.y));
-  std::vector<CCoedgeList*> kept;
-  for (CCoedgeList* piece : chains) {
-    bool picked = false;
-    if (single) {
-      picked = anyCurveNear(*piece, p1, tol);
-    } else {
-      for (int i = 0; i < piece->CoedgeCount() && !picked; ++i) picked = curve2dIntersectBox2d(piece->GetCurve(i), window);
-    }
-    if (picked)
-      kora::Free(piece);
+  tova::detail::InterruptedRuns interrupted;
+  tova::detail::interruptIntoRuns(*chain, cutters, false, nullptr, interrupted);
+  const tova::detail::Pick pick = tova::detail::pickOf(p1, p2);
+  const auto picked = [&](const CCurve2d* c) {
+    if (!pick.single) return curve2dIntersectBox2d(c, pick.window);
+    kora::CCurve2dMindist mindist(c, true);
+    mindist.SetQueryPoint(p1);
+    return std::fabs(mindist.GetDistance()) < tol;
+  };
+  // The runs left, neighbours that meet joined into one as they come.
+  std::vector<PieceRun> kept;
+  for (PieceRun& run : interrupted.runs) {
+    if (std::any_of(run.begin(), run.end(), [&](const kora::CRefPtr<CCurve2d>& c) { return picked(c); })) continue;
+    if (!kept.empty() && continues(kept.back(), run))
+      append(kept.back(), run);
     else
-      kept.push_back(piece);
+      kept.push_back(std::move(run));
   }
-  // Neighbours that meet become one chain, compacted in place.
-  std::size_t joined = 0;
-  for (CCoedgeList* piece : kept) {
-    if (joined > 0 && continues(*kept[joined - 1], *piece)) {
-      tova::detail::appendChain(*kept[joined - 1], piece);
-    } else {
-      kept[joined++] = piece;
-    }
-  }
-  kept.resize(joined);
-  if (closed && kept.size() >= 2 && continues(*kept.back(), *kept.front())) {
-    tova::detail::appendChain(*kept.back(), kept.front());
+  if (closed && kept.size() >= 2 && continues(kept.back(), kept.front())) {
+    append(kept.back(), kept.front());
     kept.erase(kept.begin());
   }
-  out.insert(out.end(), kept.begin(), kept.end());
+  for (const PieceRun& run : kept) out.push_back(tova::detail::chainOf(run));
   return !kept.empty();
 }

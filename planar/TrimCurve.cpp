@@ -66,19 +66,17 @@ bool TovaTrimCurve2d::trimCurve2d(const CCurve2d* c, const std::vector<CCurve2d*
   std::vector<CCurve2d*> pieces;
   std::vector<CVec2d> points;
   interruptCurve2d(c, cutters, pieces, points);
-  const bool single = p1.SqDistance(p2) <= kora::g_DistEpsilon * kora::g_DistEpsilon;
-  if (single) {
+  const tova::detail::Pick pick = tova::detail::pickOf(p1, p2);
+  if (pick.single) {
     const int picked = nearestPiece(pieces, p1);
     if (picked >= 0) {
       kora::Free(pieces[picked]);
       pieces.erase(pieces.begin() + picked);
     }
   }
-  const kora::CBox2d window(std::fmin(p1.x, p2.x), std::fmin(p1.y, p2.y), std::fmax(p1.x, p2.x),
-                            std::fmax(p1.y, p2.y));
   const std::size_t firstOwn = out.size();
   for (CCurve2d* piece : pieces) {
-    if (!single && curve2dIntersectBox2d(piece, window))
+    if (!pick.single && curve2dIntersectBox2d(piece, pick.window))
       kora::Free(piece);
     else
       appendJoined(out, firstOwn, piece);

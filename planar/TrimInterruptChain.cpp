@@ -43,9 +43,9 @@ std::vector<std::vector<int>> cutterCandidates(const std::vector<Pending>& curve
 }
 
 bool anyCutAtEndOf(const std::vector<CVec2d>& cuts, const CCurve2d& next) {
-  return std::any_of(cuts.begin(), cuts.end(), [&](const CVec2d& p) {
-    return isCutAtPoint(p, next.StartPoint()) || isCutAtPoint(p, next.EndPoint());
-  });
+  const CVec2d start = next.StartPoint(), end = next.EndPoint();
+  return std::any_of(cuts.begin(), cuts.end(),
+                     [&](const CVec2d& p) { return isCutAtPoint(p, start) || isCutAtPoint(p, end); });
 }
 
 // Takes the chain's curves out, first curve last, and empties the chain.
@@ -71,37 +71,29 @@ Pending farPiece(CCurve2d* piece, int source, const std::vector<CVec2d>& cuts) {
   return far;
 }
 
-// A chain of one piece, handed over.
-CCoedgeList* chainOf(CCurve2d* piece) {
-  auto* chain = new CCoedgeList;
-  chain->AddCurve(piece);
-  return chain;
-}
-
 }  // namespace
 
-bool TovaTrimCurve2d::interruptCoedgeList(CCoedgeList* chain, const std::vector<CCurve2d*>& cutters,
-                                          std::vector<CCoedgeList*>& chains) {
-  if (!chain || cutters.empty()) return false;
-  const bool closed = chain->IsClosed();
-  const std::size_t firstOwn = chains.size();
-  std::vector<Pending> work = takeCurves(*chain);
+bool tova::detail::interruptIntoRuns(CCoedgeList& chain, const std::vector<CCurve2d*>& cutters, bool hasPrior,
+                                     const CCurve2d* priorLast, InterruptedRuns& out) {
+  constexpr int kNone = -2, kPrior = -1;
+  const bool closed = chain.IsClosed();
+  std::vector<Pending> work = takeCurves(chain);
   const std::vector<std::vector<int>> candidates = cutterCandidates(work, cutters);
-  // −1: the next piece continues the current chain; 0: a cut at the joint
+  std::vector<PieceRun>& runs = out.runs;
+  // −1: the next piece continues the current run; 0: a cut at the joint
   // with the next curve; 1: the next piece is the far part of a cut curve.
   int continuation = -1;
   bool first = true, seamCut = false;
-  CCoedgeList* current = chains.empty() ? nullptr : chains.back();
-  int firstChain = -1;  // the chain that took the first piece
+  int current = hasPrior ? kPrior : kNone, firstRun = kNone;
   const auto addToCurrent = [&](CCurve2d* piece) {
-    if (!current || continuation != -1) {
-      current = new CCoedgeList;
-      chains.push_back(current);
+    if (current == kNone || continuation != -1) {
+      runs.emplace_back();
+      current = static_cast<int>(runs.size()) - 1;
     }
-    current->AddCurve(piece);
-    if (firstChain < 0) firstChain = static_cast<int>(std::find(chains.begin(), chains.end(), current) - chains.begin());
+    (current == kPrior ? out.prior : runs[current]).emplace_back(piece);
+    if (firstRun == kNone) firstRun = current;
   };
-  tova::detail::InterruptScratch scratch;
+  InterruptScratch scratch;
   std::vector<CCurve2d*> pieces;
   std::vector<CVec2d> cuts;
   while (!work.empty()) {
@@ -114,7 +106,7 @@ bool TovaTrimCurve2d::interruptCoedgeList(CCoedgeList* chain, const std::vector<
       pieces.push_back(step.curve);
       cuts = step.cuts;
     } else {
-      tova::detail::interruptBy(curve, cutters, candidates[step.source], scratch, pieces, cuts);
+      interruptBy(curve, cutters, candidates[step.source], scratch, pieces, cuts);
     }
     const CCurve2d* next = work.empty() ? nullptr : work.back().curve.get();
     if (first) {
@@ -131,25 +123,44 @@ bool TovaTrimCurve2d::interruptCoedgeList(CCoedgeList* chain, const std::vector<
     // Which end of the curve joins the chain drawn so far.
     bool reversed = false;
     const CVec2d end = curve.EndPoint();
-    if (chains.empty()) {
+    const CCurve2d* last = !runs.empty() ? runs.back().back().get()
+                                         : (!out.prior.empty() ? out.prior.back().get() : priorLast);
+    if (!hasPrior && runs.empty())
       reversed = next && !meets(end, next->StartPoint()) && !meets(end, next->EndPoint());
-    } else if (const CCurve2d* last = chains.back()->GetCurve(chains.back()->CoedgeCount() - 1)) {
+    else if (last)
       reversed = meets(end, last->StartPoint()) || meets(end, last->EndPoint());
-    }
     if (reversed) std::reverse(pieces.begin(), pieces.end());
     addToCurrent(pieces.front());
     continuation = cutAtNext ? 0 : 1;
-    const std::size_t ownChains = cutAtNext ? pieces.size() : pieces.size() - 1;
-    for (std::size_t i = 1; i < ownChains; ++i) chains.push_back(chainOf(pieces[i]));
+    const std::size_t ownRuns = cutAtNext ? pieces.size() : pieces.size() - 1;
+    for (std::size_t i = 1; i < ownRuns; ++i) runs.emplace_back(1, pieces[i]);
     if (!cutAtNext) work.push_back(farPiece(pieces.back(), step.source, cuts));
   }
-  const bool continuedCallers = firstChain >= 0 && firstChain < static_cast<int>(firstOwn);
-  if (chains.size() - firstOwn + (continuedCallers ? 1 : 0) < 2) return false;
-  // Joined round the seam; a chain of the caller's that took the first piece stays where it is.
-  if (closed && !seamCut && !continuedCallers && firstChain + 1 < static_cast<int>(chains.size())) {
-    CCoedgeList* head = chains[firstChain];
-    chains.erase(chains.begin() + firstChain);
-    tova::detail::appendChain(*chains.back(), head);
+  const bool continuedPrior = firstRun == kPrior;
+  if (runs.size() + (continuedPrior ? 1 : 0) < 2) return false;
+  // Joined round the seam; pieces that continue the caller's chain stay there.
+  if (closed && !seamCut && !continuedPrior && firstRun + 1 < static_cast<int>(runs.size())) {
+    PieceRun& tail = runs.back();
+    tail.insert(tail.end(), std::make_move_iterator(runs[firstRun].begin()), std::make_move_iterator(runs[firstRun].end()));
+    runs.erase(runs.begin() + firstRun);
   }
   return true;
+}
+
+CCoedgeList* tova::detail::chainOf(const PieceRun& run) {
+  auto* chain = new CCoedgeList;
+  for (const CRefPtr<CCurve2d>& piece : run) chain->AddCurve(piece);
+  return chain;
+}
+
+bool TovaTrimCurve2d::interruptCoedgeList(CCoedgeList* chain, const std::vector<CCurve2d*>& cutters,
+                                          std::vector<CCoedgeList*>& chains) {
+  if (!chain || cutters.empty()) return false;
+  CCoedgeList* prior = chains.empty() ? nullptr : chains.back();
+  tova::detail::InterruptedRuns runs;
+  const bool cut = tova::detail::interruptIntoRuns(
+      *chain, cutters, prior != nullptr, prior ? prior->GetCurve(prior->CoedgeCount() - 1) : nullptr, runs);
+  for (const CRefPtr<CCurve2d>& piece : runs.prior) prior->AddCurve(piece);
+  for (const tova::detail::PieceRun& run : runs.runs) chains.push_back(tova::detail::chainOf(run));
+  return cut;
 }

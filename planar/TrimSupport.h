@@ -1,9 +1,11 @@
 #pragma once
 // What the interrupting and trimming functions share.
+#include <cmath>
 #include <vector>
 
 #include "foundation/Compare.h"
 #include "kora/curves/Curve2d.h"
+#include "kora/core/RefPtr.h"
 #include "kora/predicates/CurvCurvIntersector.h"
 #include "kora/topology/CoedgeList.h"
 #include "kora/values/Box2.h"
@@ -30,12 +32,32 @@ inline kora::CBox2d reachOf(const kora::CCurve2d& c) {
   return box;
 }
 
-// Moves the curves of from to the end of to (shared, not cloned) and frees
-// from, which must be nobody else's.
-inline void appendChain(kora::CCoedgeList& to, kora::CCoedgeList* from) {
-  for (int i = 0; i < from->CoedgeCount(); ++i) to.AddCurve(from->GetCurve(i));
-  kora::Free(from);
+// A single pick (the points within g_DistEpsilon of each other) or the
+// window box they span.
+struct Pick {
+  bool single;
+  kora::CBox2d window;
+};
+inline Pick pickOf(const kora::CVec2d& p1, const kora::CVec2d& p2) {
+  return {p1.SqDistance(p2) <= kora::g_DistEpsilon * kora::g_DistEpsilon,
+          kora::CBox2d(std::fmin(p1.x, p2.x), std::fmin(p1.y, p2.y), std::fmax(p1.x, p2.x), std::fmax(p1.y, p2.y))};
 }
+
+// Pieces of an interrupted chain that make one output chain, in order.
+using PieceRun = std::vector<kora::CRefPtr<kora::CCurve2d>>;
+struct InterruptedRuns {
+  // The pieces that continue the chain the caller had last in its vector.
+  PieceRun prior;
+  std::vector<PieceRun> runs;
+};
+
+// interruptCoedgeList into runs, the chain emptied: hasPrior says whether
+// the pieces may continue a chain of the caller's, whose last curve is
+// priorLast. True when the pieces make at least two chains.
+bool interruptIntoRuns(kora::CCoedgeList& chain, const std::vector<kora::CCurve2d*>& cutters, bool hasPrior,
+                       const kora::CCurve2d* priorLast, InterruptedRuns& out);
+// A new chain of the run's pieces (shared with the run).
+kora::CCoedgeList* chainOf(const PieceRun& run);
 
 // Scratch the interruption of one curve reuses from call to call.
 struct InterruptScratch {

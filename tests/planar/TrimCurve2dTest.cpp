@@ -8,6 +8,7 @@
 #include "kora/core/RefPtr.h"
 #include "kora/curves/Arc2d.h"
 #include "kora/curves/Line2d.h"
+#include "kora/curves/NurbsCurve2d.h"
 #include "kernel/topology/TopologyFixtures.h"
 #include "support/ExpectPoint.h"
 #include "tova/TrimCurve2d.h"
@@ -118,6 +119,18 @@ TEST(TrimCurve2d, SingleAndWindowPicksOnASegment) {
   }
 }
 
+TEST(TrimCurve2d, SurvivorsThatCannotMergeAreKept) {
+  // Splines never merge: the two pieces left of a three-piece spline stay two.
+  const CNurbsCurve2d arch(2, {0, 0, 0, 1, 1, 1}, {1, 1, 1}, {{0, 0}, {5, 10}, {10, 0}});
+  Fixture f;
+  f.Cut(new CLine2d({3, -20}, {3, 20}));
+  f.Cut(new CLine2d({7, -20}, {7, 20}));
+  ASSERT_TRUE(T::trimCurve2d(&arch, f.cutters, arch.StartPoint(), arch.StartPoint(), f.pieces, 0));
+  ASSERT_EQ(f.pieces.size(), 2u);
+  EXPECT_NEAR(f.pieces[0]->StartPoint().x, 3, 1e-6);
+  EXPECT_NEAR(f.pieces[1]->EndPoint().x, 10, 1e-9);
+}
+
 TEST(TrimCurve2d, AFullCircleKeepsItsSeamWhole) {
   const CArc2d circle({0, 0}, 2, 0, 2 * kPi, 1);
   const double a = std::acos(0.5);  // where x = 1 meets the circle
@@ -156,6 +169,19 @@ TEST(InterruptCoedgeList, AClosedRectangleCutAcrossGivesTwoChainsOverTheSeam) {
   EXPECT_NEAR(lengths[0], 4, 1e-9);
   EXPECT_NEAR(lengths[1], 8, 1e-9);
   for (const CCoedgeList* c : f.chains) EXPECT_TRUE(c->IsConnected());
+}
+
+TEST(InterruptCoedgeList, ContinuesTheCallersLastChain) {
+  Fixture f;
+  f.Vertical(5);
+  auto* earlier = new CCoedgeList(std::vector<CVec2d>{{-3, 0}, {0, 0}});
+  f.chains.push_back(earlier);
+  const CRefPtr<CCoedgeList> chain = new CCoedgeList(std::vector<CVec2d>{{0, 0}, {10, 0}});
+  ASSERT_TRUE(T::interruptCoedgeList(chain, f.cutters, f.chains));
+  ASSERT_EQ(f.chains.size(), 2u);
+  EXPECT_EQ(f.chains[0], earlier);
+  EXPECT_NEAR(earlier->Length(), 8, 1e-9);
+  EXPECT_NEAR(f.chains[1]->Length(), 5, 1e-9);
 }
 
 TEST(InterruptCoedgeList, ChainsOfAnyOrientationKeepTheirLength) {
