@@ -190,6 +190,9 @@ class CArrangement {
     int chain = -1;  // chains are the loops and open chains, in order
     int firstPiece = 0;
     int pieceCount = 0;
+    // How many copies of the curve this input stands for (0: a copy merged
+    // into another input, which takes no part).
+    int weight = 1;
   };
   struct Chain {
     int firstInput = 0;
@@ -206,6 +209,7 @@ class CArrangement {
   void BeginChain(bool closed);
   void EndChain();
   int AddPoint(const CVec2d& p);
+  void MergeCopies();
   void SnapPoints();
   void MakePieces();
   void MakeEdges();

@@ -1,9 +1,12 @@
 #include <algorithm>
+#include <numeric>
+#include <tuple>
 #include <vector>
 
 #include "kora/predicates/BoxSweep.h"
 #include "kora/curves/Line2d.h"
 #include "kora/predicates/CurveCrossing.h"
+#include "kora/predicates/SameCurve2d.h"
 #include "kora/arrangement/Arrangement.h"
 
 namespace kora {
@@ -13,7 +16,43 @@ int CArrangement::AddPoint(const CVec2d& p) {
   return static_cast<int>(m_points.size()) - 1;
 }
 
+// Copies of one curve of one operand (a loop given many times over) are
+// one input of their number's weight: crossed with each other, they would
+// make pairs, and points at their shared ends, in the square of the copies.
+void CArrangement::MergeCopies() {
+  const int n = InputCount();
+  std::vector<int> order(n);
+  std::iota(order.begin(), order.end(), 0);
+  const auto key = [&](int i) {
+    const CCurve2d& c = *m_inputs[i].curve;
+    const CVec2d s = c.StartPoint(), e = c.EndPoint();
+    return std::make_tuple(s.x, s.y, e.x, e.y, c.Type(), m_inputs[i].source.operand);
+  };
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return key(a) < key(b); });
+  std::vector<int> kept;
+  for (int a = 0; a < n;) {
+    int b = a + 1;
+    while (b < n && key(order[b]) == key(order[a])) ++b;
+    kept.clear();
+    for (int k = a; k < b; ++k) {
+      const int i = order[k];
+      const auto same = std::find_if(kept.begin(), kept.end(), [&](int j) {
+        return isSameCurve2d(m_inputs[j].curve.get(), m_inputs[i].curve.get(), 0);
+      });
+      if (same == kept.end()) {
+        kept.push_back(i);
+      } else {
+        m_inputs[*same].weight += m_inputs[i].weight;
+        m_inputs[i].weight = 0;
+      }
+    }
+    a = b;
+  }
+}
+
 void CArrangement::FindCrossings() {
+  for (Input& in : m_inputs) in.weight = 1;
+  MergeCopies();
   m_points.clear();
   m_splits.clear();
   m_points.reserve(4 * m_inputs.size());
@@ -22,16 +61,20 @@ void CArrangement::FindCrossings() {
   // stay put. A start on the end before it is that point.
   m_endPoints.assign(2 * m_inputs.size(), -1);
   for (int i = 0; i < InputCount(); ++i) {
+    if (m_inputs[i].weight == 0) continue;
     const CCurve2d& c = *m_inputs[i].curve;
     const CVec2d start = c.StartPoint();
-    const bool joined = i > 0 && m_inputs[i - 1].chain == m_inputs[i].chain && m_points.back() == start;
+    const bool joined = i > 0 && m_inputs[i - 1].weight != 0 && m_inputs[i - 1].chain == m_inputs[i].chain &&
+                        m_points.back() == start;
     m_endPoints[2 * i] = joined ? m_endPoints[2 * i - 1] : AddPoint(start);
     m_endPoints[2 * i + 1] = AddPoint(c.EndPoint());
     m_splits.push_back({i, c.StartT(), m_endPoints[2 * i]});
     m_splits.push_back({i, c.EndT(), m_endPoints[2 * i + 1]});
   }
   std::vector<CBox2d> boxes(m_inputs.size());
+  // Merged copies keep an empty box, which the sweep passes over.
   for (int i = 0; i < InputCount(); ++i) {
+    if (m_inputs[i].weight == 0) continue;
     boxes[i] = m_inputs[i].curve->Box();
     boxes[i].Inflate(m_tol);
   }

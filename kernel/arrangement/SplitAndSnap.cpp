@@ -187,7 +187,7 @@ void CArrangement::MakeEdges() {
                          .Dot(c.GetFirstDer(0.5 * (c.StartT() + c.EndT()))) < 0;
       p.edge = e;
       const int op = m_inputs[p.input].source.operand == 1 ? 1 : 0;
-      edge.delta[op] += p.reversed ? -1 : 1;
+      edge.delta[op] += (p.reversed ? -1 : 1) * m_inputs[p.input].weight;
     }
     a = b;
   }

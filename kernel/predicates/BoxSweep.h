@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -11,9 +12,11 @@ namespace kora {
 // counts), found by sorting on the lower x and sweeping: the work grows with
 // the number of boxes whose x-ranges overlap, not with all pairs. Invalid
 // boxes take part in no pair. i and j are indices into boxes, in no
-// particular order.
+// particular order. A visit that returns bool ends the sweep by returning
+// false (a search that has found what it looked for).
 template <class Visit>
 void SweepOverlappingBoxes(const std::vector<CBox2d>& boxes, Visit&& visit) {
+  constexpr bool canStop = std::is_same_v<decltype(visit(0, 0)), bool>;
   // Sorting (lower x, index) pairs keeps the comparisons in the cache.
   std::vector<std::pair<double, int>> order;
   order.reserve(boxes.size());
@@ -30,7 +33,13 @@ void SweepOverlappingBoxes(const std::vector<CBox2d>& boxes, Visit&& visit) {
       const int j = active[k];
       if (boxes[j].max.x < b.min.x) continue;
       active[kept++] = j;
-      if (boxes[j].min.y <= b.max.y && b.min.y <= boxes[j].max.y) visit(j, i);
+      if (boxes[j].min.y <= b.max.y && b.min.y <= boxes[j].max.y) {
+        if constexpr (canStop) {
+          if (!visit(j, i)) return;
+        } else {
+          visit(j, i);
+        }
+      }
     }
     active.resize(kept);
     active.push_back(i);

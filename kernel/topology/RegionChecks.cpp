@@ -96,7 +96,6 @@ bool HasSelfContact(const CCoedgeList* const* chains, int count, double tol) {
   std::vector<CCurveContact> contacts;
   bool found = false;
   SweepOverlappingBoxes(boxes, [&](int i, int j) {
-    if (found) return;
     const Item& x = items[i];
     const Item& y = items[j];
     const bool sameChain = x.chain == y.chain;
@@ -104,18 +103,19 @@ bool HasSelfContact(const CCoedgeList* const* chains, int count, double tol) {
     const bool xFollows = sameChain && y.Next() == x.pos;
     if (yFollows != xFollows && typeid(*x.curve) == typeid(CLine2d) && typeid(*y.curve) == typeid(CLine2d)) {
       found = LinesRunBack(static_cast<const CLine2d&>(*x.curve), static_cast<const CLine2d&>(*y.curve), yFollows, tol);
-      return;
+      return !found;
     }
     contacts.clear();
-    if (FindCurveContacts(*x.curve, *y.curve, tol, contacts) == 0) return;
+    if (FindCurveContacts(*x.curve, *y.curve, tol, contacts) == 0) return true;
     for (const CCurveContact& c : contacts) {
       const bool allowed = !c.overlap && ((yFollows && AtVertex(c, *x.curve, *y.curve, true, tol)) ||
                                           (xFollows && AtVertex(c, *x.curve, *y.curve, false, tol)));
       if (!allowed) {
         found = true;
-        return;
+        return false;
       }
     }
+    return true;
   });
   return found;
 }
