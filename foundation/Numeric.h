@@ -17,6 +17,10 @@ inline double safeAcos(double x) {
   return std::acos(x);
 }
 
+// sqrt of a value that rounding may push just below 0 (a point a hair
+// outside a circle): 0 there; NaN stays NaN.
+inline double safeSqrt(double x) { return x > 0 ? std::sqrt(x) : (std::isnan(x) ? x : 0.0); }
+
 // Nearest integer, halves away from zero; everything in [−0.4, 0.4], and NaN,
 // is exactly 0.
 inline double roundNearest(double x) {

@@ -30,7 +30,4 @@ inline kora::CPolygon* polygonOfValidLoop(const kora::CRefPtr<kora::CLoop>& loop
   return polygon;
 }
 
-// √max(0, x): a point a rounding error outside a circle counts as on it.
-double safeRoot(double x);
-
 }  // namespace tova::detail

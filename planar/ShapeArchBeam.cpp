@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "foundation/Compare.h"
+#include "foundation/Numeric.h"
 #include "planar/SectionChain.h"
 #include "tova/ShapeBuilders.h"
 
@@ -12,7 +13,7 @@ using kora::g_DistEpsilon;
 using tova::detail::addLine;
 using tova::detail::arcTo;
 using tova::detail::lineTo;
-using tova::detail::safeRoot;
+using tova::detail::safeSqrt;
 
 namespace {
 
@@ -24,7 +25,7 @@ struct RingBand {
   double k;
   CVec2d inner(const CVec2d& outer) const { return centre + (outer - centre) * (k / r); }
   // Half the chord of the outer circle at the horizontal distance dx from the centre.
-  double rise(double dx) const { return r > std::fabs(dx) ? safeRoot(r * r - dx * dx) : 0.0; }
+  double rise(double dx) const { return r > std::fabs(dx) ? safeSqrt(r * r - dx * dx) : 0.0; }
 };
 
 // The straight beam between heights −d and 0 left of the arch, drawn from
@@ -124,7 +125,7 @@ CLoop* createAbnormityArchBeamCoedge(double w, double y, bool arched, double x1,
     tova::detail::addArc(*chain, centre, {x1, 0}, {x2, 0}, sense);
     lineTo(*chain, {w, 0});
   } else {
-    const double h = safeRoot(r * r - (w - centre.x) * (w - centre.x));
+    const double h = safeSqrt(r * r - (w - centre.x) * (w - centre.x));
     tova::detail::addArc(*chain, centre, {x1, 0}, {w, r > 0 ? centre.y + h : centre.y - h}, sense);
   }
   chain->Translate({0, y});

@@ -1,5 +1,3 @@
-#include <cmath>
-
 #include "kora/build/Curve2dBuilder.h"
 #include "kora/build/LoopBuilder.h"
 #include "kora/curves/Ellipse2d.h"
@@ -25,8 +23,6 @@ CPolygon* polygonOf(CLoop* loop) {
 }
 
 }  // namespace
-
-double tova::detail::safeRoot(double x) { return std::sqrt(std::fmax(0.0, x)); }
 
 CPolygon* createRectangle(double width, double height, const CVec2d& point) {
   return polygonOf(kora::GLoopBuilder::CreateRect(width, height, point));

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "foundation/Compare.h"
+#include "foundation/Numeric.h"
 #include "planar/SectionChain.h"
 #include "tova/ShapeBuilders.h"
 
@@ -13,7 +14,7 @@ using kora::g_DistEpsilon;
 using tova::detail::addArc;
 using tova::detail::addLine;
 using tova::detail::compareWithTolerance;
-using tova::detail::safeRoot;
+using tova::detail::safeSqrt;
 
 namespace {
 
@@ -30,13 +31,13 @@ void semicircleCorners(ArchCorners& k, double w, double top, double c, double r,
   if (std::fabs(c) >= r + g_DistEpsilon) {
     k.A = {c - r, top};
   } else {
-    const double h = safeRoot(r * r - c * c);
+    const double h = safeSqrt(r * r - c * c);
     k.A = {0, f > 0 ? top + h : top - h};
   }
   k.B = {0, k.A.y};
   k.C = {0, 0};
   if (c + r >= w + g_DistEpsilon) {
-    const double t = safeRoot(r * r - (w - c) * (w - c));
+    const double t = safeSqrt(r * r - (w - c) * (w - c));
     k.E = {w, top};
     k.F = {w, f > 0 ? top + t : top - t};
     if (!(f > 0)) k.E.y = k.F.y;
@@ -49,7 +50,7 @@ void semicircleCorners(ArchCorners& k, double w, double top, double c, double r,
 // Outside the circle the wall is cut down to the centre height.
 void raisedCorners(ArchCorners& k, double w, double b, double top, double c, double r, double f) {
   const double y0 = top + f - r;
-  const double h = y0 >= 0 ? r : safeRoot((r - y0) * (r + y0));
+  const double h = y0 >= 0 ? r : safeSqrt((r - y0) * (r + y0));
   if (std::fabs(c) >= h + g_DistEpsilon) {
     k.A.x = c - h;
     if (y0 > 0) {
@@ -61,7 +62,7 @@ void raisedCorners(ArchCorners& k, double w, double b, double top, double c, dou
       k.B = k.C = {c - h, 0};
     }
   } else {
-    k.A = {0, y0 + safeRoot(r * r - c * c)};
+    k.A = {0, y0 + safeSqrt(r * r - c * c)};
     k.C = {0, 0};
   }
   if (c + h <= w + g_DistEpsilon) {
@@ -72,18 +73,18 @@ void raisedCorners(ArchCorners& k, double w, double b, double top, double c, dou
       k.D = k.E = k.F = {c + h, b};
     }
   } else {
-    const double y = y0 + safeRoot(r * r - (w - c) * (w - c));
+    const double y = y0 + safeSqrt(r * r - (w - c) * (w - c));
     k.E = k.F = {w, y > b + g_DistEpsilon ? y : b};
   }
 }
 
 void loweredCorners(ArchCorners& k, double w, double b, double top, double c, double r, double f) {
   const double y0 = top + f + r;
-  const double h = safeRoot(-f * (f + 2 * r));
+  const double h = safeSqrt(-f * (f + 2 * r));
   if (std::fabs(c) >= h + g_DistEpsilon) {
     k.A = {c - h, top};
   } else {
-    k.A = {0, std::fmin(top, y0 - safeRoot(r * r - c * c))};
+    k.A = {0, std::fmin(top, y0 - safeSqrt(r * r - c * c))};
   }
   k.B = {0, k.A.y};
   k.C = {0, 0};
@@ -91,7 +92,7 @@ void loweredCorners(ArchCorners& k, double w, double b, double top, double c, do
     k.E = {w, top};
     k.F = {c + h, top};
   } else {
-    const double y = y0 - safeRoot(r * r - (w - c) * (w - c));
+    const double y = y0 - safeSqrt(r * r - (w - c) * (w - c));
     const double clamped = y <= b + g_DistEpsilon ? b : (y <= top ? y : top);
     k.E = k.F = {w, clamped};
   }

@@ -124,6 +124,13 @@ TEST(Rounding, StandardizeSnapsToMultiplesOfTheStep) {
   EXPECT_TRUE(std::isnan(standardize(1, 0)));
 }
 
+TEST(Rounding, SafeSqrtTakesAHairBelowZeroAsZero) {
+  EXPECT_EQ(tova::detail::safeSqrt(4), 2);
+  EXPECT_EQ(tova::detail::safeSqrt(-1e-15), 0);
+  EXPECT_EQ(tova::detail::safeSqrt(-0.0), 0);
+  EXPECT_TRUE(std::isnan(tova::detail::safeSqrt(kNaN)));
+}
+
 TEST(Globals, MergeToleranceStartsAtATenThousandth) {
   EXPECT_EQ(g_dMergePolygonDistEpsilon, 0.0001);
 }
