@@ -14,14 +14,10 @@ namespace {
 using Selection = std::vector<std::pair<int, int>>;
 
 // Strict validity of the whole region: every loop closed, connected, of
-// sound curves and of some area, no two loops touching, holes inside their
-// outer loop. The senses are the input's, so the first loop is not required
-// to be counter-clockwise.
-bool IsStrictlyValid(const CPolygon& polygon) {
-  for (int i = 0; i < polygon.LoopCount(); ++i)
-    if (polygon.GetLoop(i)->ClockSign() == 0) return false;
-  return polygon.FailedChecks(CPolygon::kStandardChecks & ~CPolygon::kCheckOrientation) == 0;
-}
+// sound curves and of some area, the first one counter-clockwise, no two
+// loops touching, holes inside their outer loop. Loops keep the input's
+// senses, so a clockwise first loop (a hole on its own) gives no region.
+bool IsStrictlyValid(const CPolygon& polygon) { return polygon.IsValid(CPolygon::kStandardChecks); }
 
 // Distance of every coedge of loop i: d where selected (everything when the
 // selection is empty), else 0. The selection is sorted.

@@ -22,9 +22,11 @@ namespace {
 using kora::kTwoPi;
 
 // A clone of c restricted to range, or null when the curve cannot take it.
+// Null, as for a piece off the curve, where the piece is no curve (an arc
+// of no length); a line of no length stays, as the valid stop it is.
 std::unique_ptr<CCurve2d> cloneOver(const CCurve2d& c, double lo, double hi) {
   std::unique_ptr<CCurve2d> piece(c.Clone());
-  if (!piece->SetRange({lo, hi})) return nullptr;
+  if (!piece->SetRange({lo, hi}) || !piece->IsValid()) return nullptr;
   return piece;
 }
 

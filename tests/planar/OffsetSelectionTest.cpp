@@ -47,32 +47,40 @@ CLoop* Dumbbell(bool ccw = true) {
   return loop;
 }
 
-TEST(OffsetPolygonSelection, SelectionAndLoopSense) {
+TEST(OffsetPolygonSelection, SelectionPicksTheCoedgesThatMove) {
   // Coedges of Rectangle(0, 0, 10, 4): bottom, right, top, left.
   const struct {
     const char* name;
-    bool ccw;
     Selection selection;
     double d, area;
   } cases[] = {
-      {"empty selection moves every coedge", true, {}, 1, 8 * 2},
-      {"only (0, 2): the top", true, {{0, 2}}, 1, 10 * 3},
-      {"pairs of other loops and coedges are ignored", true, {{0, 2}, {1, 0}, {0, 9}, {-1, -1}}, 1, 10 * 3},
-      {"outward", true, {{0, 0}, {0, 1}}, -1, 11 * 5},
-      // The distance is negated for a clockwise loop: it moves inward too.
-      {"clockwise loop", false, {}, 1, -8 * 2},
-      // Reversed, the rectangle starts with its left side.
-      {"clockwise loop, one coedge", false, {{0, 0}}, 1, -9 * 4},
+      {"empty selection moves every coedge", {}, 1, 8 * 2},
+      {"only (0, 2): the top", {{0, 2}}, 1, 10 * 3},
+      {"pairs of other loops and coedges are ignored", {{0, 2}, {1, 0}, {0, 9}, {-1, -1}}, 1, 10 * 3},
+      {"outward", {{0, 0}, {0, 1}}, -1, 11 * 5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    CRefPtr<CPolygon> input(PolygonOf({Rectangle(0, 0, 10, 4, c.ccw)}));
+    CRefPtr<CPolygon> input(PolygonOf({Rectangle(0, 0, 10, 4)}));
     SelectedOffset run = OffsetSelected(input, c.selection, c.d);
     ASSERT_TRUE(run.ok);
     ASSERT_TRUE(run.result);
     ASSERT_EQ(run.result->LoopCount(), 1);
     EXPECT_NEAR(run.result->Area(), c.area, 1e-9);
-    EXPECT_EQ(run.result->GetLoop(0)->ClockSign(), c.ccw ? 1 : -1);
+    EXPECT_EQ(run.result->GetLoop(0)->ClockSign(), 1);
+    ASSERT_EQ(run.maps.size(), 1u);
+    EXPECT_TRUE(run.maps[0]);
+  }
+}
+
+// A clockwise loop on its own moves inward too (the distance negated), but
+// stays clockwise: no region, so the offset fails rather than hand one back.
+TEST(OffsetPolygonSelection, AClockwiseLoopAloneIsNoRegion) {
+  for (const Selection& selection : {Selection{}, Selection{{0, 0}}}) {
+    CRefPtr<CPolygon> input(PolygonOf({Rectangle(0, 0, 10, 4, false)}));
+    SelectedOffset run = OffsetSelected(input, selection, 1);
+    EXPECT_FALSE(run.ok);
+    EXPECT_FALSE(run.result);
     ASSERT_EQ(run.maps.size(), 1u);
     EXPECT_TRUE(run.maps[0]);
   }

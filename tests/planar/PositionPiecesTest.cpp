@@ -60,6 +60,18 @@ TEST(SubSegByLength, LengthsAlongCurvesNotParameterisedByLength) {
   ExpectSamePoint(arcPiece->EndPoint(), arc.GetPoint(arc.StartT() + 1));
 }
 
+// A piece of no length of an arc is no arc (it fails IsValid): the failure
+// result, null. Of a line it is the valid stop of no length.
+TEST(SubSegByLength, NoLengthIsNullForAnArcAndAStopForALine) {
+  const CArc2d arc(CVec2d(0, 0), CVec2d(2, 0), CVec2d(-2, 0), 1);
+  EXPECT_EQ(F::subSeg(&arc, 0, 0, true), nullptr);
+  EXPECT_EQ(F::subSeg(&arc, 1, 1, false), nullptr);
+  const CLine2d line(CVec2d(0, 0), CVec2d(10, 0));
+  const Piece stop(F::subSeg(&line, 0, 0, true));
+  ASSERT_TRUE(stop);
+  EXPECT_TRUE(stop->IsValid());
+}
+
 TEST(SubSegByPoints, RunsFromTheFirstPointToTheSecond) {
   const CLine2d line(CVec2d(0, 0), CVec2d(10, 0));
   const Piece forward(F::subSeg(&line, CVec2d(2, 1), CVec2d(7, -1), true, true));
