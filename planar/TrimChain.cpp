@@ -94,6 +94,8 @@ bool TovaTrimCurve2d::trimCoedgeList(CCoedgeList* chain, const std::vector<CCurv
   const tova::detail::Pick pick = tova::detail::pickOf(p1, p2);
   const auto picked = [&](const CCurve2d* c) {
     if (!pick.single) return curve2dIntersectBox2d(c, pick.window);
+    // A curve whose box lies tol away cannot come nearer.
+    if (!c->Box().Contains(p1, tol)) return false;
     kora::CCurve2dMindist mindist(c, true);
     mindist.SetQueryPoint(p1);
     return std::fabs(mindist.GetDistance()) < tol;
