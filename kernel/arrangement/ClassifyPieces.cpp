@@ -136,26 +136,33 @@ void CArrangement::WindingAt(const CVec2d& p, int except, bool turned, int windi
 void CArrangement::CastRay(int edge) {
   CArrEdge& e = m_edges[edge];
   const CCurve2d& c = *m_pieces[e.piece].curve;
+  // Rays read a line as the chord between its vertices, which may run up to
+  // the tolerance beside its carrier: a ray leaves the chord.
+  const bool line = c.Type() == CCurve2d::kLine;
+  const CVec2d& p0 = m_vertices[e.v0].point;
+  const CVec2d chord = m_vertices[e.v1].point - p0;
+  auto pointAt = [&](double t) { return line ? p0 + chord * ((t - c.StartT()) / (c.EndT() - c.StartT())) : c.GetPoint(t); };
+  auto dirAt = [&](double t) { return line ? chord : c.GetFirstDer(t); };
   double bestT = 0, best = -1;
   bool turned = false;
   for (double f : {0.5, 0.3, 0.7, 0.4, 0.6}) {
     const double t = c.StartT() + (c.EndT() - c.StartT()) * f;
-    const CVec2d d = c.GetFirstDer(t).Normalized();
+    const CVec2d d = dirAt(t).Normalized();
     if (std::fabs(d.y) > best) best = std::fabs(d.y), bestT = t, turned = false;
     if (std::fabs(d.x) > best) best = std::fabs(d.x), bestT = t, turned = true;
   }
   // A few rays scan all edges; past that, strips pay for themselves.
   if (++m_casts > 16 && !m_strips[turned].built) BuildStrips(turned);
   int w[2];
-  const CVec2d origin = c.GetPoint(bestT);
+  const CVec2d origin = pointAt(bestT);
   WindingAt(origin, edge, turned, w);
   // A curved edge may cross the ray again further on.
-  if (c.Type() != CCurve2d::kLine) {
+  if (!line) {
     const int own = Crossings(edge, Framed(origin, turned), turned, bestT);
     for (int op = 0; op < 2; ++op) w[op] += own * e.delta[op];
   }
   // The ray leaves eastwards in the frame: east is right of an edge running up.
-  const bool up = Framed(c.GetFirstDer(bestT), turned).y > 0;
+  const bool up = Framed(dirAt(bestT), turned).y > 0;
   for (int op = 0; op < 2; ++op) e.right[op] = up ? w[op] : w[op] - e.delta[op];
   m_known[edge] = 1;
 }

@@ -61,7 +61,12 @@ void CArrangement::MakeStars() {
   for (int i = 0; i < static_cast<int>(m_edges.size()); ++i) {
     const CArrEdge& e = m_edges[i];
     const CCurve2d& c = *m_pieces[e.piece].curve;
-    const CVec2d out = c.StartVt(), in = c.EndVt();
+    CVec2d out = c.StartVt(), in = c.EndVt();
+    // A line is read by the rays as the chord between its vertices, which
+    // may lie up to the tolerance off its carrier: on a short piece that
+    // turns it by far more than the angle between two carriers.
+    const CVec2d chord = m_vertices[e.v1].point - m_vertices[e.v0].point;
+    if (c.Type() == CCurve2d::kLine && !(chord == CVec2d())) out = in = chord;
     CArrVertex& v0 = m_vertices[e.v0];
     m_ends[v0.firstEnd + v0.endCount++] = {i, true, angle(e.v0, out), c.StartCurvature()};
     CArrVertex& v1 = m_vertices[e.v1];
