@@ -39,14 +39,6 @@ using bench::BestSeconds;
 using bench::BPolygon;
 using BMulti = bg::model::multi_polygon<BPolygon>;
 
-// The second operand: rotated by 7 degrees about the origin, then moved by 0.1 along x.
-std::vector<CVec2d> Moved(const std::vector<CVec2d>& pts) {
-  const double c = std::cos(7 * kPi / 180), s = std::sin(7 * kPi / 180);
-  std::vector<CVec2d> out;
-  for (const CVec2d& p : pts) out.emplace_back(c * p.x - s * p.y + 0.1, s * p.x + c * p.y);
-  return out;
-}
-
 enum Op { kUnite, kIntersect, kSubtract };
 
 CPolygon* Ours(const CBooleanOperate2D& op, Op which, const CPolygon* a, const CPolygon* b) {
@@ -84,7 +76,7 @@ double ReferenceArea(Op which, int n) {
 void BM_StarBoolean(benchmark::State& state) {
   const Op which = static_cast<Op>(state.range(0));
   const int n = static_cast<int>(state.range(1));
-  const std::vector<CVec2d> pa = bench::Star(n, 4), pb = Moved(pa);
+  const std::vector<CVec2d> pa = bench::Star(n, 4), pb = bench::TurnedAndMoved(pa);
   const CRefPtr<CPolygon> a = bench::LinePolygon(pa), b = bench::LinePolygon(pb);
   CBooleanOperate2D op;
   CRefPtr<CPolygon> result;
@@ -156,7 +148,7 @@ void BM_ArcStarBoolean(benchmark::State& state) {
   const Op which = static_cast<Op>(state.range(0));
   const int n = 100;
   const std::vector<CVec2d> pa = bench::Star(n, 4);
-  const CRefPtr<CPolygon> a = bench::ArcPolygon(pa, 0.25 * kPi / n), b = bench::ArcPolygon(Moved(pa), 0.25 * kPi / n);
+  const CRefPtr<CPolygon> a = bench::ArcPolygon(pa, 0.25 * kPi / n), b = bench::ArcPolygon(bench::TurnedAndMoved(pa), 0.25 * kPi / n);
   CBooleanOperate2D op;
   CRefPtr<CPolygon> result;
   for (auto _ : state) result = Ours(op, which, a, b);

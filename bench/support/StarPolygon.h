@@ -27,6 +27,16 @@ inline std::vector<kora::CVec2d> Star(int n, std::uint64_t seed) {
   return pts;
 }
 
+// The second operand of the Boolean workloads: pts turned by 7 degrees
+// about the origin, then moved by 0.1 along x.
+inline std::vector<kora::CVec2d> TurnedAndMoved(const std::vector<kora::CVec2d>& pts) {
+  using kora::kPi;
+  const double c = std::cos(7 * kPi / 180), s = std::sin(7 * kPi / 180);
+  std::vector<kora::CVec2d> out;
+  for (const kora::CVec2d& p : pts) out.emplace_back(c * p.x - s * p.y + 0.1, s * p.x + c * p.y);
+  return out;
+}
+
 // A regular star of n edges, without jitter: tips at radius 1, notches at 0.5.
 inline std::vector<kora::CVec2d> RegularStar(int n) {
   using kora::kPi;

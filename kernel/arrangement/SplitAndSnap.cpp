@@ -47,6 +47,12 @@ bool CArrangement::SplitAndSnap(const char* operation) {
     }
   SnapPoints();
   MakePieces();
+  // The split points have done their work: free them before the edges and
+  // stars take their place.
+  std::vector<CVec2d>().swap(m_points);
+  std::vector<int>().swap(m_endPoints);
+  std::vector<int>().swap(m_pointVertex);
+  std::vector<Split>().swap(m_splits);
   MakeEdges();
   MakeStars();
   return true;
@@ -109,7 +115,9 @@ void CArrangement::MakePieces() {
     std::sort(sorted.begin() + start[i], sorted.begin() + start[i + 1],
               [](const Split& a, const Split& b) { return a.t != b.t ? a.t < b.t : a.point < b.point; });
   m_splits.swap(sorted);
+  std::vector<Split>().swap(sorted);
   m_pieces.clear();
+  m_pieces.reserve(m_splits.size() - m_inputs.size());
   std::size_t k = 0;
   for (int i = 0; i < InputCount(); ++i) {
     Input& in = m_inputs[i];
@@ -159,6 +167,7 @@ void CArrangement::MakeEdges() {
     middle[i] = c.GetPoint(0.5 * (c.StartT() + c.EndT()));
   }
   m_edges.clear();
+  m_edges.reserve(n);
   const double sqNear = 9 * m_tol * m_tol;
   for (int a = 0; a < n;) {
     int b = a;
