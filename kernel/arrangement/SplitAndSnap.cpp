@@ -117,7 +117,8 @@ void CArrangement::MakePieces() {
   m_splits.swap(sorted);
   std::vector<Split>().swap(sorted);
   m_pieces.clear();
-  m_pieces.reserve(m_splits.size() - m_inputs.size());
+  // At most one piece between each input's consecutive splits (copies merged away have none).
+  m_pieces.reserve(m_splits.size());
   std::size_t k = 0;
   for (int i = 0; i < InputCount(); ++i) {
     Input& in = m_inputs[i];
