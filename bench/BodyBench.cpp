@@ -16,36 +16,13 @@
 #include "kora/body/occ/BodyAccess.h"
 #include "kora/curves/Line2d.h"
 #include "support/Measure.h"
+#include "support/WallOutline.h"
 #include "kora/topology/Polygon.h"
 #include "kora/values/Pi.h"
 
 using namespace kora;
 
 namespace {
-
-// A curved wall's plan outline of 1000 straight edges: 500 points along the
-// outer face (radius 10000) and 500 back along the inner one (thickness 240),
-// about centre, starting at angle.
-std::vector<CVec2d> WallOutline(const CVec2d& centre, double angle) {
-  std::vector<CVec2d> points;
-  const int n = 500;
-  for (int i = 0; i < n; ++i) {
-    const double a = angle + kPi / 2 * i / (n - 1);
-    points.emplace_back(centre + CVec2d(std::cos(a), std::sin(a)) * 10000);
-  }
-  for (int i = n - 1; i >= 0; --i) {
-    const double a = angle + kPi / 2 * i / (n - 1);
-    points.emplace_back(centre + CVec2d(std::cos(a), std::sin(a)) * 9760);
-  }
-  return points;
-}
-
-CRefPtr<CPolygon> WallPolygon(const std::vector<CVec2d>& points) {
-  CRefPtr<CPolygon> polygon = new CPolygon();
-  CLoop* loop = polygon->NewLoop();
-  for (size_t i = 0; i < points.size(); ++i) loop->AddCurve(new CLine2d(points[i], points[(i + 1) % points.size()]));
-  return polygon;
-}
 
 // The same prism made with Open CASCADE alone: a polygon wire, a face, a prism.
 TopoDS_Shape DirectPrism(const std::vector<CVec2d>& points, double height) {
@@ -106,8 +83,8 @@ void SideBySide(benchmark::State& state, const Ours& ours, const Direct& direct)
 
 void BM_ExtrudeWall(benchmark::State& state) {
   const bool checked = state.range(0) != 0;
-  const std::vector<CVec2d> points = WallOutline({0, 0}, 0);
-  const CRefPtr<CPolygon> polygon = WallPolygon(points);
+  const std::vector<CVec2d> points = bench::WallOutline({0, 0}, 0);
+  const CRefPtr<CPolygon> polygon = bench::WallPolygon(points);
   const GBodyBuilder builder(checked, checked);
   SideBySide(
       state,
@@ -122,10 +99,10 @@ BENCHMARK(BM_ExtrudeWall)->Arg(0)->Arg(1)->ArgName("checked")->Unit(benchmark::k
 void BM_UniteWalls(benchmark::State& state) {
   const bool checked = state.range(0) != 0;
   // Two curved walls of different heights that cross each other twice.
-  const std::vector<CVec2d> a = WallOutline({0, 0}, 0), b = WallOutline({3000, -2000}, kPi / 8);
+  const std::vector<CVec2d> a = bench::WallOutline({0, 0}, 0), b = bench::WallOutline({3000, -2000}, kPi / 8);
   const GBodyBuilder builder(false, false);
-  const CRefPtr<CBody> wallA = builder.ExtrudeBody(CCoord3d(), WallPolygon(a), {0, 0, 1}, 3000, nullptr);
-  const CRefPtr<CBody> wallB = builder.ExtrudeBody(CCoord3d(), WallPolygon(b), {0, 0, 1}, 2500, nullptr);
+  const CRefPtr<CBody> wallA = builder.ExtrudeBody(CCoord3d(), bench::WallPolygon(a), {0, 0, 1}, 3000, nullptr);
+  const CRefPtr<CBody> wallB = builder.ExtrudeBody(CCoord3d(), bench::WallPolygon(b), {0, 0, 1}, 2500, nullptr);
   // Open CASCADE gets the very B-reps our bodies hold, so that the ratio is the layer's own cost.
   const TopoDS_Shape directA = CBodyAccess::Get(*wallA), directB = CBodyAccess::Get(*wallB);
   const CBooleanOperate op(checked, checked, checked, checked);
