@@ -26,7 +26,8 @@ bool appendTwoOuterLoops(const kora::CMeshParameter& param, CPolygon* polygon, s
     param.GetLines(second, 0, *outline);
   }
   if (fill) {
-    const bool firstLarger = tova::detail::compareWithTolerance(first->Area(), second->Area(), kora::g_DistEpsilon) == 1;
+    const bool firstLarger =
+        tova::detail::compareWithTolerance(first->Area(), second->Area(), kora::g_DistEpsilon) == 1;
     const kora::CRefPtr<CPolygon> larger(new CPolygon());
     larger->AddLoop(firstLarger ? first : second);
     param.PolygonToMesh(larger.get(), 0, *fill);

@@ -26,7 +26,8 @@ struct SectionShape {
 
 class DisplayBufferReader {
  public:
-  DisplayBufferReader(const char* data, int size) : m_data(reinterpret_cast<const unsigned char*>(data)), m_size(size) {}
+  DisplayBufferReader(const char* data, int size)
+      : m_data(reinterpret_cast<const unsigned char*>(data)), m_size(size) {}
 
   // The sections of those shapes in order; false when the buffer ends early,
   // holds a negative count or has bytes left over.

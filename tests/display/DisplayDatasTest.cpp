@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "display/DisplayBufferReader.h"
 #include "display/DisplayFixtures.h"
@@ -141,6 +142,30 @@ TEST(DisplayDatas, SilhouettesOnlyForExtrudedCurves) {
   wire3dExtrudedBody(box.get(), unused, lines, &indices);
   wire3dExtrudedBody(nullptr, unused, lines, nullptr);
   EXPECT_EQ(lines.size(), 5u);
+}
+
+TEST(DisplayDatas, FaultyPolygonsAndEmptyBodiesDrawNothingOrWhatTheyHold) {
+  const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+  const CRefPtr<CPolygon> empty(new CPolygon);
+  empty->NewLoop();
+  const CRefPtr<kora::CBody> emptyBody(new kora::CCuboidBody(kora::CBox3d()));
+  const CRefPtr<CPolygon> faulty[] = {
+      display_test::PolylinePlan({{0, 0}, {nan, 0}, {1, 1}}),
+      display_test::PolylinePlan({{0, 0}, {inf, 0}, {1, 1}}),
+      display_test::PolylinePlan({{0, 0}, {10, 10}, {10, 0}, {0, 10}}),
+      display_test::PolylinePlan({{0, 0}, {1e300, 0}, {0, 1e300}}),
+      display_test::PolylinePlan({{0, 0}, {0, 0}, {0, 0}}),
+      empty};
+  for (const CRefPtr<CPolygon>& plan : faulty) {
+    std::vector<CVec3f> outline, fill, lines, points, normals;
+    std::vector<unsigned> outlineIndices, fillIndices, indices;
+    getDisplayDatas(plan.get(), emptyBody.get(), &outline, &fill, &lines, &points, &normals, 0);
+    getDisplayDatasCompressed(plan.get(), emptyBody.get(), &outline, &outlineIndices, &fill, &fillIndices, &lines,
+                              nullptr, &points, &normals, &indices, 0, nullptr);
+    EXPECT_TRUE(lines.empty() && points.empty() && normals.empty() && indices.empty());
+    for (unsigned i : outlineIndices) EXPECT_LT(i, outline.size());
+    for (unsigned i : fillIndices) EXPECT_LT(i, fill.size());
+  }
 }
 
 TEST(DisplayDatas, DirectionArrowHeadsAreAThirdOfTheLengthUpTo600) {
