@@ -209,7 +209,7 @@ class CArrangement {
   void BeginChain(bool closed);
   void EndChain();
   int AddPoint(const CVec2d& p);
-  void MergeCopies();
+  void MergeCopies(const std::vector<CVec2d>& ends);
   void SnapPoints();
   void MakePieces();
   void MakeEdges();

@@ -19,15 +19,17 @@ int CArrangement::AddPoint(const CVec2d& p) {
 // Copies of one curve of one operand (a loop given many times over) are
 // one input of their number's weight: crossed with each other, they would
 // make pairs, and points at their shared ends, in the square of the copies.
-void CArrangement::MergeCopies() {
+void CArrangement::MergeCopies(const std::vector<CVec2d>& ends) {
   const int n = InputCount();
+  using Key = std::tuple<double, double, double, double, int, int>;
+  std::vector<Key> keys(n);
+  for (int i = 0; i < n; ++i) {
+    const CVec2d &s = ends[2 * i], &e = ends[2 * i + 1];
+    keys[i] = {s.x, s.y, e.x, e.y, m_inputs[i].curve->Type(), m_inputs[i].source.operand};
+  }
   std::vector<int> order(n);
   std::iota(order.begin(), order.end(), 0);
-  const auto key = [&](int i) {
-    const CCurve2d& c = *m_inputs[i].curve;
-    const CVec2d s = c.StartPoint(), e = c.EndPoint();
-    return std::make_tuple(s.x, s.y, e.x, e.y, c.Type(), m_inputs[i].source.operand);
-  };
+  const auto key = [&](int i) -> const Key& { return keys[i]; };
   std::sort(order.begin(), order.end(), [&](int a, int b) { return key(a) < key(b); });
   std::vector<int> kept;
   for (int a = 0; a < n;) {
@@ -51,8 +53,13 @@ void CArrangement::MergeCopies() {
 }
 
 void CArrangement::FindCrossings() {
-  for (Input& in : m_inputs) in.weight = 1;
-  MergeCopies();
+  std::vector<CVec2d> ends(2 * m_inputs.size());
+  for (int i = 0; i < InputCount(); ++i) {
+    ends[2 * i] = m_inputs[i].curve->StartPoint();
+    ends[2 * i + 1] = m_inputs[i].curve->EndPoint();
+    m_inputs[i].weight = 1;
+  }
+  MergeCopies(ends);
   m_points.clear();
   m_splits.clear();
   m_points.reserve(4 * m_inputs.size());
@@ -63,11 +70,11 @@ void CArrangement::FindCrossings() {
   for (int i = 0; i < InputCount(); ++i) {
     if (m_inputs[i].weight == 0) continue;
     const CCurve2d& c = *m_inputs[i].curve;
-    const CVec2d start = c.StartPoint();
+    const CVec2d& start = ends[2 * i];
     const bool joined = i > 0 && m_inputs[i - 1].weight != 0 && m_inputs[i - 1].chain == m_inputs[i].chain &&
                         m_points.back() == start;
     m_endPoints[2 * i] = joined ? m_endPoints[2 * i - 1] : AddPoint(start);
-    m_endPoints[2 * i + 1] = AddPoint(c.EndPoint());
+    m_endPoints[2 * i + 1] = AddPoint(ends[2 * i + 1]);
     m_splits.push_back({i, c.StartT(), m_endPoints[2 * i]});
     m_splits.push_back({i, c.EndT(), m_endPoints[2 * i + 1]});
   }

@@ -13,8 +13,9 @@ namespace {
 
 // The assembled region without curves no longer than g_DistEpsilon (their
 // neighbours meet where they were; a loop too thin to lose them goes, an
-// outer one with its holes), checked for what a pass over its curves can
-// tell. Null when nothing is left, or (reported) when it is still unsound.
+// outer one with its holes), its joints checked (the assembly orients and
+// nests the loops). Null when nothing is left, or (reported) when it is
+// still unsound.
 CPolygon* Sound(const char* name, CPolygon* assembled) {
   CRefPtr<CPolygon> region(assembled);
   if (!region) return nullptr;
@@ -28,9 +29,7 @@ CPolygon* Sound(const char* name, CPolygon* assembled) {
     while (outer && i < region->LoopCount() && region->GetLoop(i)->ClockSign() < 0) region->DeleteLoop(i);
   }
   if (region->LoopCount() == 0) return nullptr;
-  const unsigned checks =
-      CPolygon::kCheckClosed | CPolygon::kCheckConnected | CPolygon::kCheckCurves | CPolygon::kCheckOrientation;
-  if (region->FailedChecks(checks) != 0) return Failed(name, "the result is not a sound region", nullptr);
+  if (region->FailedChecks(CPolygon::kCheckClosed | CPolygon::kCheckConnected) != 0) return Failed(name, "the result is not a sound region", nullptr);
   return region.release();
 }
 

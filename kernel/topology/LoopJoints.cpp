@@ -82,6 +82,13 @@ void CloseJoints(CCoedgeList& loop) {
 
 bool DropShortCurves(CCoedgeList& loop, std::vector<int>* kept) {
   const int n = loop.CoedgeCount();
+  if (kept) kept->clear();
+  int firstShort = 0;
+  while (firstShort < n && !IsShort(*loop.GetCurve(firstShort))) ++firstShort;
+  if (firstShort == n) {
+    for (int i = 0; kept && i < n; ++i) kept->push_back(i);
+    return true;
+  }
   std::vector<CRefPtr<CCurve2d>> curves(n);
   std::vector<int> prev(n), next(n), work;
   std::vector<char> alive(n, 1);
@@ -90,11 +97,6 @@ bool DropShortCurves(CCoedgeList& loop, std::vector<int>* kept) {
     prev[i] = (i + n - 1) % n;
     next[i] = (i + 1) % n;
     if (IsShort(*curves[i])) work.push_back(i);
-  }
-  if (kept) kept->clear();
-  if (work.empty()) {
-    for (int i = 0; kept && i < n; ++i) kept->push_back(i);
-    return true;
   }
   CCurvCurvIntersector isect = JoinIntersector();
   std::vector<CurvCurvIntExPoint> points;
