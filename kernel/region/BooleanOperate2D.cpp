@@ -1,6 +1,7 @@
 #include "kora/region/BooleanOperate2D.h"
 
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "kora/arrangement/Arrangement.h"
@@ -34,7 +35,7 @@ CPolygon* Sound(const char* name, CPolygon* assembled) {
 }
 
 template <class Inside>
-CPolygon* Overlay(const char* name, const CPolygon* a, const CPolygon* b, double tolerance, Inside&& inside) {
+CPolygon* Arrange(const char* name, const CPolygon* a, const CPolygon* b, double tolerance, Inside&& inside) {
   CArrangement arr(tolerance);
   arr.AddPolygon(a, 0);
   arr.AddPolygon(b, 1);
@@ -45,6 +46,17 @@ CPolygon* Overlay(const char* name, const CPolygon* a, const CPolygon* b, double
   std::vector<CArrLoop> loops;
   if (!arr.Link(loops)) return Failed(name, "the boundary of the result does not close", nullptr);
   return Sound(name, arr.AssembleRegion(loops));
+}
+
+// The arrangement grows with the crossings (some 250 bytes each, see
+// docs/kernel-region.md): operands too large for the memory fail whole.
+template <class Inside>
+CPolygon* Overlay(const char* name, const CPolygon* a, const CPolygon* b, double tolerance, Inside&& inside) {
+  try {
+    return Arrange(name, a, b, tolerance, inside);
+  } catch (const std::bad_alloc&) {
+    return Failed(name, "not enough memory for the arrangement of the operands", nullptr);
+  }
 }
 
 }  // namespace

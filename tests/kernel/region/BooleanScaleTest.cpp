@@ -1,10 +1,15 @@
 // The star workload past the size where one misread vertex used to turn the
 // windings of every later piece of a loop (null unions, far-off areas).
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <fstream>
+#include <string>
 
 #include "bench/support/StarPolygon.h"
+#include "kora/core/ErrorReport.h"
 #include "kora/region/BooleanOperate2D.h"
 
 namespace kora::test {
@@ -30,6 +35,35 @@ TEST(BooleanScale, StarUnionPastTwelveThousandEdgesKeepsItsArea) {
   const unsigned own = CPolygon::kCheckClosed | CPolygon::kCheckConnected | CPolygon::kCheckCurves |
                        CPolygon::kCheckOrientation;
   EXPECT_EQ(u->FailedChecks(own), 0u);
+}
+
+// Operands whose arrangement does not fit in the memory give null and say
+// why, never a part of the answer.
+TEST(BooleanScale, OperandsTooLargeForTheMemoryFailWithAReason) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "sanitizers reserve more address space than the limit leaves";
+#else
+  const std::vector<CVec2d> pa = bench::Star(5000, 4);
+  const CRefPtr<CPolygon> a = bench::LinePolygon(pa), b = bench::LinePolygon(bench::TurnedAndMoved(pa));
+  // The address space in use now and 64 MB more: the arrangement needs some 200 MB.
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0;
+  statm >> pages;
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
+  rlimit tight = saved;
+  tight.rlim_cur = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (64 << 20);
+  const int mode = GetErrorReportMode();
+  SetErrorReportMode(1);
+  ::testing::internal::CaptureStderr();
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+  const CRefPtr<CPolygon> u = CBooleanOperate2D().Unite(a, b);
+  setrlimit(RLIMIT_AS, &saved);
+  const std::string report = ::testing::internal::GetCapturedStderr();
+  SetErrorReportMode(mode);
+  EXPECT_FALSE(u);
+  EXPECT_NE(report.find("CBooleanOperate2D::Unite: not enough memory"), std::string::npos) << report;
+#endif
 }
 
 }  // namespace
