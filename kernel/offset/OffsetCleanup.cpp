@@ -158,6 +158,12 @@ CPolygon* CleanOffsetLoops(const std::vector<CRawOffsetLoop>& loops, int sign, d
     sources.push_back(std::move(s));
   }
   if (region->LoopCount() == 0) return nullptr;
+  // Loops that touch nothing may still lie wrongly nested (a hole grown
+  // round its shrunk outer loop): the windings of the arrangement decide.
+  if (region->LoopCount() > 1 && region->FailedChecks(CPolygon::kCheckNesting) != 0) {
+    sources.clear();
+    return CleanUp(loops, raw, sign, tol, sources, ok);
+  }
   return region.release();
 }
 

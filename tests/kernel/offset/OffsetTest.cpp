@@ -90,6 +90,16 @@ TEST(PolygonOffset, RectanglesInwardShrinkAndOutwardMitre) {
   }
 }
 
+// The hole grows round the shrinking outer loop without touching it: the
+// offset is empty, not a hole around its own outer loop.
+TEST(PolygonOffset, AHoleGrownRoundItsOuterLoopLeavesNothing) {
+  CRefPtr<CPolygon> input(PolygonOf({Rectangle(0, 0, 4, 4), Rectangle(1.5, 1.5, 2.5, 2.5, false)}));
+  CPolygon* out = nullptr;
+  std::unique_ptr<COffsetCoedgeMap> map(PolygonOffset(input, out, 1.2));
+  const CRefPtr<CPolygon> result(out);
+  EXPECT_TRUE(!result || (result->IsValid() && std::fabs(result->Area()) < 1e-9));
+}
+
 TEST(PolygonOffset, ArcsKeepTheirCentres) {
   // A slot of straight sides 6 long and round ends of radius 2, and the
   // same as a hole in a larger rectangle.
