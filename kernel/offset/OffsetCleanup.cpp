@@ -137,6 +137,8 @@ CPolygon* CleanOffsetLoops(const std::vector<CRawOffsetLoop>& loops, int sign, d
   bool folds = false;
   for (const CRawOffsetLoop& l : loops) {
     raw.emplace_back(MakeLoop(l.raw));
+    // Curved neighbours prolonged to their meeting end on their own carriers.
+    CloseJoints(*raw.back());
     chains.push_back(raw.back().get());
     folds = folds || l.raw.folds;
   }

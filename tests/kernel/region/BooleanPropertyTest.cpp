@@ -11,7 +11,10 @@
 #include "kernel/region/GeneratedPairs.h"
 #include "kora/curves/Arc2d.h"
 #include "kora/predicates/CurveCrossing.h"
+#include "kora/offset/Offset.h"
+#include "kora/offset/OffsetCoedgeMap.h"
 #include "kora/region/BooleanOperate2D.h"
+#include "kora/region/PolySplit.h"
 
 namespace kora::test {
 namespace {
@@ -108,6 +111,41 @@ TEST(BooleanProperties, ValidResultsAndConsistentAreasOnGeneratedPairs) {
     EXPECT_EQ(faults, 0) << "kind " << kind;
   }
   EXPECT_EQ(cases, 200 * kPairKinds);
+}
+
+// The other users of the engine hand back regions too: the faces of a cut
+// by a line, and offsets inward and outward, sound in the same way.
+TEST(BooleanProperties, SplitFacesAndOffsetsAreValidOnGeneratedPairs) {
+  int faces = 0, offsets = 0;
+  for (int kind = 0; kind < kPairKinds; ++kind) {
+    int faults = 0;
+    for (int k = 0; k < 100; ++k) {
+      const CRefPtr<CPolygon> a = GeneratedPair(kind, k).first;
+      bench::SplitMix64 rng{static_cast<std::uint64_t>(kind * 1000 + k)};
+      const double angle = rng.Uniform(0, M_PI), across = rng.Uniform(-0.5, 0.5);
+      const CVec2d along(std::cos(angle), std::sin(angle)), normal(-along.y, along.x);
+      const CRefPtr<CLoop> cutter = new CLoop(std::vector<CVec2d>{normal * across - along * 5, normal * across + along * 5}, false);
+      std::vector<CPolygon*> pieces;
+      CPolySplit().Split(a, cutter, pieces, nullptr, kExtendNone, true);
+      std::string why;
+      for (CPolygon* piece : pieces) {
+        const CRefPtr<CPolygon> held(piece);
+        ++faces;
+        if (const std::string f = Fault(held); why.empty() && !f.empty()) why = "split face " + f;
+      }
+      for (double d : {0.05, -0.05, 0.3}) {
+        CPolygon* out = nullptr;
+        delete PolygonOffset(a, out, d);
+        const CRefPtr<CPolygon> held(out);
+        ++offsets;
+        if (const std::string f = Fault(held); why.empty() && !f.empty()) why = "offset " + f;
+      }
+      if (!why.empty() && faults++ < 3) ADD_FAILURE() << "kind " << kind << " pair " << k << ": " << why;
+    }
+    EXPECT_EQ(faults, 0) << "kind " << kind;
+  }
+  EXPECT_GT(faces, 100 * kPairKinds);
+  EXPECT_EQ(offsets, 300 * kPairKinds);
 }
 
 }  // namespace
