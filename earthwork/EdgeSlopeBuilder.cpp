@@ -15,6 +15,22 @@ constexpr double kRangeHeight = 100000.0;
 
 bool isPresent(const CBody* body) { return body && !body->IsEmpty(); }
 
+// Set operations on bodies and polygons share their rules for missing operands.
+template <class T, class Op>
+T* uniteOrClone(T* a, T* b, const Op& unite) {
+  if (a && b) return unite(a, b);
+  if (a) return a->Clone();
+  if (b) return b->Clone();
+  return nullptr;
+}
+
+template <class T, class Op>
+T* subtractOrClone(T* a, T* b, const Op& subtract) {
+  if (!a) return nullptr;
+  if (!b || b->IsEmpty()) return a->Clone();
+  return subtract(a, b);
+}
+
 }  // namespace
 
 TovaEdgeSlopeBuilder::TovaEdgeSlopeBuilder() : m_posJudge(std::make_unique<kora::CPositionJudge>()) {}
@@ -137,16 +153,11 @@ CBody* TovaEdgeSlopeBuilder::createAllBodys() {
 }
 
 CBody* TovaEdgeSlopeBuilder::uniteBody(CBody* a, CBody* b) {
-  if (a && b) return m_boolOpr.Unite(a, b, nullptr);
-  if (a) return a->Clone();
-  if (b) return b->Clone();
-  return nullptr;
+  return uniteOrClone(a, b, [this](CBody* x, CBody* y) { return m_boolOpr.Unite(x, y, nullptr); });
 }
 
 CBody* TovaEdgeSlopeBuilder::subtractBody(CBody* a, CBody* b) {
-  if (!a) return nullptr;
-  if (!b || b->IsEmpty()) return a->Clone();
-  return m_boolOpr.Subtract(a, b, nullptr);
+  return subtractOrClone(a, b, [this](CBody* x, CBody* y) { return m_boolOpr.Subtract(x, y, nullptr); });
 }
 
 CBody* TovaEdgeSlopeBuilder::intersectBody(CBody* a, CBody* b) {
@@ -154,16 +165,11 @@ CBody* TovaEdgeSlopeBuilder::intersectBody(CBody* a, CBody* b) {
 }
 
 CPolygon* TovaEdgeSlopeBuilder::unitePoly(CPolygon* a, CPolygon* b) {
-  if (a && b) return m_boolOpr2d.Unite(a, b);
-  if (a) return a->Clone();
-  if (b) return b->Clone();
-  return nullptr;
+  return uniteOrClone(a, b, [this](CPolygon* x, CPolygon* y) { return m_boolOpr2d.Unite(x, y); });
 }
 
 CPolygon* TovaEdgeSlopeBuilder::subtractPoly(CPolygon* a, CPolygon* b) {
-  if (!a) return nullptr;
-  if (!b || b->IsEmpty()) return a->Clone();
-  return m_boolOpr2d.Subtract(a, b);
+  return subtractOrClone(a, b, [this](CPolygon* x, CPolygon* y) { return m_boolOpr2d.Subtract(x, y); });
 }
 
 CPolygon* TovaEdgeSlopeBuilder::intersectPoly(CPolygon* a, CPolygon* b) {

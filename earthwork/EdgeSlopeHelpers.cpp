@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "earthwork/detail/SlopeCurves.h"
 #include "foundation/Compare.h"
 #include "kora/body/ExtrudedBody.h"
 #include "kora/curves/Arc2d.h"
@@ -24,13 +25,12 @@ using kora::g_DistEpsilon;
 namespace {
 
 constexpr double kUnbounded = 1e100;
-// Half the length of the vertical cutters of a section and of plan prisms.
-constexpr double kReach = 100000.0;
+using tova::detail::kSlopeReach;
 
 // The vertical line x = x0 of the section plane, running upward.
 CRefPtr<kora::CCoedgeList> verticalCutter(double x0) {
   CRefPtr<kora::CCoedgeList> cutter = new kora::CCoedgeList;
-  cutter->AddCurve(new kora::CLine2d(CVec2d(x0, 0), CVec2d(0, 1), CInterval<double>(-kReach, kReach)));
+  cutter->AddCurve(new kora::CLine2d(CVec2d(x0, 0), CVec2d(0, 1), CInterval<double>(-kSlopeReach, kSlopeReach)));
   return cutter;
 }
 
@@ -99,15 +99,7 @@ CCoedge* TovaEdgeSlopeBuilder::getTwinCoedge(CPolygon* polygon, CCoedge* coedge)
 
 kora::CCurve3d* TovaEdgeSlopeBuilder::createPlaneCurve3d(const CCoord3d& frame, CCurve2d* curve, bool extend) {
   if (!curve) return nullptr;
-  CRefPtr<CCurve2d> copy = curve->Clone();
-  if (extend) {
-    if (copy->Type() == CCurve2d::kLine) {
-      copy->Extend(kReach, true);
-      copy->Extend(kReach, false);
-    } else {
-      copy->DoubleExtend();
-    }
-  }
+  CRefPtr<CCurve2d> copy = extend ? tova::detail::newProlongedCurve(*curve) : curve->Clone();
   return new kora::CPlaneCurve3d(frame.O, frame.X, frame.Y, copy);
 }
 
@@ -179,8 +171,8 @@ CBody* TovaEdgeSlopeBuilder::cutBodyByPoly(CBody* body, const CCoord3d& frame, C
   if (!body || !polygon) return nullptr;
   CCoord3d prismFrame = frame;
   prismFrame.Z = up;
-  prismFrame.O = frame.O - up * kReach;
-  CRefPtr<CBody> prism = new kora::CExtrudedBody(prismFrame, 2 * kReach, polygon, true);
+  prismFrame.O = frame.O - up * kSlopeReach;
+  CRefPtr<CBody> prism = new kora::CExtrudedBody(prismFrame, 2 * kSlopeReach, polygon, true);
   return m_boolOpr.Intersect(body, prism, nullptr);
 }
 

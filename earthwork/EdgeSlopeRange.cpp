@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "earthwork/detail/SlopeCurves.h"
 #include "kora/build/PolygonBuilder.h"
 #include "kora/curves/Arc2d.h"
 #include "kora/curves/Line2d.h"
@@ -23,7 +24,6 @@ using kora::g_DistEpsilon;
 
 namespace {
 
-constexpr double kReach = 100000.0;
 constexpr double kOffsetTolerance = 0.0001;
 
 int signOf(double v) { return v > g_DistEpsilon ? 1 : (v < -g_DistEpsilon ? -1 : 0); }
@@ -75,17 +75,6 @@ CRefPtr<CPolygon> strip(TovaEdgeSlopeBuilder& builder, CPolygon& polygon, const 
   if (!offset.map) return nullptr;
   return dist > g_DistEpsilon ? builder.subtractPoly(&polygon, offset.result)
                               : builder.subtractPoly(offset.result, &polygon);
-}
-
-CCurve2d* extendedClone(const CCurve2d* curve) {
-  CCurve2d* copy = curve->Clone();
-  if (copy->Type() == CCurve2d::kLine) {
-    copy->Extend(kReach, true);
-    copy->Extend(kReach, false);
-  } else {
-    copy->DoubleExtend();
-  }
-  return copy;
 }
 
 }  // namespace
@@ -293,7 +282,7 @@ CRefPtr<CPolygon> TovaEdgeSlopeBuilder::offsetPoly(const RangePlace& outline, do
       }
     }
 
-    CRefPtr<CCurve2d> carrier = extendedClone(cc);
+    CRefPtr<CCurve2d> carrier = tova::detail::newProlongedCurve(*cc);
     CRefPtr<CPolygon> band = createPolygon(carrier, s == 1 ? dist : 0, s == -1 ? -dist : 0);
     region = intersectPoly(region, band);
 

@@ -36,6 +36,7 @@
 #include "kora/predicates/SameCurve2d.h"
 #include "kora/predicates/SegmentIntersect.h"
 #include "kora/topology/Coedge.h"
+#include "kora/topology/CoedgeIndexMap.h"
 #include "kora/topology/CoedgeList.h"
 #include "kora/topology/Loop.h"
 #include "kora/topology/Polygon.h"

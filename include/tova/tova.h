@@ -14,6 +14,8 @@
 #include "tova/Curve2dFunc.h"
 #include "tova/CurveSpecialPoints.h"
 #include "tova/DisplayData.h"
+#include "tova/EdgeSlopeBuilder.h"
+#include "tova/EdgeSlopeSection.h"
 #include "tova/Enums.h"
 #include "tova/Export.h"
 #include "tova/GeomPredicates.h"

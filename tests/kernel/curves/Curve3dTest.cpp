@@ -98,4 +98,23 @@ TEST(Plane, DistancesProjectionAndTransform) {
   EXPECT_FALSE(CPlane({0, std::numeric_limits<double>::infinity(), 0}, {0, 0, 1}).IsValid());
 }
 
+TEST(Plane, FromAPointAndTwoSpans) {
+  // Rising at 30° along x, spanning y: the normal leans back against x.
+  const double c = std::cos(0.5235987755982988), sn = std::sin(0.5235987755982988);
+  const CPlane plane({1, 2, 3}, {2 * c, 0, 2 * sn}, {0, 3, 0}, {-100, 100}, {-5, 5});
+  ASSERT_TRUE(plane.IsValid());
+  ExpectSamePoint(plane.GetNormal(), {-sn, 0, c});
+  ExpectSamePoint(plane.USpan(), {c, 0, sn});
+  ExpectSamePoint(plane.VSpan(), {0, 1, 0});
+  EXPECT_EQ(plane.URange(), CInterval<double>(-100, 100));
+  EXPECT_EQ(plane.VRange(), CInterval<double>(-5, 5));
+  EXPECT_NEAR(plane.SignedDistance(CVec3d(1, 2, 3) + plane.USpan() * 7 + plane.VSpan() * 2), 0, 1e-12);
+  CPlane moved = plane;
+  ASSERT_TRUE(moved.Transform(CMatrix4d::Rotation({0, 0, 1}, {0, 0, 0}, 1.5707963267948966)));
+  ExpectSamePoint(moved.VSpan(), {-1, 0, 0});
+  EXPECT_FALSE(CPlane({0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {-1, 1}, {-1, 1}).IsValid());
+  EXPECT_FALSE(CPlane({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, -1}, {-1, 1}).IsValid());
+  EXPECT_FALSE(CPlane({0, 0, 0}, {NAN, 0, 0}, {0, 1, 0}, {-1, 1}, {-1, 1}).IsValid());
+}
+
 }  // namespace
