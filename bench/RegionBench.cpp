@@ -1,5 +1,9 @@
 // 2D Booleans of the star workloads: our engine against Clipper, Boost.Geometry,
-// GEOS and Open CASCADE's planar face Booleans, in the same run.
+// GEOS and Open CASCADE's planar face Booleans, in the same run. Every side
+// gets the same warm-up and repetitions, its peak memory is measured in a
+// child run, and its area and ring count must agree with ours at every size.
+// The sizes past 10,000 edges (ours and Clipper, minutes a row) run under
+// --benchmark_filter=StarBooleanLarge.
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
 
@@ -8,6 +12,9 @@
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
+#include <TopAbs_ShapeEnum.hxx>
+#include <ShapeUpgrade_UnifySameDomain.hxx>
+#include <TopExp_Explorer.hxx>
 // Boost.Geometry's overlay leaves a factor maybe uninitialised in its rescaling.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -18,11 +25,14 @@
 #pragma GCC diagnostic pop
 #include <clipper.hpp>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "kora/core/RefPtr.h"
 #include "kora/region/BooleanOperate2D.h"
+#include "support/ChildRun.h"
 #include "support/Measure.h"
 #include "support/OcctFaces.h"
 #include "support/PeerShapes.h"
@@ -35,8 +45,8 @@ using namespace kora;
 namespace {
 
 namespace bg = boost::geometry;
-using bench::BestSeconds;
 using bench::BPolygon;
+using bench::RunFigures;
 using BMulti = bg::model::multi_polygon<BPolygon>;
 
 enum Op { kUnite, kIntersect, kSubtract };
@@ -49,22 +59,157 @@ CPolygon* Ours(const CBooleanOperate2D& op, Op which, const CPolygon* a, const C
   }
 }
 
-// Seconds of one Open CASCADE run, and the relative difference of its area from ours.
-double OcctSeconds(Op which, const CPolygon& a, const CPolygon& b, double ourArea, double& areaError) {
+// Warm-up runs and measured runs at a size, the same for every side; past
+// 10,000 edges one run in a child gives time and memory at once.
+struct Counts {
+  int warmups, reps;
+};
+Counts CountsFor(int n) { return n <= 1000 ? Counts{2, 7} : (n <= 10000 ? Counts{1, 3} : Counts{0, 0}); }
+
+// Times run (the median, after the warm-up), reads its result with read(area,
+// loops) and measures its peak memory in a child run of both.
+template <class Run, class Read>
+RunFigures Measure(int n, const Run& run, const Read& read) {
+  const Counts counts = CountsFor(n);
+  auto both = [&](double& area, long& loops) {
+    run();
+    read(area, loops);
+  };
+  RunFigures child = bench::RunInChild(both);
+  if (counts.reps == 0) return child;
+  RunFigures figures;
+  figures.seconds = bench::MedianSeconds(run, counts.warmups, counts.reps);
+  read(figures.area, figures.loops);
+  figures.peakMb = child.peakMb;
+  figures.ok = child.ok;
+  return figures;
+}
+
+// Reports a peer's figures beside ours; a peer that disagrees with us fails
+// the run. Rings thinner than the tolerance are dropped by us and kept by
+// Clipper on its grid: some 0.3% of the rings at 10,000 edges.
+void Report(benchmark::State& state, const char* name, const RunFigures& ours, const RunFigures& peer) {
+  const std::string key(name);
+  state.counters[key + "_us"] = peer.seconds * 1e6;
+  state.counters[key + "_mb"] = peer.peakMb;
+  state.counters["ours_over_" + key] = ours.seconds / peer.seconds;
+  const double areaError = std::fabs(peer.area - ours.area) / std::max(ours.area, 1e-300);
+  state.counters[key + "_area_err"] = areaError;
+  state.counters[key + "_loops"] = static_cast<double>(peer.loops);
+  if (!peer.ok || areaError > 1e-5 || std::labs(peer.loops - ours.loops) > 0.01 * ours.loops + 0.5)
+    state.SkipWithError((key + " disagrees with ours (area or rings)").c_str());
+}
+
+RunFigures OursFigures(int n, Op which, const CPolygon& a, const CPolygon& b) {
+  const CBooleanOperate2D op;
+  CRefPtr<CPolygon> result;
+  return Measure(
+      n, [&] { result = Ours(op, which, &a, &b); },
+      [&](double& area, long& loops) {
+        area = result ? result->Area() : 0;
+        loops = result ? result->LoopCount() : 0;
+      });
+}
+
+RunFigures ClipperFigures(int n, Op which, const std::vector<CVec2d>& pa, const std::vector<CVec2d>& pb) {
+  const ClipperLib::Path ca = bench::ClipperPath(pa), cb = bench::ClipperPath(pb);
+  const ClipperLib::ClipType clipType[] = {ClipperLib::ctUnion, ClipperLib::ctIntersection, ClipperLib::ctDifference};
+  ClipperLib::Paths out;
+  return Measure(
+      n,
+      [&] {
+        ClipperLib::Clipper c;
+        c.AddPath(ca, ClipperLib::ptSubject, true);
+        c.AddPath(cb, ClipperLib::ptClip, true);
+        out.clear();
+        c.Execute(clipType[which], out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+      },
+      [&](double& area, long& loops) {
+        area = 0;
+        for (const ClipperLib::Path& path : out) area += ClipperLib::Area(path);
+        area /= bench::kClipperScale * bench::kClipperScale;
+        loops = static_cast<long>(out.size());
+      });
+}
+
+RunFigures BoostFigures(int n, Op which, const std::vector<CVec2d>& pa, const std::vector<CVec2d>& pb) {
+  const BPolygon ba = bench::BoostPolygon(pa), bb = bench::BoostPolygon(pb);
+  BMulti out;
+  return Measure(
+      n,
+      [&] {
+        out.clear();
+        if (which == kUnite) bg::union_(ba, bb, out);
+        if (which == kIntersect) bg::intersection(ba, bb, out);
+        if (which == kSubtract) bg::difference(ba, bb, out);
+      },
+      [&](double& area, long& loops) {
+        area = bg::area(out);
+        loops = 0;
+        for (const BPolygon& p : out) loops += 1 + static_cast<long>(p.inners().size());
+      });
+}
+
+RunFigures GeosFigures(int n, Op which, const std::vector<CVec2d>& pa, const std::vector<CVec2d>& pb) {
+  GEOSContextHandle_t geos = GEOS_init_r();
+  GEOSGeometry* ga = bench::GeosPolygon(geos, pa);
+  GEOSGeometry* gb = bench::GeosPolygon(geos, pb);
+  GEOSGeometry* out = nullptr;
+  const RunFigures figures = Measure(
+      n,
+      [&] {
+        GEOSGeom_destroy_r(geos, out);
+        out = which == kUnite       ? GEOSUnion_r(geos, ga, gb)
+              : which == kIntersect ? GEOSIntersection_r(geos, ga, gb)
+                                    : GEOSDifference_r(geos, ga, gb);
+      },
+      [&](double& area, long& loops) {
+        area = 0;
+        loops = 0;
+        if (!out || !GEOSArea_r(geos, out, &area)) return;
+        for (int i = 0; i < GEOSGetNumGeometries_r(geos, out); ++i)
+          loops += 1 + GEOSGetNumInteriorRings_r(geos, GEOSGetGeometryN_r(geos, out, i));
+      });
+  GEOSGeom_destroy_r(geos, out);
+  GEOSGeom_destroy_r(geos, ga);
+  GEOSGeom_destroy_r(geos, gb);
+  GEOS_finish_r(geos);
+  return figures;
+}
+
+// The Boolean alone is timed; its area and wires are read afterwards, as ours are.
+RunFigures OcctFigures(int n, Op which, const CPolygon& a, const CPolygon& b) {
   const TopoDS_Shape fa = bench::XYFaceCompound(a), fb = bench::XYFaceCompound(b);
-  areaError = 1;
-  return BestSeconds(
+  TopoDS_Shape out;
+  return Measure(
+      n,
       [&] {
         std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
         if (which == kUnite) op.reset(new BRepAlgoAPI_Fuse(fa, fb));
         if (which == kIntersect) op.reset(new BRepAlgoAPI_Common(fa, fb));
         if (which == kSubtract) op.reset(new BRepAlgoAPI_Cut(fa, fb));
-        if (!op->IsDone()) return;
-        GProp_GProps props;
-        BRepGProp::SurfaceProperties(op->Shape(), props);
-        areaError = std::fabs(props.Mass() - ourArea) / ourArea;
+        out = op->IsDone() ? op->Shape() : TopoDS_Shape();
       },
-      1);
+      [&](double& area, long& loops) {
+        area = 0;
+        loops = 0;
+        if (out.IsNull()) return;
+        GProp_GProps props;
+        BRepGProp::SurfaceProperties(out, props);
+        area = props.Mass();
+        // The pieces of one face of the result come back apart: joined, their wires are its rings.
+        ShapeUpgrade_UnifySameDomain unify(out, true, true, false);
+        unify.Build();
+        for (TopExp_Explorer wires(unify.Shape(), TopAbs_WIRE); wires.More(); wires.Next()) ++loops;
+      });
+}
+
+void ReportOurs(benchmark::State& state, const RunFigures& ours) {
+  state.counters["ours_us"] = ours.seconds * 1e6;
+  state.counters["ours_mb"] = ours.peakMb;
+  state.counters["area"] = ours.area;
+  state.counters["loops"] = static_cast<double>(ours.loops);
+  if (!ours.ok || ours.loops == 0) state.SkipWithError("ours gave no result");
 }
 
 double ReferenceArea(Op which, int n) {
@@ -78,87 +223,57 @@ void BM_StarBoolean(benchmark::State& state) {
   const int n = static_cast<int>(state.range(1));
   const std::vector<CVec2d> pa = bench::Star(n, 4), pb = bench::TurnedAndMoved(pa);
   const CRefPtr<CPolygon> a = bench::LinePolygon(pa), b = bench::LinePolygon(pb);
-  CBooleanOperate2D op;
-  CRefPtr<CPolygon> result;
-  for (auto _ : state) result = Ours(op, which, a, b);
-  const double ours = BestSeconds([&] { result = Ours(op, which, a, b); });
-
-  const ClipperLib::Path ca = bench::ClipperPath(pa), cb = bench::ClipperPath(pb);
-  const ClipperLib::ClipType clipType[] = {ClipperLib::ctUnion, ClipperLib::ctIntersection, ClipperLib::ctDifference};
-  const double clipper = BestSeconds([&] {
-    ClipperLib::Clipper c;
-    c.AddPath(ca, ClipperLib::ptSubject, true);
-    c.AddPath(cb, ClipperLib::ptClip, true);
-    ClipperLib::Paths out;
-    c.Execute(clipType[which], out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-    benchmark::DoNotOptimize(out.size());
-  });
-
-  // At 10,000 edges the stars cross some two million times: Boost.Geometry and
-  // GEOS take minutes there, so only Clipper runs beside us.
-  const bool all = n <= 1000;
-  const BPolygon ba = bench::BoostPolygon(pa), bb = bench::BoostPolygon(pb);
-  const double boost = !all ? 0 : BestSeconds([&] {
-    BMulti out;
-    if (which == kUnite) bg::union_(ba, bb, out);
-    if (which == kIntersect) bg::intersection(ba, bb, out);
-    if (which == kSubtract) bg::difference(ba, bb, out);
-    benchmark::DoNotOptimize(out.size());
-  });
-
-  GEOSContextHandle_t geos = GEOS_init_r();
-  GEOSGeometry* ga = bench::GeosPolygon(geos, pa);
-  GEOSGeometry* gb = bench::GeosPolygon(geos, pb);
-  const double geosTime = !all ? 0 : BestSeconds([&] {
-    GEOSGeometry* out = which == kUnite       ? GEOSUnion_r(geos, ga, gb)
-                        : which == kIntersect ? GEOSIntersection_r(geos, ga, gb)
-                                              : GEOSDifference_r(geos, ga, gb);
-    GEOSGeom_destroy_r(geos, out);
-  });
-  GEOSGeom_destroy_r(geos, ga);
-  GEOSGeom_destroy_r(geos, gb);
-  GEOS_finish_r(geos);
-
-  state.counters["ours_us"] = ours * 1e6;
-  state.counters["clipper_us"] = clipper * 1e6;
-  state.counters["ratio_clipper"] = ours / clipper;
-  if (all) {
-    state.counters["ratio_boost"] = ours / boost;
-    state.counters["ratio_geos"] = ours / geosTime;
+  RunFigures ours;
+  for (auto _ : state) ours = OursFigures(n, which, *a, *b);
+  ReportOurs(state, ours);
+  Report(state, "clipper", ours, ClipperFigures(n, which, pa, pb));
+  // Boost.Geometry and GEOS take minutes past 1000 edges, Open CASCADE past 100.
+  if (n <= 1000) {
+    Report(state, "boost", ours, BoostFigures(n, which, pa, pb));
+    Report(state, "geos", ours, GeosFigures(n, which, pa, pb));
   }
-  if (n <= 100) {
-    double areaError = 0;
-    state.counters["occt_over_ours"] = OcctSeconds(which, *a, *b, result ? result->Area() : 0, areaError) / ours;
-    state.counters["occt_area_err"] = areaError;
-  }
-  state.counters["loops"] = result ? result->LoopCount() : 0;
+  if (n <= 100) Report(state, "occt", ours, OcctFigures(n, which, *a, *b));
   if (const double ref = ReferenceArea(which, n)) {
     // The reference areas are given to nine decimals.
-    const double err = result ? std::fabs(result->Area() - ref) : 1;
-    state.counters["area_err"] = err;
-    if (err > 1e-9) state.SkipWithError("area differs from the reference");
+    state.counters["area_err"] = std::fabs(ours.area - ref);
+    if (std::fabs(ours.area - ref) > 1e-9) state.SkipWithError("area differs from the reference");
   }
 }
 BENCHMARK(BM_StarBoolean)
     ->ArgsProduct({{kUnite, kIntersect, kSubtract}, {100, 1000, 10000}})
-    ->Unit(benchmark::kMicrosecond);
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1);
+
+void BM_StarBooleanLarge(benchmark::State& state) {
+  const Op which = static_cast<Op>(state.range(0));
+  const int n = static_cast<int>(state.range(1));
+  const std::vector<CVec2d> pa = bench::Star(n, 4), pb = bench::TurnedAndMoved(pa);
+  const CRefPtr<CPolygon> a = bench::LinePolygon(pa), b = bench::LinePolygon(pb);
+  RunFigures ours;
+  for (auto _ : state) ours = OursFigures(n, which, *a, *b);
+  ReportOurs(state, ours);
+  Report(state, "clipper", ours, ClipperFigures(n, which, pa, pb));
+}
+BENCHMARK(BM_StarBooleanLarge)
+    ->ArgsProduct({{kUnite, kIntersect, kSubtract}, {12000, 17000, 20000, 30000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // Every edge an arc: exact against Open CASCADE, which is exact too.
 void BM_ArcStarBoolean(benchmark::State& state) {
   const Op which = static_cast<Op>(state.range(0));
   const int n = 100;
   const std::vector<CVec2d> pa = bench::Star(n, 4);
-  const CRefPtr<CPolygon> a = bench::ArcPolygon(pa, 0.25 * kPi / n), b = bench::ArcPolygon(bench::TurnedAndMoved(pa), 0.25 * kPi / n);
-  CBooleanOperate2D op;
-  CRefPtr<CPolygon> result;
-  for (auto _ : state) result = Ours(op, which, a, b);
-  const double ours = BestSeconds([&] { result = Ours(op, which, a, b); });
-  state.counters["ours_us"] = ours * 1e6;
-  double areaError = 0;
-  state.counters["occt_over_ours"] = OcctSeconds(which, *a, *b, result ? result->Area() : 0, areaError) / ours;
-  state.counters["occt_area_err"] = areaError;
+  const CRefPtr<CPolygon> a = bench::ArcPolygon(pa, 0.25 * kPi / n),
+                          b = bench::ArcPolygon(bench::TurnedAndMoved(pa), 0.25 * kPi / n);
+  RunFigures ours;
+  for (auto _ : state) ours = OursFigures(n, which, *a, *b);
+  ReportOurs(state, ours);
+  const RunFigures occt = OcctFigures(n, which, *a, *b);
+  Report(state, "occt", ours, occt);
+  state.counters["occt_over_ours"] = occt.seconds / ours.seconds;
   state.counters["input_area"] = a->Area();
-  state.counters["area"] = result ? result->Area() : 0;
+  const CRefPtr<CPolygon> result = Ours(CBooleanOperate2D(), which, a, b);
   int arcs = 0, lines = 0;
   for (int i = 0; result && i < result->LoopCount(); ++i)
     for (int j = 0; j < result->GetLoop(i)->CoedgeCount(); ++j)
@@ -166,6 +281,6 @@ void BM_ArcStarBoolean(benchmark::State& state) {
   state.counters["arcs"] = arcs;
   if (lines) state.SkipWithError("arcs in, other curves out");
 }
-BENCHMARK(BM_ArcStarBoolean)->DenseRange(kUnite, kSubtract)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ArcStarBoolean)->DenseRange(kUnite, kSubtract)->Unit(benchmark::kMicrosecond)->Iterations(1);
 
 }  // namespace
