@@ -70,9 +70,11 @@ Offset offsetCoedges(const CPolygon& polygon, std::initializer_list<Moved> moved
 
 // The region between a polygon and its offset: inward strips lie in the
 // polygon, outward ones outside it. A failed offset gives none; one that
-// left nothing, the whole polygon.
+// left nothing, the whole polygon (unless that polygon is itself beyond
+// measure: coordinates so large that its area overflows).
 CRefPtr<CPolygon> strip(TovaEdgeSlopeBuilder& builder, CPolygon& polygon, const Offset& offset, double dist) {
   if (!offset.map) return nullptr;
+  if (!offset.result && !std::isfinite(polygon.Area())) return nullptr;
   return dist > g_DistEpsilon ? builder.subtractPoly(&polygon, offset.result)
                               : builder.subtractPoly(offset.result, &polygon);
 }

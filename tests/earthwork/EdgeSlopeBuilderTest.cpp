@@ -52,6 +52,22 @@ TEST(EdgeSlopeBuilder, BadInputGivesNullAndLeavesSectionsAlone) {
   missingCoedge[0].pop_back();
   for (auto* list : {&extraCoedge, &extraLoop, &missingCoedge}) EXPECT_EQ(builder.createBody(&param, list), nullptr);
   EXPECT_TRUE(log.empty());
+
+  // Null entries are skipped; huge coordinates and distances give null strips, not crashes.
+  auto withNull = EmptySections(*square);
+  withNull[0][1].push_back(nullptr);
+  EXPECT_EQ(builder.createBody(&param, &withNull), nullptr);
+  CRefPtr<CPolygon> huge = Box2d(0, 0, 1e200, 1e200);
+  param.outline = huge;
+  EXPECT_EQ(builder.createBody(&param, nullptr), nullptr);
+  builder.registerPolygon(huge);
+  builder.registerPolygon(square);
+  for (double d : {1e300, -1e300, double(INFINITY)}) {
+    CRefPtr<CPolygon> far = builder.createOffsetPoly(huge->GetLoop(0)->GetCoedge(0), 5, d, d, false, false);
+    EXPECT_TRUE(!far || far->IsValid());
+    CRefPtr<CPolygon> strip = builder.createOffsetPoly(square->GetLoop(0)->GetCoedge(0), d, 0, 0, false, false);
+    EXPECT_TRUE(!strip || strip->IsValid());
+  }
 }
 
 TEST(EdgeSlopeBuilder, WithoutSectionsGivesACloneOfTheBaseBody) {
