@@ -42,6 +42,19 @@ void Check(bool ok, const char* what) {
   if (!ok) throw std::runtime_error(what);
 }
 
+// Both sides get the same warm-up and rounds, each checking its result every
+// time; reports the ratio and returns our best seconds.
+template <class Ours, class Peer>
+double RunSideBySide(benchmark::State& state, const Ours& ours, const Peer& peer) {
+  for (auto _ : state) ours();
+  ours();
+  peer();
+  const double oursSeconds = bench::BestSeconds(ours, 5);
+  const double peerSeconds = bench::BestSeconds(peer, 5);
+  bench::ReportPeerRatio(state, oursSeconds * 1e9, peerSeconds * 1e9);
+  return oursSeconds;
+}
+
 void BM_CreateBodyWithoutSections(benchmark::State& state) {
   CRefPtr<CPolygon> outline = PitOutline();
   CRefPtr<CBody> base = BaseBody(outline);
@@ -61,12 +74,7 @@ void BM_CreateBodyWithoutSections(benchmark::State& state) {
     body->MergeFaces(0.0001, 0.00005, nullptr);
     Check(std::fabs(body->Volume() - volume) < 1e-9 * volume, "clone volume");
   };
-  for (auto _ : state) ours();
-  ours();
-  peer();
-  const double oursSeconds = bench::BestSeconds(ours, 5);
-  const double peerSeconds = bench::BestSeconds(peer, 5);
-  bench::ReportPeerRatio(state, oursSeconds * 1e9, peerSeconds * 1e9);
+  RunSideBySide(state, ours, peer);
 }
 BENCHMARK(BM_CreateBodyWithoutSections)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -96,13 +104,7 @@ void BM_OffsetPolyOnEachCoedge(benchmark::State& state) {
       Check(strip && strip->Area() > 0, "kernel strip area");
     }
   };
-  for (auto _ : state) ours();
-  ours();
-  peer();
-  const double oursSeconds = bench::BestSeconds(ours, 5);
-  const double peerSeconds = bench::BestSeconds(peer, 5);
-  bench::ReportPeerRatio(state, oursSeconds * 1e9, peerSeconds * 1e9);
-  state.counters["ours_per_coedge_us"] = oursSeconds / kEdges * 1e6;
+  state.counters["ours_per_coedge_us"] = RunSideBySide(state, ours, peer) / kEdges * 1e6;
 }
 BENCHMARK(BM_OffsetPolyOnEachCoedge)->Unit(benchmark::kMillisecond)->Iterations(3);
 
