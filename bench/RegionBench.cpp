@@ -244,17 +244,8 @@ BENCHMARK(BM_StarBoolean)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(1);
 
-void BM_StarBooleanLarge(benchmark::State& state) {
-  const Op which = static_cast<Op>(state.range(0));
-  const int n = static_cast<int>(state.range(1));
-  const std::vector<CVec2d> pa = bench::Star(n, 4), pb = bench::TurnedAndMoved(pa);
-  const CRefPtr<CPolygon> a = bench::LinePolygon(pa), b = bench::LinePolygon(pb);
-  RunFigures ours;
-  for (auto _ : state) ours = OursFigures(n, which, *a, *b);
-  ReportOurs(state, ours);
-  Report(state, "clipper", ours, ClipperFigures(n, which, pa, pb));
-}
-BENCHMARK(BM_StarBooleanLarge)
+BENCHMARK(BM_StarBoolean)
+    ->Name("BM_StarBooleanLarge")
     ->ArgsProduct({{kUnite, kIntersect, kSubtract}, {12000, 17000, 20000, 30000}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
