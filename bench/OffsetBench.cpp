@@ -1,6 +1,8 @@
 // Offsets of the 1000-edge star by 0.05 outward and inward, uniform and per
 // edge: ours against Clipper's mitre offset and Open CASCADE's arc offset,
-// in the same run.
+// in the same run, each side with the same warm-up and repetitions and its
+// peak memory from a child run. Every side must give one ring; the uniform
+// offset must have Clipper's mitre area (arc joins have another).
 #include <benchmark/benchmark.h>
 
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -15,12 +17,13 @@
 #include <clipper.hpp>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "kora/core/RefPtr.h"
 #include "kora/curves/Line2d.h"
 #include "kora/offset/Offset.h"
-#include "support/Measure.h"
+#include "support/ChildRun.h"
 #include "support/OcctFaces.h"
 #include "support/PeerShapes.h"
 #include "support/SplitMix64.h"
@@ -31,34 +34,55 @@ using namespace kora;
 
 namespace {
 
-using bench::BestSeconds;
+using bench::RunFigures;
 
-// Clipper's mitre offset (limit 2) at 1e6 units per length; its area.
-double ClipperOffset(const std::vector<CVec2d>& pts, double outward, double& seconds) {
+constexpr int kWarmups = 2, kReps = 7;
+
+// Clipper's mitre offset (limit 2) at 1e6 units per length.
+RunFigures ClipperOffset(const std::vector<CVec2d>& pts, double outward) {
   const ClipperLib::Path path = bench::ClipperPath(pts);
   ClipperLib::Paths out;
-  seconds = BestSeconds([&] { bench::ClipperMitreOffset(path, outward, out); });
-  double area = 0;
-  for (const auto& p : out) area += ClipperLib::Area(p);
-  return area / (bench::kClipperScale * bench::kClipperScale);
+  return bench::MeasureRun(
+      kWarmups, kReps, [&] { bench::ClipperMitreOffset(path, outward, out); },
+      [&](double& area, long& loops) {
+        area = 0;
+        for (const auto& p : out) area += ClipperLib::Area(p);
+        area /= bench::kClipperScale * bench::kClipperScale;
+        loops = static_cast<long>(out.size());
+      });
 }
 
-// Open CASCADE's offset of the face with arc joins; its area.
-double OcctOffset(const CPolygon& star, double outward, double& seconds) {
+// Open CASCADE's offset of the face with arc joins.
+RunFigures OcctOffset(const CPolygon& star, double outward) {
   const TopoDS_Face face = bench::XYFaces(star).front();
   TopoDS_Shape shape;
-  seconds = BestSeconds(
+  return bench::MeasureRun(
+      kWarmups, kReps,
       [&] {
         BRepOffsetAPI_MakeOffset mo(face, GeomAbs_Arc);
         mo.Perform(outward);
-        if (mo.IsDone()) shape = mo.Shape();
+        shape = mo.IsDone() ? mo.Shape() : TopoDS_Shape();
       },
-      1);
-  if (shape.IsNull()) return 0;
-  BRepBuilderAPI_MakeFace mf(new Geom_Plane(gp_Pln()), TopoDS::Wire(TopExp_Explorer(shape, TopAbs_WIRE).Current()));
-  GProp_GProps props;
-  BRepGProp::SurfaceProperties(mf.Face(), props);
-  return std::fabs(props.Mass());
+      [&](double& area, long& loops) {
+        area = 0;
+        loops = 0;
+        if (shape.IsNull()) return;
+        for (TopExp_Explorer wires(shape, TopAbs_WIRE); wires.More(); wires.Next()) ++loops;
+        BRepBuilderAPI_MakeFace mf(new Geom_Plane(gp_Pln()),
+                                   TopoDS::Wire(TopExp_Explorer(shape, TopAbs_WIRE).Current()));
+        GProp_GProps props;
+        BRepGProp::SurfaceProperties(mf.Face(), props);
+        area = std::fabs(props.Mass());
+      });
+}
+
+void Report(benchmark::State& state, const char* name, const RunFigures& ours, const RunFigures& peer) {
+  const std::string key(name);
+  state.counters[key + "_ms"] = peer.seconds * 1e3;
+  state.counters[key + "_mb"] = peer.peakMb;
+  state.counters[key + "_area"] = peer.area;
+  state.counters["ours_over_" + key] = ours.seconds / peer.seconds;
+  if (!peer.ok || peer.loops != ours.loops) state.SkipWithError((key + " gives another number of rings").c_str());
 }
 
 // Args: outward (1) or inward (0); uniform (0) or per-edge distances (1).
@@ -74,34 +98,30 @@ void BM_StarOffset(benchmark::State& state) {
     bench::SplitMix64 rng{11};
     for (double& v : distances) v = d * (0.75 + 0.5 * rng.Uni());
   }
-  double area = 0;
-  int loops = 0;
-  for (auto _ : state) {
-    CPolygon* out = nullptr;
-    std::unique_ptr<COffsetCoedgeMap> map(PolygonOffset(star, out, distances));
-    CRefPtr<CPolygon> held(out);
-    area = out ? out->Area() : 0;
-    loops = out ? out->LoopCount() : 0;
-    benchmark::DoNotOptimize(map.get());
-  }
-  const double ours = BestSeconds([&] {
-    CPolygon* out = nullptr;
-    std::unique_ptr<COffsetCoedgeMap> map(PolygonOffset(star, out, distances));
-    Free(out);
-  });
-  double clipperSeconds = 0, occtSeconds = 0;
-  const double clipperArea = ClipperOffset(pts, outward ? 0.05 : -0.05, clipperSeconds);
-  const double occtArea = OcctOffset(*star, outward ? 0.05 : -0.05, occtSeconds);
-  state.counters["area"] = area;
-  state.counters["loops"] = loops;
-  state.counters["ours_ms"] = ours * 1e3;
-  state.counters["clipper_ms"] = clipperSeconds * 1e3;
-  state.counters["clipper_area"] = clipperArea;
-  state.counters["occt_arc_ms"] = occtSeconds * 1e3;
-  state.counters["occt_arc_area"] = occtArea;
-  state.counters["ours_over_clipper"] = ours / clipperSeconds;
-  state.counters["occt_over_ours"] = occtSeconds / ours;
+  CRefPtr<CPolygon> result;
+  RunFigures ours;
+  for (auto _ : state)
+    ours = bench::MeasureRun(
+        kWarmups, kReps,
+        [&] {
+          CPolygon* out = nullptr;
+          const std::unique_ptr<COffsetCoedgeMap> map(PolygonOffset(star, out, distances));
+          result = out;
+        },
+        [&](double& area, long& loops) {
+          area = result ? result->Area() : 0;
+          loops = result ? result->LoopCount() : 0;
+        });
+  state.counters["area"] = ours.area;
+  state.counters["loops"] = static_cast<double>(ours.loops);
+  state.counters["ours_ms"] = ours.seconds * 1e3;
+  state.counters["ours_mb"] = ours.peakMb;
+  const RunFigures clipper = ClipperOffset(pts, outward ? 0.05 : -0.05);
+  Report(state, "clipper", ours, clipper);
+  if (!perEdge && std::fabs(clipper.area - ours.area) > 1e-5 * ours.area)
+    state.SkipWithError("the uniform offset's area differs from Clipper's mitre area");
+  Report(state, "occt_arc", ours, OcctOffset(*star, outward ? 0.05 : -0.05));
 }
-BENCHMARK(BM_StarOffset)->ArgsProduct({{1, 0}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StarOffset)->ArgsProduct({{1, 0}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

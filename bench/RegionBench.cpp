@@ -66,23 +66,10 @@ struct Counts {
 };
 Counts CountsFor(int n) { return n <= 1000 ? Counts{2, 7} : (n <= 10000 ? Counts{1, 3} : Counts{0, 0}); }
 
-// Times run (the median, after the warm-up), reads its result with read(area,
-// loops) and measures its peak memory in a child run of both.
 template <class Run, class Read>
 RunFigures Measure(int n, const Run& run, const Read& read) {
   const Counts counts = CountsFor(n);
-  auto both = [&](double& area, long& loops) {
-    run();
-    read(area, loops);
-  };
-  RunFigures child = bench::RunInChild(both);
-  if (counts.reps == 0) return child;
-  RunFigures figures;
-  figures.seconds = bench::MedianSeconds(run, counts.warmups, counts.reps);
-  read(figures.area, figures.loops);
-  figures.peakMb = child.peakMb;
-  figures.ok = child.ok;
-  return figures;
+  return bench::MeasureRun(counts.warmups, counts.reps, run, read);
 }
 
 // Reports a peer's figures beside ours; a peer that disagrees with us fails

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Measure.h"
+
 namespace bench {
 
 // What one run of an operation gave: its result's area and loop count, its
@@ -64,6 +66,26 @@ RunFigures RunInChild(const F& f) {
   close(pipes[0]);
   int status = 0;
   if (pid > 0) waitpid(pid, &status, 0);
+  return figures;
+}
+
+// Times run (the median of reps runs after warmups, the same counts for
+// every side), reads its result with read(area, loops) and measures its peak
+// memory in a child run of both; with no repetitions the child's one run
+// gives the time too.
+template <class Run, class Read>
+RunFigures MeasureRun(int warmups, int reps, const Run& run, const Read& read) {
+  auto both = [&](double& area, long& loops) {
+    run();
+    read(area, loops);
+  };
+  const RunFigures child = RunInChild(both);
+  if (reps == 0) return child;
+  RunFigures figures;
+  figures.seconds = MedianSeconds(run, warmups, reps);
+  read(figures.area, figures.loops);
+  figures.peakMb = child.peakMb;
+  figures.ok = child.ok;
   return figures;
 }
 
