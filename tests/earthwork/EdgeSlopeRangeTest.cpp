@@ -134,4 +134,34 @@ TEST_F(RangePolygons, BandsAlongCurves) {
   EXPECT_EQ(builder.createPolygon(point, 1, 1), nullptr);
 }
 
+// Several loops: holes of other loops play no part, a hole's own strip lies
+// in the region and ends square at its (right-turning) corners.
+TEST_F(RangePolygons, StripsOfLoopsOfARegion) {
+  CRefPtr<CPolygon> region = kora::testing::PolygonOf({kora::testing::Rectangle(0, 0, 10, 10),
+                                                       kora::testing::Rectangle(4, 4, 6, 6, false),
+                                                       kora::testing::Rectangle(20, 0, 30, 10)});
+  builder.registerPolygon(region);
+  ExpectStrip(builder.createOffsetPoly(region->GetLoop(0)->GetCoedge(0), 2, 0, 0, false, false), 20, {{5, 1}},
+              {{5, 3}, {25, 1}});
+  CCoedge* holeSide = region->GetLoop(1)->GetCoedge(0);  // (4,4) → (4,6)
+  ExpectStrip(builder.createOffsetPoly(holeSide, 1, 0, 0, false, false), 2, {{3.5, 5}}, {{4.5, 5}, {3.5, 6.5}});
+  ExpectStrip(builder.createOffsetPoly(region->GetLoop(2)->GetCoedge(2), -3, 0, 0, false, false), 30, {{25, 11}},
+              {{25, 9}});
+}
+
+TEST_F(RangePolygons, RangeWithATwinAndBothPartners) {
+  CRefPtr<CPolygon> slope = Box2d(-4, -4, 14, 0);
+  builder.registerPolygon(slope);
+  CCoedge* twin = slope->GetLoop(0)->GetCoedge(2);  // (14,0) → (-4,0)
+  // Both partners of the same kind: the coedge's own strip, square at its convex corners.
+  ExpectStrip(builder.createRangePoly(Bottom(), twin, -2, -2, -2, true, true), 20, {{5, -1}, {0.5, -1}},
+              {{-1, -1}, {11, -1}, {5, 1}});
+  // Only the end partner: the twin's first half up to the middle, the coedge's second half.
+  CRefPtr<CPolygon> halves = builder.createRangePoly(Bottom(), twin, -2, 0, 0, false, true);
+  ASSERT_TRUE(halves);
+  EXPECT_TRUE(halves->IsValid());
+  EXPECT_EQ(PositionOf({8, -1}, halves), kora::ValuePosition(1));
+  EXPECT_EQ(PositionOf({5, 1}, halves), kora::ValuePosition(3));
+}
+
 }  // namespace
