@@ -198,6 +198,8 @@ CRefPtr<CPolygon> TovaEdgeSlopeBuilder::offsetPoly(const RangePlace& outline, do
   CCoedge* own = work.coedge();
   CCoedge* prev = own->GetPrevCoedge();
   CCoedge* next = own->GetNextCoedge();
+  // A loop that is not closed has no corner at its ends.
+  if (!prev || !next || !prev->GetCurve() || !next->GetCurve()) return nullptr;
   if (prev == next) {
     if (isZero(startOffset))
       startOffset = endOffset;

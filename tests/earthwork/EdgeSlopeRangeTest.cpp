@@ -53,6 +53,17 @@ TEST_F(RangePolygons, ZeroDistanceAndUnknownCoedgesGiveNull) {
   CRefPtr<CPolygon> stranger = Box2d(0, 0, 1, 1);
   EXPECT_FALSE(builder.createOffsetPoly(stranger->GetLoop(0)->GetCoedge(0), 1, 0, 0, false, false));
   EXPECT_FALSE(builder.getCommonOffsetPoly(nullptr, 1));
+  // An open chain registered as a loop has no corners at its ends.
+  CRefPtr<CPolygon> open = new CPolygon;
+  open->NewLoop()->AddCurve(new CLine2d({0, 0}, {10, 0}));
+  open->GetLoop(0)->AddCurve(new CLine2d({10, 0}, {10, 10}));
+  builder.registerPolygon(open);
+  for (int i = 0; i < 2; ++i) {
+    CCoedge* end = open->GetLoop(0)->GetCoedge(i);
+    EXPECT_FALSE(builder.createOffsetPoly(end, 1, 1, 1, false, false));
+    for (CRefPtr<CPolygon> strip : {builder.createHalfOffsetPoly(end, true, 1, 1), builder.getCustomOffsetPoly(end, 1)})
+      EXPECT_TRUE(!strip || strip->IsValid());
+  }
   EXPECT_EQ(builder.createPolygon(nullptr, 1, 0), nullptr);
 }
 
