@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build, the tests and the benchmarks need.
-# apt-get runs only when something is missing.
+# apt-get runs only when something is missing. Usage: install-deps.sh [fuzz]
 set -euo pipefail
 
 packages=(
@@ -15,6 +15,12 @@ packages=(
   libboost-dev libpolyclipping-dev libgeos-dev
   lldb
 )
+
+# "fuzz": also what the libFuzzer targets need (scripts/fuzz.sh); the normal
+# build does not.
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
