@@ -37,6 +37,19 @@ bool hasColumns(sqlite3* db, const QString& table, const QStringList& required) 
                      [&](const QString& c) { return columns.contains(c, Qt::CaseInsensitive); });
 }
 
+// Whether key is the table's row id: its one primary key column, declared
+// INTEGER, of a table that has row ids. New rows are found again by the row
+// id that SQLite hands back, so another key would lose what is written.
+bool keyedByRowid(sqlite3* db, const QString& table, const QString& key) {
+  SqlStatement keys(db, QLatin1String("SELECT name, upper(type) FROM pragma_table_info(?1) WHERE pk > 0"));
+  keys.bind(1, table);
+  if (!keys.next() || keys.text(0).compare(key, Qt::CaseInsensitive) != 0 || keys.text(1) != QLatin1String("INTEGER") ||
+      keys.next())
+    return false;
+  // A table without row ids cannot even be asked for them.
+  return SqlStatement(db, QStringLiteral("SELECT rowid FROM %1 LIMIT 0").arg(quoteSqlIdentifier(table))).ok();
+}
+
 }  // namespace
 
 std::unique_ptr<CDatabase> CDatabase::Open(const QString& path, EnOpenMode mode) {
@@ -89,11 +102,11 @@ QString CDatabase::schemaTableName(const QString& name) const {
 bool CDatabase::hasOwnLayout() const {
   const QString includes = schemaTableName(QLatin1String(kIncludeTable));
   const QString blocks = schemaTableName(QLatin1String(kBlockTable));
-  return (includes.isEmpty() || hasColumns(m_db, includes,
-                                           {QStringLiteral("Id"), QStringLiteral("Name"),
-                                            QStringLiteral("CodeAddress")})) &&
-         (blocks.isEmpty() ||
-          hasColumns(m_db, blocks, {QStringLiteral("Address"), QStringLiteral("Data")}));
+  return (includes.isEmpty() ||
+          (hasColumns(m_db, includes, {QStringLiteral("Id"), QStringLiteral("Name"), QStringLiteral("CodeAddress")}) &&
+           keyedByRowid(m_db, includes, QStringLiteral("Id")))) &&
+         (blocks.isEmpty() || (hasColumns(m_db, blocks, {QStringLiteral("Address"), QStringLiteral("Data")}) &&
+                               keyedByRowid(m_db, blocks, QStringLiteral("Address"))));
 }
 
 bool CDatabase::createOwnTables() {

@@ -54,6 +54,16 @@ TEST_F(DatabaseTest, OpensOnlyFilesThatAreProjectDatabases) {
   const QByteArray foreign = fileBytes(path("foreign.db"));
   EXPECT_FALSE(CDatabase::Open(path("foreign.db"), CDatabase::OpenOrCreate));
   EXPECT_EQ(fileBytes(path("foreign.db")), foreign);
+  // New code is found again by its row id: a table keyed otherwise would
+  // take code and lose it.
+  for (const char* blocks : {"CREATE TABLE CodeBlocks (Address INTEGRAL PRIMARY KEY, Data TEXT NOT NULL)",
+                             "CREATE TABLE CodeBlocks (Address INTEGER, Data TEXT NOT NULL)",
+                             "CREATE TABLE CodeBlocks (Address INTEGER, Data TEXT, PRIMARY KEY (Address, Data))",
+                             "CREATE TABLE CodeBlocks (Address INTEGER PRIMARY KEY, Data TEXT) WITHOUT ROWID"}) {
+    QFile::remove(path("keyed.db"));
+    rawExec(path("keyed.db"), blocks);
+    EXPECT_FALSE(CDatabase::Open(path("keyed.db"), CDatabase::OpenOrCreate)) << blocks;
+  }
 
   auto created = CDatabase::Open(path("new.db"), CDatabase::OpenOrCreate);
   ASSERT_TRUE(created);
