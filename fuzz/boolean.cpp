@@ -119,7 +119,10 @@ void Describe(const char* name, const CPolygon* region) {
 
 void ExpectValid(const CPolygon* region, const char* what) {
   constexpr unsigned kChecks = CPolygon::kStandardChecks & ~unsigned(CPolygon::kCheckSelfContact);
-  if (region && region->FailedChecks(kChecks) != 0) fuzz::Fail(what);
+  const unsigned failed = region ? region->FailedChecks(kChecks) : 0u;
+  if (failed == 0) return;
+  std::fprintf(stderr, "failed checks 0x%x\n", failed);
+  fuzz::Fail(what);
 }
 
 }  // namespace

@@ -104,6 +104,13 @@ class CArrangement {
   CArrangement& operator=(const CArrangement&) = delete;
 
   double Tolerance() const { return m_tol; }
+  // Whether a point lies where the tolerance still holds: finite, and no
+  // coordinate beyond 1e15 times the tolerance, where doubles are spaced
+  // more coarsely than the tolerance can tell. SplitAndSnap refuses input
+  // that does not; a caller may refuse it at once, before the crossings.
+  bool Reaches(const CVec2d& p) const {
+    return p.IsFinite() && std::fabs(p.x) <= 1e15 * m_tol && std::fabs(p.y) <= 1e15 * m_tol;
+  }
 
   // Step 1. Curves are cloned. Unsound curves (null, invalid, non-finite,
   // not longer than the tolerance) are skipped. A loop is taken as closed:

@@ -41,7 +41,7 @@ struct Cell {
 bool CArrangement::SplitAndSnap(const char* operation) {
   if (m_splits.empty() && !m_inputs.empty()) FindCrossings();
   for (const CVec2d& p : m_points)
-    if (!p.IsFinite() || std::fabs(p.x) > 1e15 * m_tol || std::fabs(p.y) > 1e15 * m_tol) {
+    if (!Reaches(p)) {
       if (operation) ReportError(operation, "input not finite or too large for the distance epsilon %g", m_tol);
       return false;
     }

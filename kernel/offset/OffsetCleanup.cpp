@@ -90,6 +90,15 @@ CPolygon* CleanUp(const std::vector<CRawOffsetLoop>& loops, const std::vector<CR
   // dozens of neighbours): the arrangement snaps at a finer tolerance than
   // the caller's, and loops thinner than the caller's go afterwards.
   CArrangement arr(std::min(tol, 0.01 * g_DistEpsilon));
+  // Offsets by huge distances are refused before their crossings, of which
+  // curves that far out have nearly every pair, are searched.
+  for (const CRefPtr<CLoop>& loop : raw) {
+    const CBox2d box = loop->Box();
+    if (loop->CoedgeCount() > 0 && (!arr.Reaches(box.min) || !arr.Reaches(box.max))) {  // the offset reports it
+      ok = false;
+      return nullptr;
+    }
+  }
   for (size_t k = 0; k < raw.size(); ++k) arr.AddLoop(*raw[k], 0, static_cast<int>(k));
   arr.FindCrossings();
   if (!arr.SplitAndSnap(nullptr)) {  // the offset reports it

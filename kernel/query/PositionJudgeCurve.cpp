@@ -64,6 +64,7 @@ EnCurvePolygonPosition CPositionJudge::GetLoopPolygonPosition(const CCoedgeList*
     if (!Sound(*c)) return Failed(name, kUnsoundCurve, kCurvePolyUndetermined);
     curves.push_back({c, CBox2d(), true});
   }
+  if (Spans(Tol(), chain->Box(), edges->Box())) return kCurvePolyOnBoundary;
   CRegionProbe probe(*edges, Tol());
   CRegionUse use;
   probe.ClassifyAll(curves, use);

@@ -192,6 +192,12 @@ void CRegionProbe::ClassifyAgainst(const CCurve2d& curve, bool interiorLeft, con
   }
 }
 
+bool Spans(double tol, const CBox2d& a, const CBox2d& b) {
+  CBox2d both = a;
+  both.Extend(b);
+  return tol >= both.Diagonal();
+}
+
 namespace {
 
 // Every curve of the region's loops against the other region.
@@ -206,6 +212,7 @@ CRegionUse BoundaryAgainst(const CRegionProbe& own, CRegionProbe& other) {
 EnRegionRegionPosition CompareRegions(const CRegionEdges& a, const CRegionEdges& b, double tol) {
   if (!a.HasCurves() || !b.HasCurves() || !a.IsFinite() || !b.IsFinite()) return kRegionUndetermined;
   if (!a.Box().Intersects(b.Box(), tol)) return kRegionApart;
+  if (Spans(tol, a.Box(), b.Box())) return kRegionEqual;
   CRegionProbe probeA(a, tol), probeB(b, tol);
   const CRegionUse ua = BoundaryAgainst(probeA, probeB), ub = BoundaryAgainst(probeB, probeA);
   if (!ua.Any() || !ub.Any()) return kRegionUndetermined;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/StarPolygon.h"
 #include "kora/core/RefPtr.h"
 #include "kernel/topology/TopologyFixtures.h"
 #include "tova/PositionFunc2d.h"
@@ -101,6 +102,20 @@ TEST(PlanarBadInput, PolygonsWithoutCurvesAndSelfTouchingLoops) {
   EXPECT_EQ(F::pointPolyPosition(CVec2d(9, 5), bowTie, 1e-6), kora::kPosInside);
   EXPECT_EQ(F::pointPolyPosition(CVec2d(5, 9), bowTie, 1e-6), kora::kPosOutside);
   EXPECT_NEAR(F::maxDistance(CVec2d(5, 5), bowTie), std::sqrt(50.0), 1e-12);
+}
+
+// A tolerance that spans both inputs puts everything on everything: the
+// answer comes at once, where every pair of curves used to be a candidate
+// (a tolerance of 1e3 on two 4,000-edge stars ran out of memory, one of
+// 1e300 took seconds).
+TEST(PlanarBadInput, TolerancesSpanningTheInputsAnswerAtOnce) {
+  const CRefPtr<CPolygon> a = bench::LinePolygon(bench::Star(4000, 1)), b = bench::LinePolygon(bench::Star(4000, 2));
+  for (double tol : {1e3, 1e300}) {
+    EXPECT_EQ(F::loopLoopPosition(a->GetLoop(0), b->GetLoop(0), tol), kora::kRegionEqual) << tol;
+    EXPECT_EQ(F::polyPolyPosition(a, b, tol), kora::kRegionEqual) << tol;
+    EXPECT_EQ(F::loopPolyPosition(a->GetLoop(0), b, tol), kora::kCurvePolyOnBoundary) << tol;
+    EXPECT_EQ(F::pointPolyPosition({0.1, 0.2}, a, tol), kora::kPosOnBoundary) << tol;
+  }
 }
 
 }  // namespace

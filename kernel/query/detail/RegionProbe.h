@@ -67,7 +67,14 @@ class CRegionProbe {
   std::vector<int> m_candidates;
 };
 
-// The regions a, b through their edges: the EnRegionRegionPosition code.
+// Whether tol reaches across both boxes, so that every point of either lies
+// within it of every point of the other: everything is on everything, and
+// the answer needs no curve. A tolerance that large would otherwise make
+// every pair of curves a candidate.
+bool Spans(double tol, const CBox2d& a, const CBox2d& b);
+
+// The regions a, b through their edges: the EnRegionRegionPosition code;
+// equal when tol spans both.
 EnRegionRegionPosition CompareRegions(const CRegionEdges& a, const CRegionEdges& b, double tol);
 
 }  // namespace kora

@@ -252,6 +252,19 @@ TEST(PolygonOffset, OffsetBeyondThePolygonLeavesNothing) {
   EXPECT_FALSE(r.region);
 }
 
+// Distances that carry the curves beyond where the tolerance holds, outward
+// or inward, are refused before the crossings of the raw offset are searched
+// (on a 10,000-edge star that search took seconds a call).
+TEST(PolygonOffset, HugeDistancesAreRefusedAtOnce) {
+  const CRefPtr<CPolygon> star = bench::LinePolygon(bench::Star(10000, 3));
+  for (double d : {1e15, -1e15, 1e300}) {
+    CPolygon* out = nullptr;
+    std::unique_ptr<COffsetCoedgeMap> map(PolygonOffset(star, out, d));
+    EXPECT_FALSE(map) << d;
+    EXPECT_EQ(out, nullptr) << d;
+  }
+}
+
 TEST(PolygonOffset, BadInput) {
   CRefPtr<CPolygon> square(PolygonOf({Rectangle(0, 0, 10, 10)}));
   CPolygon* out = reinterpret_cast<CPolygon*>(1);
