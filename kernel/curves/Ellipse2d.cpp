@@ -157,6 +157,15 @@ bool CEllipse2d::Extend() {
   return true;
 }
 
+void CEllipse2d::SetClockSign(int clockSign) {
+  const int sign = clockSign == -1 ? -1 : 1;
+  if (sign == m_sign) return;
+  const double span = m_range.Length();
+  m_sign = sign;
+  m_range.lo = -m_range.lo;
+  m_range.hi = m_range.lo + span;
+}
+
 void CEllipse2d::Reverse() {
   m_sign = -m_sign;
   m_range = {-m_range.hi, -m_range.lo};

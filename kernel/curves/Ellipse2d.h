@@ -26,6 +26,9 @@ class CEllipse2d : public CCurve2d {
   double Radius2() const { return m_r2; }
   double MajorRadius() const { return m_r1 > m_r2 ? m_r1 : m_r2; }
   int ClockSign() const { return m_sign; }
+  // Changes the turning sense (+1 counter-clockwise, −1 clockwise; any
+  // other value counts as +1) keeping the start point and the sweep.
+  void SetClockSign(int clockSign);
   // Eccentric angle of the point at parameter t.
   double AngleAt(double t) const { return m_sign * t / MajorRadius(); }
   // Parameter of the eccentric angle a nearest the range.

@@ -97,3 +97,22 @@ TEST(Ellipse2d, CurvatureAtTheVertices) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Ellipse2d, SetClockSignKeepsTheStartAndTheSweep) {
+  CEllipse2d e({1, 1}, {1, 0}, 3.0, 1.0, 0.0, kPi / 2);
+  const CVec2d start = e.StartPoint();
+  const double span = e.GetRange().Length();
+  e.SetClockSign(-1);
+  EXPECT_EQ(e.ClockSign(), -1);
+  ExpectSamePoint(e.StartPoint(), start);
+  EXPECT_NEAR(e.GetRange().Length(), span, 1e-12);
+  // A quarter turn clockwise from (4, 1) ends below the centre.
+  ExpectSamePoint(e.EndPoint(), {1, 0});
+  e.SetClockSign(7);  // anything but −1 is counter-clockwise
+  EXPECT_EQ(e.ClockSign(), 1);
+  ExpectSamePoint(e.EndPoint(), {1, 2});
+}
+
+}  // namespace
