@@ -7,13 +7,16 @@
 namespace kora {
 
 // The sign of the orientation of c against a→b (+1 left, −1 right), or 0
-// when the rounding error bound of the computed value does not decide it.
-inline int CertainOrientation(const CVec2d& a, const CVec2d& b, const CVec2d& c) {
-  const double l = (b.x - a.x) * (c.y - a.y), r = (b.y - a.y) * (c.x - a.x);
+// when the rounding error bound of the computed value does not decide it;
+// from its two products l = (b.x − a.x)(c.y − a.y) and r = (b.y − a.y)(c.x − a.x).
+inline int CertainOrientation(double l, double r) {
   const double det = l - r, bound = 3.3306690738754716e-16 * (std::fabs(l) + std::fabs(r));
   if (det > bound) return 1;
   if (-det > bound) return -1;
   return 0;
+}
+inline int CertainOrientation(const CVec2d& a, const CVec2d& b, const CVec2d& c) {
+  return CertainOrientation((b.x - a.x) * (c.y - a.y), (b.y - a.y) * (c.x - a.x));
 }
 
 // The exact sign of the orientation of c against a→b, by error-free
@@ -22,10 +25,14 @@ inline int CertainOrientation(const CVec2d& a, const CVec2d& b, const CVec2d& c)
 // Orientation.
 KORA_API int ExactOrientation(const CVec2d& a, const CVec2d& b, const CVec2d& c);
 
-// The kernel's one orientation test: the sign of (b − a) × (c − a), exact.
-inline int Orientation(const CVec2d& a, const CVec2d& b, const CVec2d& c) {
-  const int s = CertainOrientation(a, b, c);
+// The kernel's one orientation test: the sign of (b − a) × (c − a), exact;
+// also from the two products of CertainOrientation where a caller has them.
+inline int Orientation(const CVec2d& a, const CVec2d& b, const CVec2d& c, double l, double r) {
+  const int s = CertainOrientation(l, r);
   return s != 0 ? s : ExactOrientation(a, b, c);
+}
+inline int Orientation(const CVec2d& a, const CVec2d& b, const CVec2d& c) {
+  return Orientation(a, b, c, (b.x - a.x) * (c.y - a.y), (b.y - a.y) * (c.x - a.x));
 }
 
 }  // namespace kora

@@ -53,8 +53,14 @@ inline bool NearSegment(const CLineEdge& e, const CVec2d& p, double tol) {
 inline bool CrossLine(const CLineEdge& e, const CVec2d& p, double tol, int& winding) {
   if (p.y < e.ylo - tol || p.y > e.yhi + tol) return false;
   if (p.x > std::max(e.a.x, e.b.x) + tol) return false;
-  if (p.x >= std::min(e.a.x, e.b.x) - tol && NearSegment(e, p, tol)) return true;
-  winding += RayCrossing(e.a, e.b, p);
+  if (p.x < std::min(e.a.x, e.b.x) - tol) {
+    winding += RayCrossing(e.a, e.b, p);
+    return false;
+  }
+  const CVec2d ab = e.b - e.a, ap = p - e.a;
+  const double l = ab.x * ap.y, r = ab.y * ap.x;
+  if (NearSegment(ab, ap, l - r, p, e.b, tol)) return true;
+  winding += RayCrossing(e.a, e.b, p, [&] { return Orientation(e.a, e.b, p, l, r); });
   return false;
 }
 
