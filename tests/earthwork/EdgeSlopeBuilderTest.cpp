@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "earthwork/EarthworkFixtures.h"
 #include "kora/curves/Arc2d.h"
@@ -372,6 +373,60 @@ TEST(EdgeSlopeBuilder, CopiesShareParametersAndTolerances) {
   assigned = builder;
   EXPECT_EQ(assigned.posJudge()->GetDistEpsilon(), 3e-4);
   EXPECT_EQ(assigned.shapeParam(), builder.shapeParam());
+}
+
+// A slope wedge along its coedge, built only from the builder's helpers:
+// depth H − x at distance x into the outline, cut to the coedge's range.
+class WedgeSection : public TovaEdgeSlopeSection {
+ public:
+  explicit WedgeSection(double depth) : m_depth(depth) {}
+  int id() const override { return 4; }
+  bool isInner() const override { return true; }
+  bool isTop() const override { return false; }
+  void init(TovaEdgeSlopeBuilder* builder, CCoedge* coedge) override {
+    m_builder = builder;
+    m_coedge = coedge;
+  }
+  CRefPtr<CBody> createBody(bool add) override {
+    if (!add) return nullptr;
+    if (m_body) return m_body;
+    const auto& frame = m_builder->shapeParam()->coord;
+    CRefPtr<CPolygon> profile = kora::testing::PolygonOf({kora::testing::PolylineLoop({{0, 0}, {0, -m_depth}, {m_depth, 0}})});
+    CRefPtr<kora::CCurve3d> path = m_builder->createPlaneCurve3d(frame, m_coedge->GetCurve(), true);
+    CRefPtr<CBody> swept = m_builder->sweepBody(profile, {path.get()}, m_builder->refVec());
+    CRefPtr<CPolygon> range = m_builder->createOffsetPoly(m_coedge, m_depth, m_depth, m_depth, true, true);
+    m_body = m_builder->cutBodyByPoly(swept, frame, range, m_builder->refVec());
+    return m_body;
+  }
+
+ private:
+  double m_depth;
+  TovaEdgeSlopeBuilder* m_builder = nullptr;
+  CCoedge* m_coedge = nullptr;
+  CRefPtr<CBody> m_body;
+};
+
+// Four wedges round a rectangle overlap in the corner squares, where the
+// deeper of two slopes counts: Σ H²/2 · L less H³/3 per corner.
+TEST(EdgeSlopeBuilder, WedgesRoundAPitUnite) {
+  const double h = 2000;
+  CRefPtr<CPolygon> pit = Box2d(0, 0, 20000, 10000);
+  std::vector<std::unique_ptr<WedgeSection>> wedges;
+  auto sections = EmptySections(*pit);
+  for (int i = 0; i < 4; ++i) {
+    wedges.push_back(std::make_unique<WedgeSection>(h));
+    sections[0][i].push_back(wedges.back().get());
+  }
+  TovaEdgeSlopeBuilder builder;
+  Param param;
+  param.outline = pit;
+  CRefPtr<CBody> body = builder.createBody(&param, &sections);
+  ASSERT_TRUE(body);
+  const double expected = h * h / 2 * 60000 - 4 * h * h * h / 3;
+  EXPECT_NEAR(body->Volume(), expected, 1e-6 * expected);
+  EXPECT_TRUE(body->IsValid());
+  EXPECT_NEAR(body->Box().min.z, -h, 1e-6);
+  EXPECT_NEAR(body->Box().max.x, 20000, 1e-6);
 }
 
 }  // namespace
