@@ -30,6 +30,7 @@
 #include "tova/Offset2d.h"
 #include "tova/OffsetFunc2d.h"
 #include "tova/PolygonCleanup.h"
+#include "tova/Polyhedron3d.h"
 #include "tova/PositionFunc2d.h"
 #include "tova/ShapeBuilders.h"
 #include "tova/StreamUtilities.h"
