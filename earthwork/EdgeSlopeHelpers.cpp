@@ -42,6 +42,12 @@ int TovaEdgeSlopeBuilder::getCoedgeIndexBase(CCoedge* coedge) {
   return place.flat - place.coedge;
 }
 
+CPolygon* TovaEdgeSlopeBuilder::ownerOf(CCoedge* coedge) {
+  kora::CCoedgePlace place;
+  if (!coedge || !m_coedgeIndex.Find(coedge, place)) return nullptr;
+  return const_cast<CPolygon*>(place.polygon);
+}
+
 TovaEdgeSlopeBuilder::EnEdgeSlopeAngleType TovaEdgeSlopeBuilder::getAngleType(CCoedge* coedge) {
   CCoedge* next = coedge ? coedge->GetNextCoedge() : nullptr;
   if (!next || !coedge->GetCurve() || !next->GetCurve()) return Straight;

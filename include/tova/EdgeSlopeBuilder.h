@@ -27,6 +27,7 @@
 #include "kora/topology/Polygon.h"
 #include "kora/values/Coord3.h"
 #include "kora/values/Interval.h"
+#include "kora/values/Vec2.h"
 #include "kora/values/Vec3.h"
 #include "tova/EdgeSlopeSection.h"
 #include "tova/Export.h"
@@ -159,12 +160,48 @@ class TOVA_API TovaEdgeSlopeBuilder {
   // where it would pass an arc's centre); new, or null.
   CPolygon* createPolygon(CCurve2d* curve, double leftDist, double rightDist);
 
+  // --- Slope bodies ---
+  // Slope profiles in the section plane: type 0 berm and slope, 1 slope
+  // only, 2 the wedge beyond the slope face; tilt leans the slope's foot.
+  // The outer profile is moved to stand on (bottom) or hang from (top) the
+  // outline plane. New, or null for another type, a zero wedge, a negative
+  // width or height, or an angle outside (0, π/2]. The flag is not used.
+  static CPolygon* createInnerSlopeSection(int type, bool isTop, double width, double height, double angle,
+                                           double tilt, bool unused);
+  static CPolygon* createOuterSlopeSection(int type, bool isTop, double width, double height, double angle,
+                                           double tilt, bool unused);
+  // The berm block beside the half of the curve at each flagged end (both:
+  // the whole curve), width wide into the outline and height high.
+  kora::CRefPtr<CBody> createRectBody(const CCoord3d& frame, const CVec3d& up, bool isTop, CCurve2d* curve,
+                                      double width, double height, bool atStart, bool atEnd);
+  // The profile swept along the berm's outer edge and round its flagged ends.
+  kora::CRefPtr<CBody> createTriBody(const CCoord3d& frame, const CVec3d& up, CCurve2d* curve, CPolygon* profile,
+                                     double width, bool atStart, bool atEnd);
+  // Whether a slope must wrap round this end of the curve: a probe from the
+  // end, away from the corner, stays inside the outline.
+  bool isCornerSlope(const CCoord3d& frame, CCurve2d* curve, CPolygon* outline, bool atStart, double run);
+  // The slope (berm width, angle, height, extra depth) inside the outline
+  // along the coedge, cut to its range, wrapped round corners where no
+  // partner of its height meets it. The partner angles are not used.
+  kora::CRefPtr<CBody> createInnerSlopeBody(CCoedge* coedge, bool isTop, double width, double angle, double height,
+                                            double depth, bool prevIsExtend, bool nextIsExtend, bool prevRelated,
+                                            double prevHeight, double prevOffset, double prevAngle, bool nextRelated,
+                                            double nextHeight, double nextOffset, double nextAngle);
+  // The body above (top) or below a plane through the curve's start, height
+  // along world Z away from the kept side, rising at angle from the inner
+  // side. New, or null.
+  CBody* cutBodyByAngle(CBody* body, bool isTop, const CCoord3d& frame, CCurve2d* curve, double height, double angle);
+  // The slope of the frame's plane along the plan direction.
+  static double getObliqueAngle(const CCoord3d& frame, const kora::CVec2d& direction);
+
  protected:
   void init();
   CBody* createAllBodys();
 
  private:
   bool acceptsInput(const ShapeParam& param, const SectionInfos* sections) const;
+  // The registered polygon that holds the coedge, or null.
+  CPolygon* ownerOf(CCoedge* coedge);
   // A clone kept for the run, its coedges made known to the helpers.
   void adoptPolygon(CPolygon* polygon);
   void endRun();
