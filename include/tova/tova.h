@@ -29,6 +29,7 @@
 #include "tova/Md5Digest.h"
 #include "tova/Offset2d.h"
 #include "tova/OffsetFunc2d.h"
+#include "tova/OpeningBodies.h"
 #include "tova/PolygonCleanup.h"
 #include "tova/Polyhedron3d.h"
 #include "tova/PositionFunc2d.h"
