@@ -16,6 +16,7 @@
 #include "tova/DisplayData.h"
 #include "tova/EdgeSlopeBuilder.h"
 #include "tova/EdgeSlopeSection.h"
+#include "tova/EdgeSlopeSections.h"
 #include "tova/ElementBodies.h"
 #include "tova/Enums.h"
 #include "tova/Export.h"

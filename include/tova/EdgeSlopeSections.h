@@ -1,0 +1,147 @@
+#pragma once
+// The section kinds of the edge slope builder. Each keeps the builder and
+// the coedge given to init, finds its partners on the neighbouring coedges
+// there, builds its bodies on first request and hands the cache out later.
+// A section serves one run: make new ones for the next createBody.
+#include "kora/body/Body.h"
+#include "kora/core/RefPtr.h"
+#include "kora/curves/Curve3d.h"
+#include "kora/topology/Coedge.h"
+#include "kora/topology/Polygon.h"
+#include "tova/EdgeSlopeBuilder.h"
+#include "tova/EdgeSlopeSection.h"
+#include "tova/Export.h"
+
+// Where an add or subtract profile of a neighbour ends at the shared corner.
+class TOVA_API TovaEdgeSlopeLimitSection : public TovaEdgeSlopeSection {
+ public:
+  TovaEdgeSlopeLimitSection(bool isTop, double limitDist) : m_isTop(isTop), m_limitDist(limitDist) {}
+  int id() const override { return 0; }
+  bool isInner() const override { return true; }
+  bool isTop() const override { return m_isTop; }
+  double limitDist() const { return m_limitDist; }
+
+ private:
+  bool m_isTop;
+  double m_limitDist;
+};
+
+// A slope inside the outline: a berm of width() at height() (above the
+// outline plane for top, below it otherwise), then the slope face at
+// angle() from the horizontal. Partners are inner slopes on the neighbours.
+class TOVA_API TovaEdgeSlopeInnerSlopeSection : public TovaEdgeSlopeSection {
+ public:
+  TovaEdgeSlopeInnerSlopeSection(bool isTop, bool relatesExtend, double width, double height, double angle)
+      : m_isTop(isTop), m_relatesExtend(relatesExtend), m_width(width), m_height(height), m_angle(angle) {}
+  int id() const override { return 4; }
+  bool isInner() const override { return true; }
+  bool isTop() const override { return m_isTop; }
+  void init(TovaEdgeSlopeBuilder* builder, kora::CCoedge* coedge) override;
+  // The slope (add true), cached; null for the subtract request.
+  kora::CRefPtr<kora::CBody> createBody(bool add) override;
+  // The wedge beyond this slope's face up to height h, which a partner at a
+  // right turn removes from its own body. Cached.
+  kora::CRefPtr<kora::CBody> createTrimBody(double h);
+
+  double width() const { return m_width; }
+  double height() const { return m_height; }
+  double angle() const { return m_angle; }
+  // How far into the outline the slope reaches (computed in init).
+  double offsetDist() const { return m_offsetDist; }
+  // Finite, non-negative width and height and an angle in (0, π/2].
+  bool isSound() const;
+
+ protected:
+  bool isRelated(TovaEdgeSlopeSection* other) const;
+  double getSectionOffset(TovaEdgeSlopeSection* other) const;
+  void doTrim(TovaEdgeSlopeSection* other, int angleType);
+
+ private:
+  double depth() const;
+
+  bool m_isTop;
+  bool m_relatesExtend;
+  double m_width, m_height, m_angle;
+  double m_offsetDist = 0;
+  TovaEdgeSlopeBuilder* m_builder = nullptr;
+  kora::CCoedge* m_coedge = nullptr;
+  TovaEdgeSlopeSection* m_prevRelated = nullptr;
+  TovaEdgeSlopeSection* m_nextRelated = nullptr;
+  kora::CRefPtr<kora::CBody> m_body;
+  kora::CRefPtr<kora::CBody> m_trimBody;
+  int m_startAngleType = 0, m_endAngleType = 0;
+  bool m_prevIsInnerSlope = false, m_nextIsInnerSlope = false;
+};
+
+// A profile drawn in the section plane and swept along the coedge, cut to
+// the coedge's strip; the miss polygons are the parts a partner removes at
+// the shared corner. The add and subtract kinds share all of it.
+class TOVA_API TovaEdgeSlopeProfileSection : public TovaEdgeSlopeSection {
+ public:
+  TovaEdgeSlopeProfileSection(kora::CRefPtr<kora::CPolygon> section, kora::CRefPtr<kora::CPolygon> leftMiss,
+                              kora::CRefPtr<kora::CPolygon> rightMiss, bool isInner, bool isTop, bool relatesLimit,
+                              bool relatesExtend)
+      : m_section(section), m_leftMiss(leftMiss), m_rightMiss(rightMiss), m_isInner(isInner), m_isTop(isTop),
+        m_relatesLimit(relatesLimit), m_relatesExtend(relatesExtend) {}
+  bool isInner() const override { return m_isInner; }
+  bool isTop() const override { return m_isTop; }
+  void init(TovaEdgeSlopeBuilder* builder, kora::CCoedge* coedge) override;
+  virtual kora::CPolygon* section() { return m_section; }
+  kora::CPolygon* leftMiss() const { return m_leftMiss; }
+  kora::CPolygon* rightMiss() const { return m_rightMiss; }
+  // The section's reach: its box's maximum x for an inner profile, minimum x otherwise.
+  double width() const;
+
+ protected:
+  bool isRelated(TovaEdgeSlopeSection* other) const;
+  double getSectionOffset(TovaEdgeSlopeSection* other) const;
+  void initRangeBody();
+  // The profile (or miss polygon, grown by up and down) swept and cut to the strip.
+  kora::CRefPtr<kora::CBody> sweepInRange(kora::CPolygon* profile);
+  // The profile body built once and trimmed by both partners.
+  kora::CRefPtr<kora::CBody> profileBody();
+  virtual void doTrim(TovaEdgeSlopeSection* other, int angleType) = 0;
+
+  kora::CRefPtr<kora::CPolygon> m_section, m_leftMiss, m_rightMiss;
+  bool m_isInner, m_isTop, m_relatesLimit, m_relatesExtend;
+  TovaEdgeSlopeBuilder* m_builder = nullptr;
+  kora::CCoedge* m_coedge = nullptr;
+  kora::CRefPtr<kora::CCurve3d> m_pathCurve;
+  int m_startAngleType = 0, m_endAngleType = 0;
+  TovaEdgeSlopeSection* m_prevRelated = nullptr;
+  TovaEdgeSlopeSection* m_nextRelated = nullptr;
+  kora::CRefPtr<kora::CBody> m_body, m_rangeBody, m_leftTrimBody, m_rightTrimBody;
+};
+
+// A profile added along the coedge (a ramp's fill, a bund).
+class TOVA_API TovaEdgeSlopeAddSection : public TovaEdgeSlopeProfileSection {
+ public:
+  using TovaEdgeSlopeProfileSection::TovaEdgeSlopeProfileSection;
+  int id() const override { return 2; }
+  kora::CRefPtr<kora::CBody> createBody(bool add) override;
+  kora::CRefPtr<kora::CBody> createLeftTrimBody();
+  kora::CRefPtr<kora::CBody> createRightTrimBody();
+
+ protected:
+  void doTrim(TovaEdgeSlopeSection* other, int angleType) override;
+};
+
+// A profile removed along the coedge (a ramp cut into a slope). Its
+// subtraction comes after every addition of the run.
+class TOVA_API TovaEdgeSlopeSubSection : public TovaEdgeSlopeProfileSection {
+ public:
+  using TovaEdgeSlopeProfileSection::TovaEdgeSlopeProfileSection;
+  int id() const override { return 3; }
+  kora::CRefPtr<kora::CBody> createBody(bool add) override;
+  // The miss polygon grown by up above its box and down below it; cached
+  // only when both are zero.
+  kora::CRefPtr<kora::CBody> createLeftTrimBody(double up, double down);
+  kora::CRefPtr<kora::CBody> createRightTrimBody(double up, double down);
+
+ protected:
+  void doTrim(TovaEdgeSlopeSection* other, int angleType) override;
+
+ private:
+  kora::CRefPtr<kora::CBody> grownTrimBody(kora::CPolygon* miss, kora::CRefPtr<kora::CBody>& cache, double up,
+                                           double down);
+};
