@@ -46,4 +46,7 @@ if(TOVA_SANITIZE_ADDRESS)
   set(TOVA_SANITIZER_TEST_FILTER "-CrashHandler.*")
 elseif(TOVA_SANITIZE_THREAD)
   set(TOVA_SANITIZER_TEST_ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1")
+  # ThreadSanitizer runs threads of its own, which the crash dumps list
+  # beside the test's, and handles the fatal signals itself.
+  set(TOVA_SANITIZER_TEST_FILTER "-CrashHandler.*")
 endif()
