@@ -12,6 +12,7 @@ packages=(
   libzip-dev zip unzip
   libgtest-dev libgmock-dev
   libbenchmark-dev
+  nlohmann-json3-dev
   libboost-dev libpolyclipping-dev libgeos-dev
   lldb
 )

@@ -1,0 +1,155 @@
+// The tova command end to end, through the built executable.
+#include <gtest/gtest.h>
+
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+#include <STEPControl_Reader.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS_Shape.hxx>
+#include <nlohmann/json.hpp>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kStorey = std::string(TOVA_SOURCE_DIR) + "/examples/storey.json";
+
+struct SRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+SRun RunTova(const QStringList& args) {
+  QProcess process;
+  process.start(QStringLiteral(TOVA_CLI_EXE), args);
+  const bool finished = process.waitForFinished(60000);
+  return {finished && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+          process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
+}
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+std::vector<double> SortedVolumes(const nlohmann::json& report) {
+  std::vector<double> volumes;
+  for (const nlohmann::json& element : report.at("elements")) volumes.push_back(element.at("volume_mm3"));
+  std::sort(volumes.begin(), volumes.end());
+  return volumes;
+}
+
+TEST(TovaCommand, StoreyStepReadsBackWithTheReportedSolidsAndVolumes) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const SRun built = RunTova({"build", Q(kStorey), "-o", dir.path()});
+  ASSERT_EQ(built.status, 0) << built.err;
+  const SRun reported = RunTova({"report", Q(kStorey), "--json"});
+  ASSERT_EQ(reported.status, 0) << reported.err;
+  const std::vector<double> expected = SortedVolumes(nlohmann::json::parse(reported.out));
+  ASSERT_EQ(expected.size(), 7u);
+
+  STEPControl_Reader reader;
+  ASSERT_EQ(reader.ReadFile((dir.path() + "/storey.step").toStdString().c_str()), IFSelect_RetDone);
+  reader.TransferRoots();
+  std::vector<double> volumes;
+  for (TopExp_Explorer it(reader.OneShape(), TopAbs_SOLID); it.More(); it.Next()) {
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(it.Current(), props);
+    volumes.push_back(props.Mass());
+  }
+  std::sort(volumes.begin(), volumes.end());
+  ASSERT_EQ(volumes.size(), expected.size());
+  for (std::size_t i = 0; i < volumes.size(); ++i) EXPECT_NEAR(volumes[i], expected[i], 1e-6 * expected[i]);
+  // A wall of 8 m × 240 mm × 3 m less a door of 0.9 × 2.1 m and a window of 1.5 × 1.5 m.
+  const double south = (8000.0 * 3000 - 900 * 2100 - 1500 * 1500) * 240;
+  EXPECT_TRUE(std::any_of(expected.begin(), expected.end(), [&](double v) { return std::fabs(v - south) < 1e-6 * south; }));
+
+  for (const char* element : {"wall-south", "wall-east", "wall-north", "wall-west", "column-1", "column-2", "slab"})
+    EXPECT_TRUE(QFile::exists(dir.path() + "/storey-" + element + ".stl")) << element;
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 8) << "no temporaries left";
+  EXPECT_EQ(RunTova({"check", Q(kStorey)}).status, 0);
+}
+
+TEST(TovaCommand, BufferWritesTheTaggedSectionsOfTheElement) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.path() + "/slab.bin";
+  const SRun run =
+      RunTova({"buffer", Q(kStorey), "--element", "slab", "--sections", "0xC", "--index", "0", "--tagged", "-o", path});
+  ASSERT_EQ(run.status, 0) << run.err;
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  ASSERT_GE(bytes.size(), 8);
+  // Body lines come first, tagged as lines.
+  EXPECT_EQ(static_cast<unsigned char>(bytes[0]) | static_cast<unsigned char>(bytes[1]) << 8, 0xC800);
+  EXPECT_NE(RunTova({"buffer", Q(kStorey), "--element", "roof", "--sections", "0xC", "--index", "0", "-o", path}).status, 0);
+}
+
+struct SBadScene {
+  const char* name;
+  const char* text;
+  const char* where;    // file:line: and the pointer
+  const char* message;  // what was expected
+};
+
+const SBadScene kBadScenes[] = {
+    {"syntax", "{\"elements\": [\n  {\"name\": \"a\", \"kind\": \"wall\",}\n]}", ":2:", "syntax error"},
+    {"wrong_type",
+     "{\"elements\": [{\"name\": \"c\", \"kind\": \"column\", \"centre\": [0, 0],\n"
+     "  \"section\": {\"circle\": \"200\"}, \"bottom\": 0, \"top\": 3000}]}",
+     ":2:25: at /elements/0/section/circle", "expected a number, found string"},
+    {"unknown_kind", "{\"elements\": [{\"name\": \"r\", \"kind\": \"roof\"}]}", ":1:37: at /elements/0/kind",
+     "expected one of the element kinds"},
+    {"missing_field",
+     "{\"elements\": [{\"name\": \"w\", \"kind\": \"wall\", \"axis\": {\"line\": [[0, 0], [1000, 0]]},\n"
+     "  \"thickness\": 200, \"bottom\": 0}]}",
+     ":1:15: at /elements/0", "expected an object with the field \"top\""},
+    {"open_outline",
+     "{\"elements\": [{\"name\": \"s\", \"kind\": \"slab\", \"bottom\": 0, \"thickness\": 200, \"outline\": [\n"
+     "  {\"line\": [[0, 0], [1000, 0]]},\n  {\"line\": [[1000, 0], [1000, 1000]]}]}]}",
+     ":3:3: at /elements/0/outline/1", "expected a closed outline"},
+    {"nan", "{\"elements\": [{\"name\": \"s\", \"kind\": \"slab\", \"thickness\": NaN}]}",
+     ":1:58: at /elements/0/thickness", "syntax error"},
+    {"overflow", "{\"units\": \"m\", \"elements\": [{\"name\": \"c\", \"kind\": \"column\", \"centre\": [1e999, 0]}]}",
+     ":1:76: at /elements/0/centre/0", "number overflow"},
+    {"negative_thickness",
+     "{\"elements\": [{\"name\": \"s\", \"kind\": \"slab\", \"bottom\": 0, \"thickness\": -200, \"outline\": [\n"
+     "  {\"line\": [[0, 0], [1000, 0]]}, {\"arc\": [[1000, 0], [1500, 500], [1000, 1000]]},\n"
+     "  {\"line\": [[1000, 1000], [0, 0]]}]}]}",
+     ":1:71: at /elements/0/thickness", "expected a positive length, found number -200"},
+    {"unsafe_name", "{\"elements\": [{\"name\": \"../w\", \"kind\": \"wall\"}]}", ":1:24: at /elements/0/name",
+     "expected a name of letters"},
+};
+
+class TovaBadScene : public testing::TestWithParam<SBadScene> {};
+
+TEST_P(TovaBadScene, GivesItsMessageAndStatusAndWritesNothing) {
+  const SBadScene& bad = GetParam();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString scene = dir.path() + "/bad.json";
+  QFile file(scene);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bad.text);
+  file.close();
+  const QString out = dir.path() + "/out";
+  for (const char* command : {"build", "report", "check"}) {
+    const SRun run = command == std::string("build") ? RunTova({command, scene, "-o", out}) : RunTova({command, scene});
+    EXPECT_EQ(run.status, 1) << command;
+    EXPECT_NE(run.err.find(scene.toStdString() + bad.where), std::string::npos) << command << ": " << run.err;
+    EXPECT_NE(run.err.find(bad.message), std::string::npos) << command << ": " << run.err;
+    EXPECT_TRUE(run.out.empty()) << command << ": " << run.out;
+  }
+  EXPECT_FALSE(QDir(out).exists());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TovaBadScene, testing::ValuesIn(kBadScenes),
+                         [](const testing::TestParamInfo<SBadScene>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,14 @@
+#include "ElementKinds.h"
+
+namespace tova_cli {
+
+const std::vector<SElementKind>& ElementKinds() {
+  static const std::vector<SElementKind> kinds = {
+      {"wall", ReadWall},
+      {"column", ReadColumn},
+      {"slab", ReadSlab},
+  };
+  return kinds;
+}
+
+}  // namespace tova_cli

@@ -1,0 +1,25 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "Scene.h"
+#include "SceneField.h"
+
+namespace tova_cli {
+
+// A reader turns an element's object into its recipe or throws CSceneError.
+using ElementReader = std::unique_ptr<CElementRecipe> (*)(const CSceneField& element);
+
+struct SElementKind {
+  const char* name;
+  ElementReader read;
+};
+
+// The kinds a scene may hold, by the name its "kind" field gives.
+const std::vector<SElementKind>& ElementKinds();
+
+std::unique_ptr<CElementRecipe> ReadWall(const CSceneField& element);
+std::unique_ptr<CElementRecipe> ReadColumn(const CSceneField& element);
+std::unique_ptr<CElementRecipe> ReadSlab(const CSceneField& element);
+
+}  // namespace tova_cli

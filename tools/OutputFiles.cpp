@@ -1,0 +1,51 @@
+#include "OutputFiles.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace tova_cli {
+
+namespace fs = std::filesystem;
+
+COutputFiles::~COutputFiles() {
+  std::error_code ignored;
+  for (const std::string& temporary : m_temporary) fs::remove(temporary, ignored);
+}
+
+std::string COutputFiles::Add(const std::string& finalPath) {
+  const fs::path path(finalPath);
+  const std::string temporary =
+      (path.parent_path() / ("." + path.filename().string() + ".tmp" + std::to_string(getpid()))).string();
+  m_final.push_back(finalPath);
+  m_temporary.push_back(temporary);
+  return temporary;
+}
+
+bool COutputFiles::Commit() {
+  std::error_code error;
+  for (const std::string& temporary : m_temporary)
+    if (!fs::is_regular_file(temporary, error)) return false;
+  for (std::size_t i = 0; i < m_temporary.size(); ++i) {
+    fs::rename(m_temporary[i], m_final[i], error);
+    if (error) {
+      // Those already renamed are whole files; the rest are removed.
+      m_temporary.erase(m_temporary.begin(), m_temporary.begin() + static_cast<std::ptrdiff_t>(i));
+      return false;
+    }
+  }
+  m_temporary.clear();
+  return true;
+}
+
+bool WriteFileAtomically(const std::string& path, const char* bytes, std::size_t size) {
+  COutputFiles files;
+  {
+    std::ofstream out(files.Add(path), std::ios::binary);
+    if (!out.write(bytes, static_cast<std::streamsize>(size)) || !out.flush()) return false;
+  }
+  return files.Commit();
+}
+
+}  // namespace tova_cli

@@ -1,0 +1,38 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kora {
+class CBody;
+}
+
+namespace tova_cli {
+
+// What an element of a scene is made from, read and checked; building it
+// runs the library. A new element kind is a new recipe and its reader
+// (ElementKinds.h).
+class CElementRecipe {
+ public:
+  virtual ~CElementRecipe() = default;
+  // A new body (no reference held), or null with the reason in failure.
+  virtual kora::CBody* Build(std::string& failure) const = 0;
+};
+
+struct SSceneElement {
+  std::string name;
+  std::string kind;
+  std::string where;  // "FILE:LINE:COLUMN: at POINTER: " of the element
+  std::unique_ptr<CElementRecipe> recipe;
+};
+
+struct SScene {
+  std::string file;
+  std::vector<SSceneElement> elements;
+};
+
+// Reads and checks a scene file; throws CSceneError (SceneField.h) with the
+// place and what was expected when it cannot be used.
+SScene ReadScene(const std::string& path);
+
+}  // namespace tova_cli

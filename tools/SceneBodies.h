@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "Scene.h"
+#include "kora/body/Body.h"
+#include "kora/core/RefPtr.h"
+
+namespace tova_cli {
+
+struct SElementBody {
+  const SSceneElement* element;
+  kora::CRefPtr<kora::CBody> body;  // null when it could not be built
+  std::string failure;
+};
+
+// Builds every element of the scene in order.
+std::vector<SElementBody> BuildScene(const SScene& scene);
+
+}  // namespace tova_cli
