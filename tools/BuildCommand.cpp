@@ -35,8 +35,12 @@ int RunBuild(const Arguments& args) {
   const std::string stem = std::filesystem::path(scenePath).stem().string();
   COutputFiles files;
   std::vector<const kora::CBody*> solids;
-  for (const SElementBody& built : bodies) solids.push_back(built.body.get());
-  bool written = kora::WriteStep(solids, files.Add((dir / (stem + ".step")).string()));
+  std::vector<std::string> names;
+  for (const SElementBody& built : bodies) {
+    solids.push_back(built.body.get());
+    names.push_back(built.element->name);
+  }
+  bool written = kora::WriteStep(solids, names, files.Add((dir / (stem + ".step")).string()));
   // Chords within a millimetre: fine enough for viewing, small enough to mail.
   const kora::CMeshParameter mesh(1.0);
   for (const SElementBody& built : bodies)

@@ -7,7 +7,14 @@
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
 #include <Message_PrinterOStream.hxx>
+#include <STEPCAFControl_Writer.hxx>
 #include <STEPControl_Writer.hxx>
+#include <TCollection_ExtendedString.hxx>
+#include <TDataStd_Name.hxx>
+#include <TDocStd_Document.hxx>
+#include <XCAFApp_Application.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
 #include <StlAPI_Writer.hxx>
 
 #include <mutex>
@@ -66,6 +73,36 @@ bool WriteStep(const std::vector<const CBody*>& bodies, const std::string& path)
       if (writer.Transfer(CBodyAccess::Get(*body), STEPControl_AsIs) != IFSelect_RetDone)
         return Failed(name, "a body could not be put into STEP", false);
     if (writer.Write(path.c_str()) != IFSelect_RetDone) return Failed(name, kNotWritten, false);
+    return true;
+  });
+}
+
+bool WriteStep(const std::vector<const CBody*>& bodies, const std::vector<std::string>& names,
+               const std::string& path) {
+  const char* const name = "WriteStep";
+  if (bodies.empty() || path.empty()) return Failed(name, "no bodies or no path", false);
+  if (names.size() != bodies.size()) return Failed(name, "not one name per body", false);
+  for (const CBody* body : bodies)
+    if (!body || body->IsEmpty()) return Failed(name, kNoBody, false);
+  return Guarded(name, [&] {
+    CQuietMessenger quiet;
+    // Names travel through a document of shapes, as Open CASCADE's STEP
+    // writer takes them only from there.
+    Handle(TDocStd_Document) document;
+    XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", document);
+    const Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(document->Main());
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+      const TDF_Label label = shapes->AddShape(CBodyAccess::Get(*bodies[i]), false);
+      TDataStd_Name::Set(label, TCollection_ExtendedString(names[i].c_str(), true));
+    }
+    Interface_Static::SetCVal("write.step.unit", "MM");
+    STEPCAFControl_Writer writer;
+    writer.SetNameMode(true);
+    const bool transferred = writer.Transfer(document, STEPControl_AsIs);
+    const bool written = transferred && writer.Write(path.c_str()) == IFSelect_RetDone;
+    XCAFApp_Application::GetApplication()->Close(document);
+    if (!transferred) return Failed(name, "a body could not be put into STEP", false);
+    if (!written) return Failed(name, kNotWritten, false);
     return true;
   });
 }

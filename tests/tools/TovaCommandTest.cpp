@@ -3,16 +3,22 @@
 
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
-#include <STEPControl_Reader.hxx>
+#include <STEPCAFControl_Reader.hxx>
+#include <TDF_LabelSequence.hxx>
+#include <TDataStd_Name.hxx>
+#include <TDocStd_Document.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Shape.hxx>
+#include <XCAFApp_Application.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
 #include <nlohmann/json.hpp>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,11 +42,36 @@ SRun RunTova(const QStringList& args) {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-std::vector<double> SortedVolumes(const nlohmann::json& report) {
-  std::vector<double> volumes;
-  for (const nlohmann::json& element : report.at("elements")) volumes.push_back(element.at("volume_mm3"));
-  std::sort(volumes.begin(), volumes.end());
+std::map<std::string, double> VolumesByName(const nlohmann::json& report) {
+  std::map<std::string, double> volumes;
+  for (const nlohmann::json& element : report.at("elements")) volumes[element.at("name")] = element.at("volume_mm3");
   return volumes;
+}
+
+// Every top-level shape of the STEP file by its name, each with its volume and solid count.
+std::map<std::string, std::pair<double, int>> ReadNamedSolids(const std::string& path) {
+  std::map<std::string, std::pair<double, int>> solids;
+  Handle(TDocStd_Document) document;
+  XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", document);
+  STEPCAFControl_Reader reader;
+  reader.SetNameMode(true);
+  if (reader.ReadFile(path.c_str()) != IFSelect_RetDone || !reader.Transfer(document)) return solids;
+  const Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(document->Main());
+  TDF_LabelSequence labels;
+  shapes->GetFreeShapes(labels);
+  for (const TDF_Label& label : labels) {
+    Handle(TDataStd_Name) name;
+    if (!label.FindAttribute(TDataStd_Name::GetID(), name)) continue;
+    std::pair<double, int>& solid = solids[TCollection_AsciiString(name->Get()).ToCString()];
+    for (TopExp_Explorer it(XCAFDoc_ShapeTool::GetShape(label), TopAbs_SOLID); it.More(); it.Next()) {
+      GProp_GProps props;
+      BRepGProp::VolumeProperties(it.Current(), props);
+      solid.first += props.Mass();
+      ++solid.second;
+    }
+  }
+  XCAFApp_Application::GetApplication()->Close(document);
+  return solids;
 }
 
 TEST(TovaCommand, StoreyStepReadsBackWithTheReportedSolidsAndVolumes) {
@@ -50,24 +81,20 @@ TEST(TovaCommand, StoreyStepReadsBackWithTheReportedSolidsAndVolumes) {
   ASSERT_EQ(built.status, 0) << built.err;
   const SRun reported = RunTova({"report", Q(kStorey), "--json"});
   ASSERT_EQ(reported.status, 0) << reported.err;
-  const std::vector<double> expected = SortedVolumes(nlohmann::json::parse(reported.out));
+  const std::map<std::string, double> expected = VolumesByName(nlohmann::json::parse(reported.out));
   ASSERT_EQ(expected.size(), 7u);
-
-  STEPControl_Reader reader;
-  ASSERT_EQ(reader.ReadFile((dir.path() + "/storey.step").toStdString().c_str()), IFSelect_RetDone);
-  reader.TransferRoots();
-  std::vector<double> volumes;
-  for (TopExp_Explorer it(reader.OneShape(), TopAbs_SOLID); it.More(); it.Next()) {
-    GProp_GProps props;
-    BRepGProp::VolumeProperties(it.Current(), props);
-    volumes.push_back(props.Mass());
-  }
-  std::sort(volumes.begin(), volumes.end());
-  ASSERT_EQ(volumes.size(), expected.size());
-  for (std::size_t i = 0; i < volumes.size(); ++i) EXPECT_NEAR(volumes[i], expected[i], 1e-6 * expected[i]);
   // A wall of 8 m × 240 mm × 3 m less a door of 0.9 × 2.1 m and a window of 1.5 × 1.5 m.
   const double south = (8000.0 * 3000 - 900 * 2100 - 1500 * 1500) * 240;
-  EXPECT_TRUE(std::any_of(expected.begin(), expected.end(), [&](double v) { return std::fabs(v - south) < 1e-6 * south; }));
+  EXPECT_NEAR(expected.at("wall-south"), south, 1e-6 * south);
+
+  const std::map<std::string, std::pair<double, int>> solids =
+      ReadNamedSolids((dir.path() + "/storey.step").toStdString());
+  ASSERT_EQ(solids.size(), expected.size());
+  for (const auto& [name, volume] : expected) {
+    ASSERT_EQ(solids.count(name), 1u) << name;
+    EXPECT_EQ(solids.at(name).second, 1) << name;
+    EXPECT_NEAR(solids.at(name).first, volume, 1e-6 * volume) << name;
+  }
 
   for (const char* element : {"wall-south", "wall-east", "wall-north", "wall-west", "column-1", "column-2", "slab"})
     EXPECT_TRUE(QFile::exists(dir.path() + "/storey-" + element + ".stl")) << element;

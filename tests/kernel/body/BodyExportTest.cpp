@@ -46,6 +46,17 @@ TEST_F(BodyExportTest, StepHoldsEveryBody) {
   EXPECT_FALSE(WriteStep({&box}, dir + "/no such folder/x.step"));
 }
 
+TEST_F(BodyExportTest, NamedStepNamesEachProductAndNeedsOneNamePerBody) {
+  CCuboidBody box(CBox3d(0, 0, 0, 1, 2, 3)), other(CBox3d(5, 0, 0, 6, 1, 1));
+  ASSERT_TRUE(WriteStep({&box, &other}, {"box", "other"}, step));
+  const std::string text = ReadAll(step);
+  EXPECT_NE(text.find("PRODUCT('box'"), std::string::npos);
+  EXPECT_NE(text.find("PRODUCT('other'"), std::string::npos);
+  EXPECT_FALSE(WriteStep({&box, &other}, {"box"}, step));
+  EXPECT_FALSE(WriteStep({&box, nullptr}, {"box", "none"}, step));
+  EXPECT_FALSE(WriteStep({&box}, {"box"}, dir + "/no such folder/x.step"));
+}
+
 TEST_F(BodyExportTest, StlHoldsTheMeshTriangles) {
   CCuboidBody box(CBox3d(0, 0, 0, 1, 2, 3));
   ASSERT_TRUE(WriteStl(&box, CMeshParameter(), stl));
