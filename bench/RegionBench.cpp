@@ -73,9 +73,10 @@ RunFigures Measure(int n, const Run& run, const Read& read) {
 }
 
 // Reports a peer's figures beside ours; a peer that disagrees with us fails
-// the run. Rings thinner than the tolerance are dropped by us and kept by
-// Clipper on its grid: some 0.3% of the rings at 10,000 edges.
-void Report(benchmark::State& state, const char* name, const RunFigures& ours, const RunFigures& peer) {
+// the run: areas within 1e-5 (Clipper rounds to its grid), rings within 0.1% of
+// Clipper's and 1% of the others' (their thin rings are counted as they come).
+void Report(benchmark::State& state, const char* name, const RunFigures& ours, const RunFigures& peer,
+            double ringShare = 0.01) {
   const std::string key(name);
   state.counters[key + "_us"] = peer.seconds * 1e6;
   state.counters[key + "_mb"] = peer.peakMb;
@@ -83,7 +84,7 @@ void Report(benchmark::State& state, const char* name, const RunFigures& ours, c
   const double areaError = std::fabs(peer.area - ours.area) / std::max(ours.area, 1e-300);
   state.counters[key + "_area_err"] = areaError;
   state.counters[key + "_loops"] = static_cast<double>(peer.loops);
-  if (!peer.ok || areaError > 1e-5 || std::labs(peer.loops - ours.loops) > 0.01 * ours.loops + 0.5)
+  if (!peer.ok || areaError > 1e-5 || std::labs(peer.loops - ours.loops) > ringShare * ours.loops + 0.5)
     state.SkipWithError((key + " disagrees with ours (area or rings)").c_str());
 }
 
@@ -96,6 +97,13 @@ RunFigures OursFigures(int n, Op which, const CPolygon& a, const CPolygon& b) {
         area = result ? result->Area() : 0;
         loops = result ? result->LoopCount() : 0;
       });
+}
+
+double RingLength(const ClipperLib::Path& path) {
+  double length = 0;
+  for (size_t i = 0, j = path.size() - 1; i < path.size(); j = i++)
+    length += std::hypot(static_cast<double>(path[i].X - path[j].X), static_cast<double>(path[i].Y - path[j].Y));
+  return length;
 }
 
 RunFigures ClipperFigures(int n, Op which, const std::vector<CVec2d>& pa, const std::vector<CVec2d>& pb) {
@@ -113,9 +121,17 @@ RunFigures ClipperFigures(int n, Op which, const std::vector<CVec2d>& pa, const 
       },
       [&](double& area, long& loops) {
         area = 0;
-        for (const ClipperLib::Path& path : out) area += ClipperLib::Area(path);
+        loops = 0;
+        // Clipper keeps rings thinner than the tolerance on average, which
+        // our assembly drops as no loop: both sides are read by one rule.
+        const double tol = g_DistEpsilon * bench::kClipperScale;
+        for (const ClipperLib::Path& path : out) {
+          const double ringArea = ClipperLib::Area(path);
+          if (std::fabs(ringArea) <= 0.5 * tol * RingLength(path)) continue;
+          area += ringArea;
+          ++loops;
+        }
         area /= bench::kClipperScale * bench::kClipperScale;
-        loops = static_cast<long>(out.size());
       });
 }
 
@@ -213,7 +229,7 @@ void BM_StarBoolean(benchmark::State& state) {
   RunFigures ours;
   for (auto _ : state) ours = OursFigures(n, which, *a, *b);
   ReportOurs(state, ours);
-  Report(state, "clipper", ours, ClipperFigures(n, which, pa, pb));
+  Report(state, "clipper", ours, ClipperFigures(n, which, pa, pb), 0.001);
   // Boost.Geometry and GEOS take minutes past 1000 edges, Open CASCADE past 100.
   if (n <= 1000) {
     Report(state, "boost", ours, BoostFigures(n, which, pa, pb));
