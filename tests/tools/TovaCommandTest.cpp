@@ -42,6 +42,13 @@ SRun RunTova(const QStringList& args) {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+QString WriteScene(const QTemporaryDir& dir, const QString& name, const char* text) {
+  const QString path = dir.path() + "/" + name;
+  QFile file(path);
+  if (file.open(QIODevice::WriteOnly)) file.write(text);
+  return path;
+}
+
 std::map<std::string, double> VolumesByName(const nlohmann::json& report) {
   std::map<std::string, double> volumes;
   for (const nlohmann::json& element : report.at("elements")) volumes[element.at("name")] = element.at("volume_mm3");
@@ -118,6 +125,22 @@ TEST(TovaCommand, BufferWritesTheTaggedSectionsOfTheElement) {
   EXPECT_NE(RunTova({"buffer", Q(kStorey), "--element", "roof", "--sections", "0xC", "--index", "0", "-o", path}).status, 0);
 }
 
+TEST(TovaCommand, MetresAreReadAsMillimetres) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const SRun mm = RunTova({"report", "--json", WriteScene(dir, "mm.json", R"({"elements": [
+    {"name": "w", "kind": "wall", "axis": {"line": [[0, 0], [4000, 0]]}, "thickness": 200, "bottom": 0, "top": 2500,
+     "openings": [{"at": 500, "width": 1000, "sill": 800, "height": 1200}]}]})")});
+  const SRun m = RunTova({"report", "--json", WriteScene(dir, "m.json", R"({"units": "m", "elements": [
+    {"name": "w", "kind": "wall", "axis": {"line": [[0, 0], [4, 0]]}, "thickness": 0.2, "bottom": 0, "top": 2.5,
+     "openings": [{"at": 0.5, "width": 1, "sill": 0.8, "height": 1.2}]}]})")});
+  ASSERT_EQ(mm.status, 0) << mm.err;
+  ASSERT_EQ(m.status, 0) << m.err;
+  const double expected = (4000.0 * 2500 - 1000 * 1200) * 200;
+  EXPECT_NEAR(VolumesByName(nlohmann::json::parse(mm.out)).at("w"), expected, 1e-6 * expected);
+  EXPECT_NEAR(VolumesByName(nlohmann::json::parse(m.out)).at("w"), expected, 1e-6 * expected);
+}
+
 struct SBadScene {
   const char* name;
   const char* text;
@@ -160,11 +183,7 @@ TEST_P(TovaBadScene, GivesItsMessageAndStatusAndWritesNothing) {
   const SBadScene& bad = GetParam();
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  const QString scene = dir.path() + "/bad.json";
-  QFile file(scene);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bad.text);
-  file.close();
+  const QString scene = WriteScene(dir, "bad.json", bad.text);
   const QString out = dir.path() + "/out";
   for (const char* command : {"build", "report", "check"}) {
     const SRun run = command == std::string("build") ? RunTova({command, scene, "-o", out}) : RunTova({command, scene});
