@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "earthwork/detail/SlopeProfiles.h"
+#include "kora/body/ExtrudedBody.h"
 #include "kora/values/Pi.h"
 #include "kora/values/Tolerance.h"
 #include "tova/EdgeSlopeSections.h"
@@ -14,11 +15,16 @@ using kora::CCurve3d;
 using kora::CPolygon;
 using kora::CRefPtr;
 using kora::g_DistEpsilon;
+using CCoord3d = kora::CCoord3<double>;
 
 namespace {
 
 TovaEdgeSlopeInnerSlopeSection* asInnerSlope(TovaEdgeSlopeSection* section) {
   return section && section->id() == 4 ? static_cast<TovaEdgeSlopeInnerSlopeSection*>(section) : nullptr;
+}
+
+TovaEdgeSlopeExtendSection* asExtend(TovaEdgeSlopeSection* section) {
+  return section && section->id() == 1 ? static_cast<TovaEdgeSlopeExtendSection*>(section) : nullptr;
 }
 
 bool isLine(const CCoedge* coedge) {
@@ -62,6 +68,7 @@ bool TovaEdgeSlopeInnerSlopeSection::isSound() const {
 }
 
 double TovaEdgeSlopeInnerSlopeSection::getSectionOffset(TovaEdgeSlopeSection* other) const {
+  if (const auto* extend = asExtend(other)) return -extend->extendDist();
   const auto* inner = asInnerSlope(other);
   return inner ? inner->offsetDist() : 0.0;
 }
@@ -69,30 +76,63 @@ double TovaEdgeSlopeInnerSlopeSection::getSectionOffset(TovaEdgeSlopeSection* ot
 CRefPtr<CBody> TovaEdgeSlopeInnerSlopeSection::createBody(bool add) {
   if (!add || !m_builder || !m_coedge) return nullptr;
   if (m_body) return m_body;
-  // Only inner slope partners shape the corners; a partner of another kind counts as none.
   struct Partner {
     bool related = false;
     double height = 0, offset = 0, angle = kora::kHalfPi;
+    bool isExtend = false;
   };
-  auto partner = [](TovaEdgeSlopeSection* s) {
+  // An extension whose neighbour stays on the extended outline is no partner for good.
+  auto partner = [](TovaEdgeSlopeSection*& s, bool isNext) {
     Partner p;
-    if (const auto* inner = asInnerSlope(s)) p = {true, inner->height(), inner->offsetDist(), inner->angle()};
+    if (const auto* inner = asInnerSlope(s)) {
+      p = {true, inner->height(), inner->offsetDist(), inner->angle(), false};
+    } else if (auto* extend = asExtend(s)) {
+      p.offset = extend->getExtendDist(isNext);
+      if (std::fabs(p.offset) < g_DistEpsilon)
+        s = nullptr;
+      else
+        p.related = p.isExtend = true;
+    }
     return p;
   };
-  const Partner prev = partner(m_prevRelated), next = partner(m_nextRelated);
-  m_body = m_builder->createInnerSlopeBody(m_coedge, m_isTop, m_width, m_angle, m_height, depth(), false, false,
-                                           prev.related, prev.height, prev.offset, prev.angle, next.related,
-                                           next.height, next.offset, next.angle);
+  const Partner prev = partner(m_prevRelated, false), next = partner(m_nextRelated, true);
+  m_body = m_builder->createInnerSlopeBody(m_coedge, m_isTop, m_width, m_angle, m_height, depth(), prev.isExtend,
+                                           next.isExtend, prev.related, prev.height, prev.offset, prev.angle,
+                                           next.related, next.height, next.offset, next.angle);
   doTrim(m_prevRelated, m_startAngleType);
   doTrim(m_nextRelated, m_endAngleType);
+  auto* prevExtend = asExtend(m_prevRelated);
+  auto* nextExtend = asExtend(m_nextRelated);
+  if (m_body && (prevExtend || nextExtend)) {
+    const auto* param = m_builder->shapeParam();
+    CRefPtr<CPolygon> plan = param->outline;
+    if (prevExtend) plan = m_builder->unitePoly(plan, prevExtend->slopePoly());
+    if (nextExtend && plan) plan = m_builder->unitePoly(plan, nextExtend->slopePoly());
+    m_body = plan ? m_builder->cutBodyByPoly(m_body, param->coord, plan, m_builder->refVec()) : nullptr;
+  }
   return m_body;
 }
 
 void TovaEdgeSlopeInnerSlopeSection::doTrim(TovaEdgeSlopeSection* other, int angleType) {
-  auto* inner = asInnerSlope(other);
-  if (!m_body || !inner || angleType != TovaEdgeSlopeBuilder::TurnRight) return;
-  CRefPtr<CBody> trim = inner->createTrimBody(depth() + m_height);
-  m_body = m_builder->subtractBody(m_body, trim);
+  if (!m_body) return;
+  if (auto* inner = asInnerSlope(other); inner && angleType == TovaEdgeSlopeBuilder::TurnRight) {
+    CRefPtr<CBody> trim = inner->createTrimBody(depth() + m_height);
+    m_body = m_builder->subtractBody(m_body, trim);
+  } else if (auto* extend = asExtend(other); extend && angleType == TovaEdgeSlopeBuilder::TurnLeft) {
+    CRefPtr<CBody> trim = extend->createTrimBody(m_height);
+    m_body = m_builder->subtractBody(m_body, trim);
+    const auto* param = m_builder->shapeParam();
+    const double reach = m_builder->rangeHeight();
+    // Below a shallower extension's ground (top: above it) nothing of this slope stays.
+    if (m_body && depth() > extend->midHeight() + g_DistEpsilon && extend->slopePoly()) {
+      CCoord3d frame = param->coord;
+      frame.Z = m_builder->refVec();
+      const double base = m_isTop ? -(extend->midHeight() + reach) : extend->midHeight() + param->elevationOffset;
+      frame.O = param->coord.O + frame.Z * base;
+      CRefPtr<CBody> prism = new kora::CExtrudedBody(frame, reach, extend->slopePoly(), true);
+      m_body = m_builder->subtractBody(m_body, prism);
+    }
+  }
 }
 
 CRefPtr<CBody> TovaEdgeSlopeInnerSlopeSection::createTrimBody(double h) {

@@ -58,6 +58,7 @@ double TovaEdgeSlopeProfileSection::getSectionOffset(TovaEdgeSlopeSection* other
   if (!other) return 0;
   if (other->id() == kLimit) return static_cast<TovaEdgeSlopeLimitSection*>(other)->limitDist();
   if (other->id() == id()) return static_cast<TovaEdgeSlopeProfileSection*>(other)->width();
+  if (other->id() == kExtend) return static_cast<TovaEdgeSlopeExtendSection*>(other)->getExtendDist(other == m_nextRelated);
   return 0;
 }
 
@@ -69,7 +70,13 @@ void TovaEdgeSlopeProfileSection::initRangeBody() {
   const bool endFlag = m_nextRelated && m_nextRelated->id() == id();
   CRefPtr<CPolygon> range = m_builder->createOffsetPoly(m_coedge, width(), getSectionOffset(m_prevRelated),
                                                         getSectionOffset(m_nextRelated), startFlag, endFlag);
-  if (range && m_isInner) range = m_builder->intersectPoly(range, param->outline);
+  if (range && m_isInner) {
+    CRefPtr<CPolygon> clip = param->outline;
+    for (TovaEdgeSlopeSection* partner : {m_prevRelated, m_nextRelated})
+      if (partner && partner->id() == kExtend && clip)
+        clip = m_builder->unitePoly(clip, static_cast<TovaEdgeSlopeExtendSection*>(partner)->slopePoly());
+    range = m_builder->intersectPoly(range, clip);
+  }
   if (range && !range->IsEmpty())
     m_rangeBody = new kora::CExtrudedBody(m_builder->rangeCoord(), m_builder->rangeHeight(), range, true);
 }
@@ -90,6 +97,15 @@ CRefPtr<CBody> TovaEdgeSlopeProfileSection::profileBody() {
   return m_body;
 }
 
+CRefPtr<CBody> TovaEdgeSlopeProfileSection::extendTrimBody(TovaEdgeSlopeSection* other, int angleType) {
+  if (!other || other->id() != kExtend || angleType != TovaEdgeSlopeBuilder::TurnLeft || !m_section ||
+      m_section->IsEmpty())
+    return nullptr;
+  const kora::CBox2d box = m_section->Box();
+  const double x = m_isTop ? box.max.y : m_builder->shapeParam()->elevationOffset - box.min.y;
+  return static_cast<TovaEdgeSlopeExtendSection*>(other)->createTrimBody(std::fabs(x));
+}
+
 CRefPtr<CBody> TovaEdgeSlopeAddSection::createBody(bool add) { return add ? profileBody() : nullptr; }
 
 CRefPtr<CBody> TovaEdgeSlopeAddSection::createLeftTrimBody() {
@@ -103,9 +119,11 @@ CRefPtr<CBody> TovaEdgeSlopeAddSection::createRightTrimBody() {
 }
 
 void TovaEdgeSlopeAddSection::doTrim(TovaEdgeSlopeSection* other, int angleType) {
-  if (!m_body || !other || other->id() != kAdd || !isTurn(angleType)) return;
-  CRefPtr<CBody> trim = static_cast<TovaEdgeSlopeAddSection*>(other)->createRightTrimBody();
-  m_body = m_builder->subtractBody(m_body, trim);
+  if (!m_body || !other) return;
+  CRefPtr<CBody> trim = other->id() == kAdd && isTurn(angleType)
+                            ? static_cast<TovaEdgeSlopeAddSection*>(other)->createRightTrimBody()
+                            : extendTrimBody(other, angleType);
+  if (trim) m_body = m_builder->subtractBody(m_body, trim);
 }
 
 CRefPtr<CBody> TovaEdgeSlopeSubSection::createBody(bool add) { return add ? nullptr : profileBody(); }
@@ -152,6 +170,8 @@ void TovaEdgeSlopeSubSection::doTrim(TovaEdgeSlopeSection* other, int angleType)
     auto* sub = static_cast<TovaEdgeSlopeSubSection*>(other);
     trim = angleType == TovaEdgeSlopeBuilder::TurnRight ? sub->createRightTrimBody(up, down)
                                                         : sub->createLeftTrimBody(up, down);
+  } else {
+    trim = extendTrimBody(other, angleType);
   }
   if (trim) m_body = m_builder->subtractBody(m_body, trim);
 }

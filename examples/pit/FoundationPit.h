@@ -2,8 +2,9 @@
 // A realistic foundation pit for the edge slope builder, shared by the
 // example program and the command-line tool: a 60 m × 40 m pit, 6 m deep,
 // with a rounded north side and a re-entrant corner at the south-east
-// (a core block left out), benched slopes, a shored edge, an access ramp
-// cut into the east slope and a soil island left in the middle. Millimetres.
+// (a core block left out), benched slopes, working space dug beside the
+// core, a shored edge, an access ramp cut into the east slope and a soil
+// island left in the middle. Millimetres.
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -68,12 +69,13 @@ inline FoundationPitResult buildFoundationPit() {
     sections[0][coedge].push_back(section);
   };
   // Benched slopes (a 2 m berm at the pit bottom, then 1 : 1.5 in clay) on the long sides and the arc.
-  put(0, new TovaEdgeSlopeInnerSlopeSection(false, false, 2000, depth, clay));
+  put(0, new TovaEdgeSlopeInnerSlopeSection(false, true, 2000, depth, clay));
   put(4, new TovaEdgeSlopeInnerSlopeSection(false, false, 2000, depth, clay));
   put(5, new TovaEdgeSlopeInnerSlopeSection(false, false, 2000, depth, clay));
-  // Round the core block: 1 : 1 in sand with a 1.5 m berm, and a shored face (0.6 m pile wall) at its east side.
-  put(1, new TovaEdgeSlopeInnerSlopeSection(false, false, 1500, depth, sand));
-  put(2, new TovaEdgeSlopeInnerSlopeSection(false, false, 600, depth, kora::kHalfPi));
+  // Round the core block: 1 m of working space dug out beside its west face (an extension, its own
+  // face at 1 : 1 in sand), and a shored face (0.6 m pile wall) along its north side.
+  put(1, new TovaEdgeSlopeExtendSection(false, 1000, sand, rectangle(45000, 0, 46000, 10000), 0, 0));
+  put(2, new TovaEdgeSlopeInnerSlopeSection(false, true, 600, depth, kora::kHalfPi));
   // The east side: a 1 : 1.5 slope with a 2 m berm, and a 5 m access ramp cut into it.
   put(3, new TovaEdgeSlopeInnerSlopeSection(false, false, 2000, depth, clay));
   put(3, new TovaEdgeSlopeSubSection(rectangle(2500, -depth - 500, 7500, 500), nullptr, nullptr, true, false, true,

@@ -5,6 +5,7 @@
 // A section serves one run: make new ones for the next createBody.
 #include "kora/body/Body.h"
 #include "kora/core/RefPtr.h"
+#include "kora/curves/Curve2d.h"
 #include "kora/curves/Curve3d.h"
 #include "kora/topology/Coedge.h"
 #include "kora/topology/Polygon.h"
@@ -24,6 +25,47 @@ class TOVA_API TovaEdgeSlopeLimitSection : public TovaEdgeSlopeSection {
  private:
   bool m_isTop;
   double m_limitDist;
+};
+
+// The outline moved outward at this coedge by extendDist() (working space
+// beside a foundation); slopePoly() is the extended outline. It builds
+// nothing itself: its neighbours' slopes end on the extension and lose the
+// part above (top) or below its slope face.
+class TOVA_API TovaEdgeSlopeExtendSection : public TovaEdgeSlopeSection {
+ public:
+  TovaEdgeSlopeExtendSection(bool isTop, double extendDist, double angle, kora::CRefPtr<kora::CPolygon> slopePoly,
+                             double midHeight, double midAngle)
+      : m_isTop(isTop), m_extendDist(extendDist), m_angle(angle), m_slopePoly(slopePoly), m_midHeight(midHeight),
+        m_midAngle(midAngle) {}
+  int id() const override { return 1; }
+  bool isInner() const override { return false; }
+  bool isTop() const override { return m_isTop; }
+  // Finds the coedge of slopePoly on the own coedge; without one the extension is 0.
+  void init(TovaEdgeSlopeBuilder* builder, kora::CCoedge* coedge) override;
+  double extendDist() const { return m_extendDist; }
+  double angle() const { return m_angle; }
+  kora::CPolygon* slopePoly() const { return m_slopePoly; }
+  double midHeight() const { return m_midHeight; }
+  double midAngle() const { return m_midAngle; }
+  // The neighbours' curves as the extension's offset leaves them (once per run).
+  void calcAdjExtendCurve();
+  // −extendDist, or 0 when the neighbour's adjusted curve does not leave
+  // the extended outline (positions 0, 2, 4): no extension on that side.
+  double getExtendDist(bool fromPrevious);
+  // The wedge of a neighbour's slope of height h beyond the extension's face; cached per height.
+  kora::CRefPtr<kora::CBody> createTrimBody(double h);
+
+ private:
+  bool m_isTop;
+  double m_extendDist, m_angle;
+  kora::CRefPtr<kora::CPolygon> m_slopePoly;
+  double m_midHeight, m_midAngle;
+  TovaEdgeSlopeBuilder* m_builder = nullptr;
+  kora::CCoedge* m_coedge = nullptr;
+  kora::CCoedge* m_twinCoedge = nullptr;
+  double m_lastTrimHeight = 0;
+  kora::CRefPtr<kora::CBody> m_trimBody;
+  kora::CRefPtr<kora::CCurve2d> m_prevAdjCurve, m_nextAdjCurve;
 };
 
 // A slope inside the outline: a berm of width() at height() (above the
@@ -101,6 +143,8 @@ class TOVA_API TovaEdgeSlopeProfileSection : public TovaEdgeSlopeSection {
   // The profile body built once and trimmed by both partners.
   kora::CRefPtr<kora::CBody> profileBody();
   virtual void doTrim(TovaEdgeSlopeSection* other, int angleType) = 0;
+  // What an extension partner at a left turn takes off the profile body.
+  kora::CRefPtr<kora::CBody> extendTrimBody(TovaEdgeSlopeSection* other, int angleType);
 
   kora::CRefPtr<kora::CPolygon> m_section, m_leftMiss, m_rightMiss;
   bool m_isInner, m_isTop, m_relatesLimit, m_relatesExtend;

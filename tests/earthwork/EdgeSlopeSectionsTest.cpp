@@ -154,3 +154,38 @@ TEST(ProfileSections, LimitEndsAProfileAndAddPartnersTrimAtTurns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ExtendSection, NeighbourSlopesReachIntoTheExtension) {
+  const double L = 30000, e = 2000, w = 1000, h = 3000;
+  auto build = [&](bool extended, TovaEdgeSlopeExtendSection** out) {
+    auto pit = std::make_unique<Pit>(Box2d(0, 0, L, L));
+    if (extended) *out = pit->add(0, new TovaEdgeSlopeExtendSection(false, e, kPi / 4, Box2d(0, -e, L, 0), 0, 0));
+    pit->add(1, new TovaEdgeSlopeInnerSlopeSection(false, true, w, h, kPi / 4));
+    pit->add(3, new TovaEdgeSlopeInnerSlopeSection(false, true, w, h, kPi / 4));
+    CRefPtr<CBody> body = pit->run();
+    return std::make_pair(std::move(pit), body);
+  };
+  TovaEdgeSlopeExtendSection* extend = nullptr;
+  auto [plainPit, plain] = build(false, nullptr);
+  auto [extendedPit, extended] = build(true, &extend);
+  ASSERT_TRUE(plain);
+  ASSERT_TRUE(extended);
+  EXPECT_TRUE(extended->IsValid());
+  EXPECT_EQ(extend->createBody(true), nullptr);
+  EXPECT_EQ(extend->createBody(false), nullptr);
+  EXPECT_NEAR(extend->getExtendDist(true), -e, 1e-9);
+  // The slopes run on into the extension band: at most the band's share of both prisms more.
+  EXPECT_GT(extended->Volume(), plain->Volume());
+  EXPECT_LT(extended->Volume(), plain->Volume() + 2 * e * (w * h + h * h / 2));
+  EXPECT_GE(extended->Box().min.y, -e - 1e-6);
+  // Without a twin on the slope polygon there is no extension.
+  Pit lone(Box2d(0, 0, L, L));
+  auto* stray = lone.add(0, new TovaEdgeSlopeExtendSection(false, e, kPi / 4, Box2d(5 * L, 0, 6 * L, L), 0, 0));
+  lone.add(1, new TovaEdgeSlopeInnerSlopeSection(false, true, w, h, kPi / 4));
+  EXPECT_TRUE(lone.run());
+  EXPECT_EQ(stray->extendDist(), 0);
+}
+
+}  // namespace
