@@ -12,22 +12,14 @@ namespace kora {
 // count of a closed path is its winding number about every point off it; a
 // point on the segment counts as right of it. Exact: the side comes from
 // Orientation, and the box tests only decide what it would.
-//
-// side() gives Orientation(a, b, p); it is asked only where the box tests
-// leave the crossing open, so that a caller holding the products already
-// (a boundary test before) computes them once.
-template <class Side>
-inline int RayCrossing(const CVec2d& a, const CVec2d& b, const CVec2d& p, Side&& side) {
+inline int RayCrossing(const CVec2d& a, const CVec2d& b, const CVec2d& p) {
   const bool up = b.y > p.y;
   if ((a.y > p.y) == up) return 0;
   if (p.x > std::max(a.x, b.x)) return 0;
   if (p.x < std::min(a.x, b.x)) return up ? 1 : -1;
-  const int s = side();
-  if (up) return s > 0 ? 1 : 0;
-  return s <= 0 ? -1 : 0;
-}
-inline int RayCrossing(const CVec2d& a, const CVec2d& b, const CVec2d& p) {
-  return RayCrossing(a, b, p, [&] { return Orientation(a, b, p); });
+  const int side = Orientation(a, b, p);
+  if (up) return side > 0 ? 1 : 0;
+  return side <= 0 ? -1 : 0;
 }
 
 }  // namespace kora

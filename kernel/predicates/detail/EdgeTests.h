@@ -49,18 +49,27 @@ inline bool NearSegment(const CLineEdge& e, const CVec2d& p, double tol) {
 }
 
 // Adds the crossing of edge to winding; true (winding untouched) when p lies
-// within tol of the edge.
+// within tol of the edge. RayCrossing's rule fused with the boundary test,
+// one product for both and its plain sign (p lies farther than tol from the
+// edge then): the plain point path stays this specialised copy because
+// calling the rule after the boundary test cost it about a third more at
+// 4096 edges.
 inline bool CrossLine(const CLineEdge& e, const CVec2d& p, double tol, int& winding) {
   if (p.y < e.ylo - tol || p.y > e.yhi + tol) return false;
-  if (p.x > std::max(e.a.x, e.b.x) + tol) return false;
+  const double xhi = std::max(e.a.x, e.b.x);
+  if (p.x > xhi + tol) return false;
+  const bool up = e.b.y > p.y, straddle = (e.a.y > p.y) != up;
   if (p.x < std::min(e.a.x, e.b.x) - tol) {
-    winding += RayCrossing(e.a, e.b, p);
+    if (straddle) winding += up ? 1 : -1;
     return false;
   }
   const CVec2d ab = e.b - e.a, ap = p - e.a;
-  const double l = ab.x * ap.y, r = ab.y * ap.x;
-  if (NearSegment(ab, ap, l - r, p, e.b, tol)) return true;
-  winding += RayCrossing(e.a, e.b, p, [&] { return Orientation(e.a, e.b, p, l, r); });
+  const double cross = ab.Cross(ap);
+  if (NearSegment(ab, ap, cross, p, e.b, tol)) return true;
+  if (straddle) {
+    if (up && cross > 0) ++winding;
+    if (!up && cross <= 0) --winding;
+  }
   return false;
 }
 
