@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "tova/BoxTreeNodePool.h"
+#include "tova/Export.h"
 
 namespace tova {
 
@@ -40,7 +41,7 @@ struct alignas(64) SearchNode {
 };
 
 // Read only for a node that meets the query.
-struct SearchPayload {
+struct TOVA_API SearchPayload {
   void* data;
   bool deleted;
 };

@@ -1,8 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "tova/BoxTree.h"
 #include "kora/values/Box2.h"
+#include "tova/BoxTree.h"
+#include "tova/Export.h"
 
 class GBoxTreeNode2d;
 
@@ -10,7 +11,7 @@ namespace tova {
 
 // Exact comparison: a corner is on the + side of another on an axis only when
 // strictly greater there.
-struct BoxTree2dTraits {
+struct TOVA_API BoxTree2dTraits {
   using Box = kora::CBox2<double>;
   using Point = kora::CVec2<double>;
   static constexpr int kAxes = 2;
@@ -34,18 +35,18 @@ struct BoxTree2dTraits {
   static Box searchBounds(const Box& query) { return query; }
 };
 
-extern template class BoxTree<GBoxTreeNode2d, BoxTree2dTraits>;
+extern template class TOVA_API BoxTree<GBoxTreeNode2d, BoxTree2dTraits>;
 
 }  // namespace tova
 
-class GBoxTreeNode2d : public tova::BoxTreeNode<GBoxTreeNode2d, kora::CBox2<double>, 4> {
+class TOVA_API GBoxTreeNode2d : public tova::BoxTreeNode<GBoxTreeNode2d, kora::CBox2<double>, 4> {
  public:
   using BoxTreeNode::BoxTreeNode;
 };
 
 // Indexes 2D boxes with data handles. Comparisons are exact and every query
 // is enlarged by a margin of 1.0 on each side.
-class GBoxTree2d : public tova::BoxTree<GBoxTreeNode2d, tova::BoxTree2dTraits> {
+class TOVA_API GBoxTree2d : public tova::BoxTree<GBoxTreeNode2d, tova::BoxTree2dTraits> {
  public:
   GBoxTree2d() = default;
   GBoxTree2d(const GBoxTree2d&) = default;

@@ -1,8 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "tova/BoxTree.h"
 #include "kora/values/Box3.h"
+#include "tova/BoxTree.h"
+#include "tova/Export.h"
 
 class GBoxTreeNode3d;
 
@@ -10,7 +11,7 @@ namespace tova {
 
 // Comparison within the kernel's distance tolerance, through the 27 position
 // codes of a corner against another.
-struct BoxTree3dTraits {
+struct TOVA_API BoxTree3dTraits {
   using Box = kora::CBox3<double>;
   using Point = kora::CVec3<double>;
   static constexpr int kAxes = 3;
@@ -37,18 +38,18 @@ struct BoxTree3dTraits {
   static Box searchBounds(const Box& query);
 };
 
-extern template class BoxTree<GBoxTreeNode3d, BoxTree3dTraits>;
+extern template class TOVA_API BoxTree<GBoxTreeNode3d, BoxTree3dTraits>;
 
 }  // namespace tova
 
-class GBoxTreeNode3d : public tova::BoxTreeNode<GBoxTreeNode3d, kora::CBox3<double>, 8> {
+class TOVA_API GBoxTreeNode3d : public tova::BoxTreeNode<GBoxTreeNode3d, kora::CBox3<double>, 8> {
  public:
   using BoxTreeNode::BoxTreeNode;
 };
 
 // Indexes 3D boxes with data handles. Comparisons are inclusive within the
 // kernel's distance tolerance; there is no margin.
-class GBoxTree3d : public tova::BoxTree<GBoxTreeNode3d, tova::BoxTree3dTraits> {
+class TOVA_API GBoxTree3d : public tova::BoxTree<GBoxTreeNode3d, tova::BoxTree3dTraits> {
  public:
   GBoxTree3d() = default;
   GBoxTree3d(const GBoxTree3d&) = default;

@@ -1,9 +1,10 @@
 #pragma once
+#include "tova/Export.h"
 // A feature pair with its transfer value and how often it was used.
 
 namespace cnn {
 
-class CNNFeature
+class TOVA_API CNNFeature
 {
 public:
     CNNFeature() = default;
@@ -41,7 +42,7 @@ private:
 };
 
 // Pointer orders; a null pointer sorts before every feature.
-struct FeatureNumComp
+struct TOVA_API FeatureNumComp
 {
     bool operator()(const CNNFeature* a, const CNNFeature* b) const
     {
@@ -51,7 +52,7 @@ struct FeatureNumComp
     }
 };
 
-struct FeatureTransComp
+struct TOVA_API FeatureTransComp
 {
     bool operator()(const CNNFeature* a, const CNNFeature* b) const
     {

@@ -3,10 +3,11 @@
 
 #include <cstddef>
 #include <vector>
+#include "tova/Export.h"
 
 namespace cnn {
 
-class CNNInputData
+class TOVA_API CNNInputData
 {
 public:
     CNNInputData() = default;
@@ -23,7 +24,7 @@ public:
 
 // Rows in insertion order. Bad indices read an empty row and change nothing.
 // Copies own their rows.
-class CNNInputDataImpl : public CNNInputData
+class TOVA_API CNNInputDataImpl : public CNNInputData
 {
 public:
     int rowCount() override;

@@ -2,12 +2,13 @@
 // What the application plugs into a network layer.
 
 #include <vector>
+#include "tova/Export.h"
 
 namespace cnn {
 
 class CNNInputData;
 
-class CNNKernelIntf
+class TOVA_API CNNKernelIntf
 {
 public:
     CNNKernelIntf() = default;
@@ -26,7 +27,7 @@ public:
     virtual CNNKernelIntf* clone() const { return nullptr; }
 };
 
-class CNNDataFactoryIntf
+class TOVA_API CNNDataFactoryIntf
 {
 public:
     CNNDataFactoryIntf() = default;

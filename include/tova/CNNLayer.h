@@ -4,10 +4,11 @@
 
 #include "tova/CNNInputData.h"
 #include "tova/CNNKernelIntf.h"
+#include "tova/Export.h"
 
 namespace cnn {
 
-class CNNLayer
+class TOVA_API CNNLayer
 {
 public:
     CNNLayer() = default;

@@ -4,8 +4,9 @@
 
 #include <QString>
 #include <cstdint>
+#include "tova/Export.h"
 
-struct TovaCloudProjBaseInfo
+struct TOVA_API TovaCloudProjBaseInfo
 {
     int32_t spaceType = 0; // 0: the personal space; any other value: the enterprise space
     QString text1;         // carried by the string form only
@@ -18,14 +19,14 @@ struct TovaCloudProjBaseInfo
 
 // The seven fields joined by "!S@E#P$", without escaping: a text holding the
 // separator does not survive a round trip.
-QString cloudProjBaseInfo2string(const TovaCloudProjBaseInfo& info);
+TOVA_API QString cloudProjBaseInfo2string(const TovaCloudProjBaseInfo& info);
 // The default record unless s has exactly seven parts.
-TovaCloudProjBaseInfo string2CloudProjBaseInfo(const QString& s);
+TOVA_API TovaCloudProjBaseInfo string2CloudProjBaseInfo(const QString& s);
 
 // Space prefix, folders and file name joined by "/".
-QString cloudProjBaseInfo2Url(const TovaCloudProjBaseInfo& info);
-QString cloudProjBaseInfo2Url(const QString& s);
-TovaCloudProjBaseInfo url2CloudProjBaseInfo(const QString& url);
+TOVA_API QString cloudProjBaseInfo2Url(const TovaCloudProjBaseInfo& info);
+TOVA_API QString cloudProjBaseInfo2Url(const QString& s);
+TOVA_API TovaCloudProjBaseInfo url2CloudProjBaseInfo(const QString& url);
 
 // The cloud path as one file name: "::" removed, separators made "_".
-QString cloudProjBaseInfo2LocalStorageName(const TovaCloudProjBaseInfo& info);
+TOVA_API QString cloudProjBaseInfo2LocalStorageName(const TovaCloudProjBaseInfo& info);

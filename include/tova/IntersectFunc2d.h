@@ -21,15 +21,16 @@
 #include "kora/query/PositionCodes.h"
 #include "kora/topology/CoedgeList.h"
 #include "kora/topology/Polygon.h"
-#include "tova/Enums.h"
 #include "kora/values/Vec2.h"
+#include "tova/Enums.h"
+#include "tova/Export.h"
 
 namespace tova::detail {
 class MeetingPoints;
-TovaIntersectType meetCurves(const kora::CCurve2d* a, const kora::CCurve2d* b, double tol, MeetingPoints& out);
+TOVA_API TovaIntersectType meetCurves(const kora::CCurve2d* a, const kora::CCurve2d* b, double tol, MeetingPoints& out);
 }  // namespace tova::detail
 
-class TovaIntersectFunc2d {
+class TOVA_API TovaIntersectFunc2d {
  public:
   using CVec2d = kora::CVec2d;
   using CCurve2d = kora::CCurve2d;

@@ -5,8 +5,9 @@
 #include <QString>
 #include <QStringList>
 #include <vector>
+#include "tova/Export.h"
 
-class LexiWordStatisticsDataIntf
+class TOVA_API LexiWordStatisticsDataIntf
 {
 public:
     LexiWordStatisticsDataIntf() = default;
@@ -18,7 +19,7 @@ public:
     virtual std::vector<QChar> getProbablyNextWord(QChar c, int n, int minCount) = 0;
 };
 
-class LexiWordInfoIntf
+class TOVA_API LexiWordInfoIntf
 {
 public:
     LexiWordInfoIntf() = default;
@@ -32,7 +33,7 @@ public:
     virtual void incFrequency() = 0;
 };
 
-class LexiWordDictIntf
+class TOVA_API LexiWordDictIntf
 {
 public:
     LexiWordDictIntf() = default;
@@ -45,7 +46,7 @@ public:
     virtual QStringList wordsStartingWith(const QString& prefix, int maxCount) const = 0;
 };
 
-class LexiWordDictWriteIntf
+class TOVA_API LexiWordDictWriteIntf
 {
 public:
     LexiWordDictWriteIntf() = default;
@@ -59,7 +60,7 @@ public:
     virtual bool save(const QString& path) = 0;
 };
 
-class LexiWordInfoFactoryIntf
+class TOVA_API LexiWordInfoFactoryIntf
 {
 public:
     LexiWordInfoFactoryIntf() = default;

@@ -7,8 +7,9 @@
 #include <QChar>
 #include <map>
 #include <vector>
+#include "tova/Export.h"
 
-class LexiWordStatisticsData : public LexiWordStatisticsDataIntf
+class TOVA_API LexiWordStatisticsData : public LexiWordStatisticsDataIntf
 {
 public:
     LexiWordStatisticsData() = default;

@@ -5,10 +5,11 @@
 
 #include <QChar>
 #include <QString>
+#include "tova/Export.h"
 
 class LexiWordStatisticsData;
 
-class LexiWordStatisticsDataOperator
+class TOVA_API LexiWordStatisticsDataOperator
 {
 public:
     LexiWordStatisticsDataOperator() = default;

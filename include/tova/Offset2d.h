@@ -6,6 +6,7 @@
 #include "kora/curves/Curve2d.h"
 #include "kora/offset/OffsetCoedgeMap.h"
 #include "kora/topology/Polygon.h"
+#include "tova/Export.h"
 
 // Offsets each loop of polygon on its own by distance, toward the inside of
 // the loop whatever its sense (a clockwise loop is moved by −distance). An
@@ -19,19 +20,19 @@
 // failure result is null, except when a later loop fails: the loops done
 // so far stay in result, which the caller releases. result is expected
 // null on entry; a polygon passed in is appended to.
-bool offsetPolygon(const kora::CPolygon* polygon, std::vector<std::pair<int, int>> selection, double distance,
-                   kora::CPolygon*& result, std::vector<kora::COffsetCoedgeMap*>& maps);
+TOVA_API bool offsetPolygon(const kora::CPolygon* polygon, std::vector<std::pair<int, int>> selection, double distance,
+                            kora::CPolygon*& result, std::vector<kora::COffsetCoedgeMap*>& maps);
 // The same, the maps deleted before it returns.
-bool offsetPolygon(const kora::CPolygon* polygon, std::vector<std::pair<int, int>> selection, double distance,
-                   kora::CPolygon*& result);
+TOVA_API bool offsetPolygon(const kora::CPolygon* polygon, std::vector<std::pair<int, int>> selection, double distance,
+                            kora::CPolygon*& result);
 
 // Whether curve is a spline or an ellipse (kernel type codes 3 and 4).
-bool isNurbsEllipsLine(const kora::CCurve2d* curve);
+TOVA_API bool isNurbsEllipsLine(const kora::CCurve2d* curve);
 // The curve moved by distance without self-intersection; null for a null
 // curve or a collapsing offset.
-kora::CCurve2d* offsetNurbsEllipsLine(const kora::CCurve2d* curve, double distance);
+TOVA_API kora::CCurve2d* offsetNurbsEllipsLine(const kora::CCurve2d* curve, double distance);
 // How far the curve can be offset toward its centre of curvature: the radius
 // of an arc, 1e10 for a line; for ellipses and splines the smallest radius of
 // curvature among five samples spread evenly over the range, at most
 // 2147483647; 0 for other kinds and a null curve.
-double GetOffsetMaxRadius(const kora::CCurve2d* curve);
+TOVA_API double GetOffsetMaxRadius(const kora::CCurve2d* curve);

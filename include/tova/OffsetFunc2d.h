@@ -18,8 +18,9 @@
 #include "kora/topology/CoedgeList.h"
 #include "kora/topology/Loop.h"
 #include "kora/topology/Polygon.h"
+#include "tova/Export.h"
 
-class TovaOffsetFunc2d {
+class TOVA_API TovaOffsetFunc2d {
  public:
   TovaOffsetFunc2d() = default;
   TovaOffsetFunc2d(const TovaOffsetFunc2d&) = default;

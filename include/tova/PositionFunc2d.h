@@ -12,13 +12,14 @@
 #include "kora/topology/Polygon.h"
 #include "kora/values/Box2.h"
 #include "kora/values/Vec2.h"
+#include "tova/Export.h"
 
 // All members are static. Position queries use the calling thread's own
 // position judge. Codes are the kernel's (query/PositionCodes.h), plus −1 for
 // a null argument where stated. Distances of nothing (a null curve or
 // polygon) are NaN. Where a tolerance argument is "tol or −1", a value within
 // g_DistEpsilon of −1 keeps the judge's default tolerance.
-class TovaPositionFunc2d {
+class TOVA_API TovaPositionFunc2d {
  public:
   // --- distances and nearest points ---
 
@@ -180,4 +181,4 @@ class TovaPositionFunc2d {
 };
 
 // The same as TovaPositionFunc2d::isParallel for two curves.
-bool isParallel(const kora::CCurve2d* a, const kora::CCurve2d* b, double lineTol, double arcTol);
+TOVA_API bool isParallel(const kora::CCurve2d* a, const kora::CCurve2d* b, double lineTol, double arcTol);

@@ -7,9 +7,10 @@
 
 #include <QString>
 
+#include "tova/Export.h"
 #include "tova/TovaCrashContext.h"
 
-class TovaException : public std::exception {
+class TOVA_API TovaException : public std::exception {
 public:
     TovaException(const TovaException&) = default;
     TovaException& operator=(const TovaException&) = default;
@@ -23,7 +24,7 @@ protected:
 };
 
 // An application-defined type number with its message.
-class TovaCustomException : public TovaException {
+class TOVA_API TovaCustomException : public TovaException {
 public:
     TovaCustomException(unsigned int type, const QString& message);
     TovaCustomException(const TovaCustomException&) = default;
@@ -42,7 +43,7 @@ private:
 // A crash (a structured exception, on Linux a fatal signal) turned into an
 // exception object. The pointers are borrowed and only valid while the crash
 // is being handled.
-class TovaSEException : public TovaException {
+class TOVA_API TovaSEException : public TovaException {
 public:
     TovaSEException(unsigned int exceptionID, EXCEPTION_POINTERS* pointers);
     TovaSEException(const TovaSEException&) = default;

@@ -7,9 +7,10 @@
 #include <exception>
 #include <string>
 
+#include "tova/Export.h"
 #include "tova/TovaCrashContext.h"
 
-class TovaExceptionHandler {
+class TOVA_API TovaExceptionHandler {
 public:
     TovaExceptionHandler() = default;
     TovaExceptionHandler(const TovaExceptionHandler&) = default;

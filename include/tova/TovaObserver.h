@@ -3,11 +3,12 @@
 // the list, and destroying either side removes it from the other.
 
 #include <vector>
+#include "tova/Export.h"
 
 class TovaObserverList;
 class CDBObserver;
 
-class TovaObserver {
+class TOVA_API TovaObserver {
 public:
     TovaObserver() = default;
     // A copy joins the lists of its source, so that both sides stay linked and
@@ -27,7 +28,7 @@ private:
     std::vector<TovaObserverList*> m_lists;
 };
 
-class TovaObserverList {
+class TOVA_API TovaObserverList {
 public:
     TovaObserverList() = default;
     // A copy attaches the observers of its source, in the same order.
@@ -55,7 +56,7 @@ private:
 };
 
 // A plain list of database observers, duplicates allowed, no back links.
-class CDBObserverList {
+class TOVA_API CDBObserverList {
 public:
     void attach(CDBObserver* observer);
     void detach(CDBObserver* observer);

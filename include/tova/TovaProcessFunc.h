@@ -5,10 +5,11 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include "tova/Export.h"
 
 namespace tova {
 
-class TovaProcessFunc {
+class TOVA_API TovaProcessFunc {
 public:
     TovaProcessFunc& operator=(const TovaProcessFunc&) { return *this; }
 

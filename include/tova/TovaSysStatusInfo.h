@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include "tova/Export.h"
 
 class CDatabase;
 
@@ -14,7 +15,7 @@ namespace tova {
 
 #ifndef _WIN32
 // The memory record, field for field as the system's memory-status query gives it.
-struct MEMORYSTATUSEX {
+struct TOVA_API MEMORYSTATUSEX {
     unsigned long dwLength;
     unsigned long dwMemoryLoad;
     unsigned long long ullTotalPhys;
@@ -27,7 +28,7 @@ struct MEMORYSTATUSEX {
 };
 #endif
 
-class TovaSysStatusInfo {
+class TOVA_API TovaSysStatusInfo {
 public:
     // Created on first use, destroyed when the library unloads.
     static TovaSysStatusInfo* getInstance();

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "kora/core/Export.h"
 #include "kora/values/Coord3.h"
 #include "kora/values/Vec2.h"
 
@@ -20,7 +21,7 @@ class CPolygon;
 // Lengths are in the caller's unit, angles in radians. Plan curves and
 // polygons are read in the xy plane of the frame or plane that places them;
 // "height" is along that frame's z axis.
-class GArchiBodyBuilder {
+class KORA_API GArchiBodyBuilder {
  public:
   // check: refuse polygons that fail their standard checks and results that
   // fail the full validity analysis (CBody::IsValid); without it polygons

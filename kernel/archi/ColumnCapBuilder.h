@@ -1,4 +1,5 @@
 #pragma once
+#include "kora/core/Export.h"
 #include "kora/values/Vec2.h"
 
 namespace kora {
@@ -7,7 +8,7 @@ class CBody;
 class CPolygon;
 
 // Column caps (capitals, drop heads, plinths) built of stacked layers.
-class GColumnCapBuilder {
+class KORA_API GColumnCapBuilder {
  public:
   // One layer: its plan section and how thick it is.
   struct Layer {

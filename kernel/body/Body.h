@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "kora/core/Export.h"
 #include "kora/core/Geometry.h"
 #include "kora/core/RefPtr.h"
 #include "kora/values/Box3.h"
@@ -22,7 +23,7 @@ class CTopoTrack;
 // back. Transform keeps that data in step with the B-rep; where it cannot
 // follow (a shear of an extrusion), the body answers Type() 1401 from then on
 // and its subclass data must no longer be read.
-class CBody : public CGeometry {
+class KORA_API CBody : public CGeometry {
  public:
   // Type codes answered by Type().
   enum BodyType {
@@ -103,7 +104,7 @@ class CBody : public CGeometry {
 };
 
 // The general B-rep body.
-class CBrepBody : public CBody {
+class KORA_API CBrepBody : public CBody {
  public:
   CBrepBody() : CBody(kBrepBody) {}
   CBrepBody* Clone() const override { return new CBrepBody(*this); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "kora/core/Export.h"
 #include "kora/core/RefPtr.h"
 #include "kora/values/Coord3.h"
 #include "kora/values/Tolerance.h"
@@ -23,7 +24,7 @@ class CTopoTrack;
 // Sections (polygons) are drawn in a plane whose placement each builder
 // states. Tracks passed to builders are cleared: a built body's faces come
 // from no operand body.
-class GBodyBuilder {
+class KORA_API GBodyBuilder {
  public:
   // checkInput: refuse input bodies that fail the structural checks
   //   (CBody::kStructuralCheck), and polygons that fail their standard checks

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "kora/core/Export.h"
 #include "kora/values/Vec3.h"
 
 namespace kora {
@@ -10,7 +11,7 @@ class CBody;
 // The triangles of a body in double precision, for geometric use (plan
 // projections, volumes). The tolerances and kind mean what they mean for
 // CMeshParameter. A null, empty or unmeshable body gives no triangles.
-class CBodyTriangles {
+class KORA_API CBodyTriangles {
  public:
   CBodyTriangles(const CBody* body, double distanceTolerance, double angleTolerance, int kind);
 

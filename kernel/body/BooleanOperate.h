@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "kora/core/Export.h"
 #include "kora/query/CurvePolygonIntersect.h"
 #include "kora/values/Tolerance.h"
 
@@ -14,7 +15,7 @@ class CTopoTrack;
 // Unite, subtract and intersect bodies with Open CASCADE's Boolean
 // algorithms. Results are new bodies without a reference held, or null when
 // an operand is null or the operation fails; no exception escapes.
-class CBooleanOperate {
+class KORA_API CBooleanOperate {
  public:
   // checkOperands: refuse operands that are empty or fail the structural
   //   checks (CBody::kStructuralCheck).

@@ -1,11 +1,12 @@
 #pragma once
 #include "kora/body/Body.h"
+#include "kora/core/Export.h"
 
 namespace kora {
 
 // An axis-aligned box (type code 1404). A box that is invalid, flat in a
 // direction (extent at most g_DistEpsilon) or not finite gives an empty body.
-class CCuboidBody : public CBody {
+class KORA_API CCuboidBody : public CBody {
  public:
   explicit CCuboidBody(const CBox3d& box);
   CCuboidBody* Clone() const override { return new CCuboidBody(*this); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "kora/core/Export.h"
 #include "kora/values/Tolerance.h"
 #include "kora/values/Vec3.h"
 
@@ -10,7 +11,7 @@ class CCurve3d;
 class CPlane;
 
 // Where a space curve meets a plane.
-class CCurvSurfIntersector {
+class KORA_API CCurvSurfIntersector {
  public:
   enum Result {
     kNone = 0,     // no common point, or a null or invalid input

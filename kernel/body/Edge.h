@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "kora/core/Export.h"
 #include "kora/core/Referenced.h"
 #include "kora/values/Vec3.h"
 
@@ -12,7 +13,7 @@ class CCurve3d;
 class CEdgeAccess;
 
 // An edge of a body, oriented as it runs in the face or loop it was taken from.
-class CEdge : public CReferenced {
+class KORA_API CEdge : public CReferenced {
  public:
   CEdge(const CEdge& other);
   CEdge& operator=(const CEdge&) = delete;

@@ -1,5 +1,6 @@
 #pragma once
 #include "kora/body/Body.h"
+#include "kora/core/Export.h"
 #include "kora/core/RefPtr.h"
 #include "kora/values/Coord3.h"
 
@@ -10,7 +11,7 @@ class CPolygon;
 // A planar polygon extruded along a vector (type code 1403). The base
 // polygon lies in the xy plane of the base frame, (x, y) at
 // O + x·X + y·Y; the body sweeps it by ExtrusionVector() × ExtrusionLength().
-class CExtrudedBody : public CBody {
+class KORA_API CExtrudedBody : public CBody {
  public:
   // The polygon extruded along the frame's z axis by height. copyPolygon:
   // the body keeps a clone of the polygon; otherwise it keeps the polygon

@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "kora/core/Export.h"
 #include "kora/core/RefPtr.h"
 #include "kora/core/Referenced.h"
 #include "kora/values/Box3.h"
@@ -16,7 +17,7 @@ class CFaceAccess;
 class CPolygon;
 
 // A bounded face of a body, oriented: its normal points out of the body.
-class CFace : public CReferenced {
+class KORA_API CFace : public CReferenced {
  public:
   CFace(const CFace& other);
   CFace& operator=(const CFace&) = delete;
@@ -48,6 +49,6 @@ class CFace : public CReferenced {
 // The region of a polygon of one outer loop (and its holes) in the frame's
 // xy plane ((x, y) at O + x·X + y·Y), facing along X × Y: a new face, unreferenced.
 // Null for a null or invalid polygon, several outer loops or a degenerate frame.
-CFace* CreatePlanarFace(const CCoord3d& frame, const CPolygon* polygon);
+KORA_API CFace* CreatePlanarFace(const CCoord3d& frame, const CPolygon* polygon);
 
 }  // namespace kora

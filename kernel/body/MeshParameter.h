@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "kora/core/Export.h"
 #include "kora/values/Vec3.h"
 
 namespace kora {
@@ -23,7 +24,7 @@ class CPolygon;
 // Output vectors are appended to. Indexed forms append points and indices
 // that count from the points already in the vector. Every operation returns
 // false (and appends nothing) for a null or empty input or a failed mesh.
-class CMeshParameter {
+class KORA_API CMeshParameter {
  public:
   enum Kind { kAbsolute = 0, kRelative = 1 };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "kora/core/Export.h"
 #include "kora/values/Coord3.h"
 #include "kora/values/Vec3.h"
 
@@ -13,10 +14,10 @@ class CPolygon;
 // loops keep their orientation (outer loops counter-clockwise). Null for a
 // null polygon, frames whose x and y axes are not orthonormal, or a
 // direction parallel to either plane.
-CPolygon* OrientProjectPolygon(const CCoord3d& frame, const CPolygon* polygon, const CCoord3d& newFrame,
-                               const CVec3d& direction);
+KORA_API CPolygon* OrientProjectPolygon(const CCoord3d& frame, const CPolygon* polygon, const CCoord3d& newFrame,
+                                        const CVec3d& direction);
 
 // The same along the new frame's normal (x × y).
-CPolygon* ProjectPolygon(const CCoord3d& frame, const CPolygon* polygon, const CCoord3d& newFrame);
+KORA_API CPolygon* ProjectPolygon(const CCoord3d& frame, const CPolygon* polygon, const CCoord3d& newFrame);
 
 }  // namespace kora

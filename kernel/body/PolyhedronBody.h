@@ -2,19 +2,20 @@
 #include <vector>
 
 #include "kora/body/Body.h"
+#include "kora/core/Export.h"
 #include "kora/values/Vec3.h"
 
 namespace kora {
 
 // A planar face of a polyhedron: its loops of vertices, the outer loop first
 // and counter-clockwise seen against the outward normal, holes clockwise.
-struct CPolyFace {
+struct KORA_API CPolyFace {
   std::vector<std::vector<CVec3d>> loops;
   CVec3d normal;
 };
 
 // A body of planar faces with straight edges (type code 1402).
-class CPolyhedronBody : public CBody {
+class KORA_API CPolyhedronBody : public CBody {
  public:
   // The prism-like body between two rings of n points in matching order
   // (first[i] joined to second[i]); the rings may be given either way round.

@@ -1,5 +1,6 @@
 #pragma once
 #include "kora/body/Body.h"
+#include "kora/core/Export.h"
 #include "kora/values/Coord3.h"
 
 namespace kora {
@@ -7,7 +8,7 @@ namespace kora {
 // A sphere or a cone (type code 1405), made by GBodyBuilder::SphereBody and
 // ConeBody. The frame's origin is the sphere's centre or the cone's base
 // centre and its z axis the sphere's polar axis or the cone's axis.
-class CPrimitiveBody : public CBody {
+class KORA_API CPrimitiveBody : public CBody {
  public:
   enum Kind { kSphere = 1, kCone = 2 };
 

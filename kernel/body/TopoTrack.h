@@ -1,13 +1,14 @@
 #pragma once
 #include <utility>
 #include <vector>
+#include "kora/core/Export.h"
 
 namespace kora {
 
 // Where the faces of an operation's result came from. Faces are counted in
 // the order CBody::GetFaces gives them. The operands of a Boolean are 0 (the
 // first body) and 1 (the second); MergeFaces has the one operand 0.
-class CTopoTrack {
+class KORA_API CTopoTrack {
  public:
   struct Origin {
     int operand = -1;  // -1: a face made by the operation itself

@@ -1,4 +1,5 @@
 #pragma once
+#include "kora/core/Export.h"
 #include "kora/curves/Arc2d.h"
 #include "kora/curves/Curve2d.h"
 #include "kora/values/Tolerance.h"
@@ -7,7 +8,7 @@ namespace kora {
 
 // Builds single curves from points and sizes. Every result is a new curve
 // with no reference held (the caller owns it), or null.
-class GCurve2dBuilder {
+class KORA_API GCurve2dBuilder {
  public:
   // The arc from start to end with the given radius, turning and sweeping
   // as type says (ArcCCW/ArcCW: at most half a turn, the centre on the

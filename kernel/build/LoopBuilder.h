@@ -1,4 +1,5 @@
 #pragma once
+#include "kora/core/Export.h"
 #include "kora/curves/Line2d.h"
 #include "kora/topology/Loop.h"
 #include "kora/values/Vec2.h"
@@ -7,7 +8,7 @@ namespace kora {
 
 // Builds standard loops. Every result is a new loop with no reference held
 // (the caller owns it), or null.
-class GLoopBuilder {
+class KORA_API GLoopBuilder {
  public:
   // The axis-parallel rectangle of the given width (along x) and height
   // (along y) centred on centre: four lines counter-clockwise from the lower

@@ -1,4 +1,5 @@
 #pragma once
+#include "kora/core/Export.h"
 #include "kora/curves/Curve2d.h"
 #include "kora/topology/Polygon.h"
 
@@ -6,7 +7,7 @@ namespace kora {
 
 // Builds regions from curves. Every result is a new polygon with no
 // reference held (the caller owns it), or null.
-class GPolygonBuilder {
+class KORA_API GPolygonBuilder {
  public:
   // The band between the offsets of the curve by d1 to its left and by d2
   // to its right (offsets as Curve2dOffsetWithoutSelfIntersect makes them), so

@@ -1,11 +1,12 @@
 #pragma once
+#include "kora/core/Export.h"
 #include "kora/core/Referenced.h"
 #include "kora/values/Matrix4.h"
 
 namespace kora {
 
 // Base of every kernel geometry object.
-class CGeometry : public CReferenced {
+class KORA_API CGeometry : public CReferenced {
  public:
   // A deep copy, unreferenced.
   virtual CGeometry* Clone() const = 0;

@@ -1,12 +1,13 @@
 #pragma once
 #include <atomic>
+#include "kora/core/Export.h"
 
 namespace kora {
 
 // Intrusive reference count. A new object has count 0; whoever keeps it
 // calls Ref and later Unref, which deletes it at 0. Functions that return a
 // raw pointer hand over an object with no reference held.
-class CReferenced {
+class KORA_API CReferenced {
  public:
   CReferenced() = default;
   // A copy is a new object: it starts unreferenced.

@@ -1,4 +1,5 @@
 #pragma once
+#include "kora/core/Export.h"
 #include "kora/curves/Curve2d.h"
 
 namespace kora {
@@ -7,7 +8,7 @@ namespace kora {
 // (+1 counter-clockwise, −1 clockwise): the point at parameter t is
 // C + R·(cos(a), sin(a)) with a = s·t/R, so t is length and the full circle
 // spans 2πR. A range longer than 2πR is refused.
-class CArc2d : public CCurve2d {
+class KORA_API CArc2d : public CCurve2d {
  public:
   // How an arc given by start, end and radius turns.
   enum ArcType {

@@ -1,4 +1,5 @@
 #pragma once
+#include "kora/core/Export.h"
 #include "kora/core/Geometry.h"
 #include "kora/values/Box2.h"
 #include "kora/values/Interval.h"
@@ -14,7 +15,7 @@ namespace kora {
 //
 // Parameters outside the range address the carrier prolonged (the infinite
 // line, the full circle or ellipse, a spline's end spans continued).
-class CCurve2d : public CGeometry {
+class KORA_API CCurve2d : public CGeometry {
  public:
   enum CurveType { kLine = 1, kArc = 2, kNurbs = 3, kEllipse = 4 };
 

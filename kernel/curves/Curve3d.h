@@ -1,4 +1,5 @@
 #pragma once
+#include "kora/core/Export.h"
 #include "kora/core/Geometry.h"
 #include "kora/values/Box3.h"
 #include "kora/values/Vec3.h"
@@ -6,7 +7,7 @@
 namespace kora {
 
 // A bounded space curve over the parameter range [StartT(), EndT()].
-class CCurve3d : public CGeometry {
+class KORA_API CCurve3d : public CGeometry {
  public:
   CCurve3d* Clone() const override = 0;
 

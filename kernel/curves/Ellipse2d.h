@@ -1,4 +1,5 @@
 #pragma once
+#include "kora/core/Export.h"
 #include "kora/curves/Curve2d.h"
 
 namespace kora {
@@ -9,7 +10,7 @@ namespace kora {
 // and clock sign s, the point at parameter t has the eccentric angle
 // θ = s·t/M: C + Axis()·r1·cos θ + Axis().Perp()·r2·sin θ. The full
 // ellipse spans 2πM; a range longer than that is refused.
-class CEllipse2d : public CCurve2d {
+class KORA_API CEllipse2d : public CCurve2d {
  public:
   CEllipse2d() = default;
   // Eccentric angles from angle0 to angle1 turning counter-clockwise; the

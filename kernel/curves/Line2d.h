@@ -1,10 +1,11 @@
 #pragma once
+#include "kora/core/Export.h"
 #include "kora/curves/Curve2d.h"
 
 namespace kora {
 
 // A segment of the line Pos() + t·Dir() with a unit direction; t is length.
-class CLine2d : public CCurve2d {
+class KORA_API CLine2d : public CCurve2d {
  public:
   CLine2d() = default;
   // From start to end: Pos() is the start, the range [0, |end − start|].

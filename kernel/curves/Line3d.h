@@ -1,11 +1,12 @@
 #pragma once
+#include "kora/core/Export.h"
 #include "kora/curves/Curve3d.h"
 #include "kora/values/Interval.h"
 
 namespace kora {
 
 // A segment of the line Pos() + t·Dir() with a unit direction; t is length.
-class CLine3d : public CCurve3d {
+class KORA_API CLine3d : public CCurve3d {
  public:
   CLine3d() = default;
   // From start to end: Pos() is the start, the range [0, |end − start|].

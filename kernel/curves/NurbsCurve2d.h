@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "kora/core/Export.h"
 #include "kora/curves/Curve2d.h"
 
 namespace kora {
@@ -9,7 +10,7 @@ namespace kora {
 // values and the range starts as the knot domain [knots[degree],
 // knots[count of points]]. Beyond the domain the end span's polynomial goes
 // on, so SetRange or Extend past the ends prolongs the spline smoothly.
-class CNurbsCurve2d : public CCurve2d {
+class KORA_API CNurbsCurve2d : public CCurve2d {
  public:
   static constexpr int kMaxDegree = 16;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "kora/core/Export.h"
 #include "kora/core/Geometry.h"
 #include "kora/values/Coord3.h"
 #include "kora/values/Interval.h"
@@ -8,7 +9,7 @@ namespace kora {
 
 // An oriented plane: a point on it and a unit normal, with a frame whose z
 // axis is the normal.
-class CPlane : public CGeometry {
+class KORA_API CPlane : public CGeometry {
  public:
   CPlane() = default;
   // A zero or non-finite normal, or a non-finite point, gives an invalid plane.

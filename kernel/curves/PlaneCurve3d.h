@@ -1,4 +1,5 @@
 #pragma once
+#include "kora/core/Export.h"
 #include "kora/core/RefPtr.h"
 #include "kora/curves/Curve2d.h"
 #include "kora/curves/Curve3d.h"
@@ -7,7 +8,7 @@ namespace kora {
 
 // A planar curve placed in space: the local point (x, y) of the 2D curve
 // is origin + x·X + y·Y. The parameters are the 2D curve's.
-class CPlaneCurve3d : public CCurve3d {
+class KORA_API CPlaneCurve3d : public CCurve3d {
  public:
   // Takes a reference to curve; the caller keeps or releases its own.
   CPlaneCurve3d(const CVec3d& origin, const CVec3d& xAxis, const CVec3d& yAxis, CCurve2d* curve);

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "kora/core/Export.h"
 #include "kora/curves/Curve2d.h"
 #include "kora/offset/OffsetCoedgeMap.h"
 #include "kora/topology/CoedgeList.h"
@@ -45,38 +46,40 @@ enum OffsetConnectOption { kOffsetConnectExtend = 0 };
 
 // All loops of a polygon, one distance, or one per coedge in flat order (loop
 // by loop). The map's input loops are the polygon's loops.
-COffsetCoedgeMap* PolygonOffset(const CPolygon* polygon, CPolygon*& result, double distance,
-                                int connectOption = kOffsetConnectExtend, double tolerance = 0.0001);
-COffsetCoedgeMap* PolygonOffset(const CPolygon* polygon, CPolygon*& result, const std::vector<double>& distances,
-                                int connectOption = kOffsetConnectExtend, double tolerance = 0.0001);
-COffsetCoedgeMap* PolygonOffset(const CPolygon* polygon, CPolygon*& result, const double* distances,
-                                int connectOption = kOffsetConnectExtend, double tolerance = 0.0001);
+KORA_API COffsetCoedgeMap* PolygonOffset(const CPolygon* polygon, CPolygon*& result, double distance,
+                                         int connectOption = kOffsetConnectExtend, double tolerance = 0.0001);
+KORA_API COffsetCoedgeMap* PolygonOffset(const CPolygon* polygon, CPolygon*& result,
+                                         const std::vector<double>& distances,
+                                         int connectOption = kOffsetConnectExtend, double tolerance = 0.0001);
+KORA_API COffsetCoedgeMap* PolygonOffset(const CPolygon* polygon, CPolygon*& result, const double* distances,
+                                         int connectOption = kOffsetConnectExtend, double tolerance = 0.0001);
 // One loop of a polygon, on its own; the map's input loop is loopIndex.
-COffsetCoedgeMap* PolygonOffsetLoop(const CPolygon* polygon, int loopIndex, CPolygon*& result, double distance,
-                                    int connectOption = kOffsetConnectExtend, double tolerance = 0.0001);
+KORA_API COffsetCoedgeMap* PolygonOffsetLoop(const CPolygon* polygon, int loopIndex, CPolygon*& result, double distance,
+                                             int connectOption = kOffsetConnectExtend, double tolerance = 0.0001);
 // A chain offset as an open chain (a closed chain is joined round, not
 // cleaned); the map's input and result loop is 0.
-COffsetCoedgeMap* CoedgeListOffset(const CCoedgeList* chain, CCoedgeList*& result, double distance,
-                                   int connectOption = kOffsetConnectExtend, double tolerance = 0.0001);
-COffsetCoedgeMap* CoedgeListOffset(const CCoedgeList* chain, CCoedgeList*& result,
-                                   const std::vector<double>& distances, int connectOption = kOffsetConnectExtend,
-                                   double tolerance = 0.0001);
-COffsetCoedgeMap* CoedgeListOffset(const CCoedgeList* chain, CCoedgeList*& result, const double* distances,
-                                   int connectOption = kOffsetConnectExtend, double tolerance = 0.0001);
+KORA_API COffsetCoedgeMap* CoedgeListOffset(const CCoedgeList* chain, CCoedgeList*& result, double distance,
+                                            int connectOption = kOffsetConnectExtend, double tolerance = 0.0001);
+KORA_API COffsetCoedgeMap* CoedgeListOffset(const CCoedgeList* chain, CCoedgeList*& result,
+                                            const std::vector<double>& distances,
+                                            int connectOption = kOffsetConnectExtend, double tolerance = 0.0001);
+KORA_API COffsetCoedgeMap* CoedgeListOffset(const CCoedgeList* chain, CCoedgeList*& result, const double* distances,
+                                            int connectOption = kOffsetConnectExtend, double tolerance = 0.0001);
 // A chain taken as a loop (its last end joined to its first start) and
 // offset into a region whose loops run the input's way: a clockwise loop
 // gives clockwise outer loops.
-COffsetCoedgeMap* CoedgeListOffset(const CCoedgeList* chain, CPolygon*& result, double distance,
-                                   int connectOption = kOffsetConnectExtend, double tolerance = 0.0001);
-COffsetCoedgeMap* CoedgeListOffset(const CCoedgeList* chain, CPolygon*& result, const std::vector<double>& distances,
-                                   int connectOption = kOffsetConnectExtend, double tolerance = 0.0001);
-COffsetCoedgeMap* CoedgeListOffset(const CCoedgeList* chain, CPolygon*& result, const double* distances,
-                                   int connectOption = kOffsetConnectExtend, double tolerance = 0.0001);
+KORA_API COffsetCoedgeMap* CoedgeListOffset(const CCoedgeList* chain, CPolygon*& result, double distance,
+                                            int connectOption = kOffsetConnectExtend, double tolerance = 0.0001);
+KORA_API COffsetCoedgeMap* CoedgeListOffset(const CCoedgeList* chain, CPolygon*& result,
+                                            const std::vector<double>& distances,
+                                            int connectOption = kOffsetConnectExtend, double tolerance = 0.0001);
+KORA_API COffsetCoedgeMap* CoedgeListOffset(const CCoedgeList* chain, CPolygon*& result, const double* distances,
+                                            int connectOption = kOffsetConnectExtend, double tolerance = 0.0001);
 
 // One curve moved by distance to its left, as a new curve (no reference
 // held), or null: for a null or invalid curve, a distance that is not finite,
 // and an offset that collapses the curve (an arc's radius down to nothing, an
 // ellipse or spline bending tighter than the distance, which would cusp).
-CCurve2d* Curve2dOffsetWithoutSelfIntersect(const CCurve2d* curve, double distance);
+KORA_API CCurve2d* Curve2dOffsetWithoutSelfIntersect(const CCurve2d* curve, double distance);
 
 }  // namespace kora

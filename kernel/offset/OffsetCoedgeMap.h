@@ -1,11 +1,12 @@
 #pragma once
 #include <vector>
+#include "kora/core/Export.h"
 
 namespace kora {
 
 // A coedge named by its loop and its place in that loop. Lookups fill it;
 // −1 marks a member not found.
-struct CoedgeIndexStru {
+struct KORA_API CoedgeIndexStru {
   int loop = -1;
   int coedge = -1;
 };
@@ -16,7 +17,7 @@ struct CoedgeIndexStru {
 // (the offset reversed or collapsed it, or the clean-up cut it away: it
 // vanished); a result coedge may have no input coedge (a line the offset
 // added to join two neighbours that do not meet).
-class COffsetCoedgeMap {
+class KORA_API COffsetCoedgeMap {
  public:
   // Input loops of the given coedge counts; result loops come with AddResultLoop.
   explicit COffsetCoedgeMap(const std::vector<int>& inputCoedgeCounts);

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "kora/core/Export.h"
 #include "kora/curves/Curve2d.h"
 #include "kora/predicates/CurveCrossing.h"
 #include "kora/values/Interval.h"
@@ -11,7 +12,7 @@ namespace kora {
 
 // One end of a meeting of curves a and b: the parameter on a first, then the
 // point, then the parameter on b.
-struct CCurvCurvIntPoint {
+struct KORA_API CCurvCurvIntPoint {
   double paramA = 0;
   CVec2d point;
   double paramB = 0;
@@ -28,7 +29,7 @@ struct CCurvCurvIntPoint {
 // Every parameter lies within its curve's range; a piece that runs across
 // the seam of a closed arc or ellipse (where its parameter jumps from the
 // end back to the start) is two records that meet at the seam.
-struct CCurvCurvInt {
+struct KORA_API CCurvCurvInt {
   // The next record along a, or null.
   CCurvCurvInt* next = nullptr;
   bool overlap = false;
@@ -51,7 +52,7 @@ enum CurvCurvIntExType {
 // One point of IntersectEx: the parameter on a first, then the point, then
 // the parameter on b. Parameters belong to the prolonged carriers and may lie
 // outside the curves' ranges.
-struct CurvCurvIntExPoint {
+struct KORA_API CurvCurvIntExPoint {
   double paramA = 0;
   CVec2d point;
   double paramB = 0;
@@ -73,7 +74,7 @@ struct CurvCurvIntExPoint {
 //
 // An object keeps a working buffer between calls, so that the line and arc
 // paths allocate nothing but the records they return. One object per thread.
-class CCurvCurvIntersector {
+class KORA_API CCurvCurvIntersector {
  public:
   // The default distance tolerance, g_DistEpsilon.
   CCurvCurvIntersector() = default;

@@ -1,4 +1,5 @@
 #pragma once
+#include "kora/core/Export.h"
 #include "kora/curves/Curve2d.h"
 #include "kora/values/Vec2.h"
 
@@ -16,7 +17,7 @@ class CLine2d;
 //
 // The curve is read, not held: it must outlive the object. A null curve, or
 // results read before the first SetQueryPoint, give NaN.
-class CCurve2dMindist {
+class KORA_API CCurve2dMindist {
  public:
   CCurve2dMindist(const CCurve2d* curve, bool bounded);
 

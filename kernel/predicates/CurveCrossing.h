@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "kora/core/Export.h"
 #include "kora/curves/Curve2d.h"
 #include "kora/curves/Line2d.h"
 #include "kora/predicates/SegmentIntersect.h"
@@ -9,7 +10,7 @@
 namespace kora {
 
 // A place where two curves a and b meet within a tolerance.
-struct CCurveContact {
+struct KORA_API CCurveContact {
   // The meeting point; for an overlap, where the common piece starts along a.
   CVec2d point;
   // Parameters of point on a and on b.
@@ -35,7 +36,7 @@ struct CCurveContact {
 // one vector across calls); other kinds are found through the curve
 // interface by box subdivision and Newton refinement. Curves that are not
 // IsValid have no contacts.
-int FindCurveContacts(const CCurve2d& a, const CCurve2d& b, double tolerance, std::vector<CCurveContact>& contacts);
+KORA_API int FindCurveContacts(const CCurve2d& a, const CCurve2d& b, double tolerance, std::vector<CCurveContact>& contacts);
 
 // The contact of two lines taken as valid, which meet in one place at most
 // (the points of a line near a segment form one piece): the segment routine

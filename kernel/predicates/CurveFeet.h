@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "kora/core/Export.h"
 #include "kora/curves/Curve2d.h"
 #include "kora/values/Tolerance.h"
 
@@ -19,7 +20,7 @@ namespace kora {
 //   every local extremum of the distance bracketed.
 // Returns whether any foot was appended; false, feet untouched, also for a
 // null or invalid curve or a non-finite p or tolerance.
-bool getCurve2dPerpendiPtThruPt(const CCurve2d* c, const CVec2d& p, std::vector<CVec2d>& feet,
-                                double tolerance = g_DistEpsilon);
+KORA_API bool getCurve2dPerpendiPtThruPt(const CCurve2d* c, const CVec2d& p, std::vector<CVec2d>& feet,
+                                         double tolerance = g_DistEpsilon);
 
 }  // namespace kora

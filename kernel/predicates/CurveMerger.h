@@ -1,4 +1,5 @@
 #pragma once
+#include "kora/core/Export.h"
 #include "kora/curves/Curve2d.h"
 #include "kora/values/Tolerance.h"
 
@@ -6,7 +7,7 @@ namespace kora {
 
 // How CurveMerger joins two curves. Written in the order of the fields, e.g.
 // {2, tolerance, g_AngleEpsilon, false, false, true}.
-struct CurveMergeOption {
+struct KORA_API CurveMergeOption {
   // 1: only a followed by b (a's end meets b's start). 2: also b followed by
   // a (b's end meets a's start). Any other value merges nothing.
   int mode = 2;
@@ -30,7 +31,7 @@ struct CurveMergeOption {
 // Joins two pieces of one carrier into one curve: collinear lines, arcs of
 // one circle (same centre and radius within the tolerance) and arcs of one
 // ellipse, turning the same way. Splines and mixed kinds never merge.
-class CurveMerger {
+class KORA_API CurveMerger {
  public:
   explicit CurveMerger(const CurveMergeOption& option = CurveMergeOption()) : m_option(option) {}
 

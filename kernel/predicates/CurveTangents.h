@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "kora/core/Export.h"
 #include "kora/curves/Curve2d.h"
 #include "kora/values/Tolerance.h"
 
@@ -19,8 +20,8 @@ namespace kora {
 //   the range bracketed and refined; p on the curve gives its own point.
 // Points are appended in the order of their parameters. False, out
 // untouched, for a null or invalid curve or a non-finite p or tolerance.
-bool getCurve2dTanPtThruPt(const CCurve2d* c, const CVec2d& p, std::vector<CVec2d>& out,
-                           double tolerance = g_DistEpsilon);
+KORA_API bool getCurve2dTanPtThruPt(const CCurve2d* c, const CVec2d& p, std::vector<CVec2d>& out,
+                                    double tolerance = g_DistEpsilon);
 
 // Appends to params the parameters in c's range where the tangent runs
 // along direction in the same sense (call again with the reversed direction
@@ -32,6 +33,6 @@ bool getCurve2dTanPtThruPt(const CCurve2d* c, const CVec2d& p, std::vector<CVec2
 //   it lies in the range (an end within g_DistEpsilon counts).
 // - Other kinds: numerically, every point where the tangent turns through
 //   the direction, in ascending order.
-bool getCurve2dParaByTangent(const CCurve2d* c, const CVec2d& direction, std::vector<double>& params);
+KORA_API bool getCurve2dParaByTangent(const CCurve2d* c, const CVec2d& direction, std::vector<double>& params);
 
 }  // namespace kora

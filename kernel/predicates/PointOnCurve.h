@@ -1,4 +1,5 @@
 #pragma once
+#include "kora/core/Export.h"
 #include "kora/curves/Curve2d.h"
 #include "kora/values/Tolerance.h"
 
@@ -17,7 +18,7 @@ namespace kora {
 // fails where a zero of its weight function ends that.
 //
 // The curve is read, not held: it must outlive the object.
-class CPointOnCurve {
+class KORA_API CPointOnCurve {
  public:
   explicit CPointOnCurve(const CCurve2d* curve) : m_curve(curve) {}
 

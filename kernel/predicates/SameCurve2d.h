@@ -1,4 +1,5 @@
 #pragma once
+#include "kora/core/Export.h"
 #include "kora/curves/Curve2d.h"
 #include "kora/values/Tolerance.h"
 
@@ -10,6 +11,6 @@ namespace kora {
 // also their centre, radius, sense and length (which tells a full circle
 // from a point-like arc); other kinds their length and three interior
 // points of a, which must lie on b. A null curve is the same as nothing.
-bool isSameCurve2d(const CCurve2d* a, const CCurve2d* b, double tolerance = g_DistEpsilon);
+KORA_API bool isSameCurve2d(const CCurve2d* a, const CCurve2d* b, double tolerance = g_DistEpsilon);
 
 }  // namespace kora

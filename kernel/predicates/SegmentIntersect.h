@@ -1,11 +1,12 @@
 #pragma once
+#include "kora/core/Export.h"
 #include "kora/values/Vec2.h"
 
 namespace kora {
 
 // Where two straight segments a0→a1 and b0→b1 meet. Positions along a
 // segment are fractions: 0 at its first point, 1 at its second.
-struct CSegmentContact {
+struct KORA_API CSegmentContact {
   // The meeting point; for an overlap, where the common piece starts along a.
   CVec2d point;
   double fa = 0;
@@ -22,8 +23,8 @@ struct CSegmentContact {
 enum SegmentMeet { kSegmentsApart = 0, kSegmentsMeet = 1, kSegmentsOverlap = 2 };
 
 namespace detail {
-SegmentMeet IntersectSegmentsNear(const CVec2d& a0, const CVec2d& a1, const CVec2d& b0, const CVec2d& b1,
-                                  double tolerance, CSegmentContact& out);
+KORA_API SegmentMeet IntersectSegmentsNear(const CVec2d& a0, const CVec2d& a1, const CVec2d& b0, const CVec2d& b1,
+                                           double tolerance, CSegmentContact& out);
 }
 
 // Intersects two segments within a distance tolerance, allocating nothing.

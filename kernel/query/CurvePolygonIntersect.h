@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "kora/core/Export.h"
 #include "kora/curves/Curve2d.h"
 #include "kora/values/Box2.h"
 #include "kora/values/Tolerance.h"
@@ -11,7 +12,7 @@ namespace kora {
 class CPolygon;
 
 // A point where a curve meets a polygon's boundary.
-struct CurvePolygonInt {
+struct KORA_API CurvePolygonInt {
   CVec2d point;
   // Parameter of point on the curve.
   double t = 0;
@@ -32,14 +33,14 @@ struct CurvePolygonInt {
 // edge) are one record, the first edge in loop order naming it. Returns the
 // number of records; 0 for a null or invalid curve, a null or empty polygon.
 // Edges whose boxes miss the curve's box are skipped without intersecting.
-int IntersectCurvePolygon(const CCurve2d* curve, const CPolygon* polygon, std::vector<CurvePolygonInt>& records,
-                          double tolerance = g_DistEpsilon);
+KORA_API int IntersectCurvePolygon(const CCurve2d* curve, const CPolygon* polygon, std::vector<CurvePolygonInt>& records,
+                                   double tolerance = g_DistEpsilon);
 
 // The same query for many curves against one polygon: the edges' boxes are
 // indexed once (a static box hierarchy), so each query visits only the edges
 // near the curve. The polygon is read at construction; edit it and the index
 // is stale: build a new one.
-class CCurvePolygonIntersector {
+class KORA_API CCurvePolygonIntersector {
  public:
   explicit CCurvePolygonIntersector(const CPolygon* polygon, double tolerance = g_DistEpsilon);
   ~CCurvePolygonIntersector();

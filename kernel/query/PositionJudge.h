@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "kora/core/Export.h"
 #include "kora/curves/Curve2d.h"
 #include "kora/query/PositionCodes.h"
 #include "kora/topology/CoedgeList.h"
@@ -41,7 +42,7 @@ class CRegionEdges;
 //
 // A judge is cheap to build but worth keeping: use one per thread (it is not
 // safe to share one between threads; sharing the polygons is fine).
-class CPositionJudge {
+class KORA_API CPositionJudge {
  public:
   CPositionJudge();
   ~CPositionJudge();

@@ -1,4 +1,5 @@
 #pragma once
+#include "kora/core/Export.h"
 #include "kora/topology/Polygon.h"
 #include "kora/values/Tolerance.h"
 
@@ -15,7 +16,7 @@ namespace kora {
 // loops counter-clockwise, holes clockwise, each hole right after its outer
 // loop, loops smaller than the distance epsilon dropped. An empty result, and
 // input that is not finite or too large for the distance epsilon, give null.
-class CBooleanOperate2D {
+class KORA_API CBooleanOperate2D {
  public:
   CBooleanOperate2D() = default;
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "kora/core/Export.h"
 #include "kora/curves/Curve2d.h"
 #include "kora/topology/Polygon.h"
 #include "kora/values/Tolerance.h"
@@ -8,7 +9,7 @@
 namespace kora {
 
 // Cuts a curve by a region.
-class CCurvePolyBoolOperator {
+class KORA_API CCurvePolyBoolOperator {
  public:
   CCurvePolyBoolOperator() = default;
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "kora/core/Export.h"
 #include "kora/topology/CoedgeList.h"
 #include "kora/topology/Polygon.h"
 #include "kora/values/Tolerance.h"
@@ -42,7 +43,7 @@ enum EnExtendType {
 // and every output pointer is set to null. Failures are a null or empty
 // region or cutter, an unknown extension type, input that is not finite or
 // too large for the distance epsilon, and a cutter that divides nothing.
-class CPolySplit {
+class KORA_API CPolySplit {
  public:
   CPolySplit() = default;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "kora/core/Export.h"
 #include "kora/core/RefPtr.h"
 #include "kora/core/Referenced.h"
 #include "kora/curves/Curve2d.h"
@@ -11,7 +12,7 @@ class CCoedgeList;
 // (a curve may be shared with the caller or with other chains). The chain
 // that owns the coedge tells it where it stands, so that the coedge finds
 // its neighbours; a coedge in no chain has none.
-class CCoedge : public CReferenced {
+class KORA_API CCoedge : public CReferenced {
  public:
   explicit CCoedge(CCurve2d* curve = nullptr) : m_curve(curve) {}
   // A copy uses the same curve and belongs to no chain.

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "kora/core/Export.h"
 #include "kora/core/Geometry.h"
 #include "kora/core/RefPtr.h"
 #include "kora/curves/Curve2d.h"
@@ -19,7 +20,7 @@ namespace kora {
 // Editing calls take curves and coedges as raw pointers: a chain that keeps
 // one takes a reference to it, and one that is refused (null, or an index out
 // of range) is left to the caller.
-class CCoedgeList : public CGeometry {
+class KORA_API CCoedgeList : public CGeometry {
  public:
   CCoedgeList() = default;
   // The polyline through count points; closed adds the segment from the

@@ -1,13 +1,14 @@
 #pragma once
 #include <iosfwd>
 
+#include "kora/core/Export.h"
 #include "kora/topology/CoedgeList.h"
 
 namespace kora {
 
 // A chain meant to bound a region: closed, connected, without self-contact.
 // Area() (inherited) is its exact signed area, positive counter-clockwise.
-class CLoop : public CCoedgeList {
+class KORA_API CLoop : public CCoedgeList {
  public:
   using CCoedgeList::CCoedgeList;
   CLoop() = default;

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "kora/core/Export.h"
 #include "kora/core/Geometry.h"
 #include "kora/core/RefPtr.h"
 #include "kora/topology/Loop.h"
@@ -15,7 +16,7 @@ namespace kora {
 // counter-clockwise loop starts a new outer loop and the clockwise loops
 // after it are its holes. The polygon holds its loops by reference: a loop
 // added without cloning stays shared with the caller.
-class CPolygon : public CGeometry {
+class KORA_API CPolygon : public CGeometry {
  public:
   // The checks of IsValid, one bit each.
   enum Check : unsigned {

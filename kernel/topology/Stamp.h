@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include "kora/core/Export.h"
 
 namespace kora {
 
@@ -8,6 +9,6 @@ namespace kora {
 // was derived from them (packed edges, indexes) can tell it is out of date.
 // Unique across the process, so an object built where a freed one lived does
 // not pass for it.
-std::uint64_t NewStamp();
+KORA_API std::uint64_t NewStamp();
 
 }  // namespace kora

@@ -1,4 +1,5 @@
 #pragma once
+#include "kora/core/Export.h"
 #include "kora/curves/Curve2d.h"
 #include "kora/values/Tolerance.h"
 #include "kora/values/Vec2.h"
@@ -8,7 +9,7 @@ namespace kora {
 class CCoedgeList;
 
 // How a closed chain winds about a point.
-struct CWinding {
+struct KORA_API CWinding {
   // Signed number of turns (+1 inside a counter-clockwise loop, −1 inside a
   // clockwise one, 0 outside); 0 when the point is on the boundary.
   int number = 0;
@@ -25,7 +26,7 @@ struct CWinding {
 // less the change of the point's polar angle across its ends. Gaps between a
 // curve's end and the next start, and the one closing the chain, count as
 // straight pieces. Lines and arcs allocate nothing.
-class CWindingCounter {
+class KORA_API CWindingCounter {
  public:
   CWindingCounter(const CVec2d& point, double tolerance = g_DistEpsilon) : m_p(point), m_tol(tolerance) {}
 
@@ -53,6 +54,6 @@ class CWindingCounter {
 
 // The winding of a chain about p; an open chain counts as closed by its
 // chord, coedges without a curve are skipped.
-CWinding WindingNumber(const CCoedgeList& chain, const CVec2d& p, double tolerance = g_DistEpsilon);
+KORA_API CWinding WindingNumber(const CCoedgeList& chain, const CVec2d& p, double tolerance = g_DistEpsilon);
 
 }  // namespace kora

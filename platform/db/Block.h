@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/db/FileAddress.h"
+#include "tova/Export.h"
 
 struct sqlite3;
 
@@ -14,7 +15,7 @@ struct sqlite3;
 // GetData pins a block in memory and returns its text; every GetData is
 // matched by one ReleaseData. A pinned text stays valid and in place, so a
 // pinned block refuses to be rewritten.
-class CBlock {
+class TOVA_API CBlock {
  public:
   explicit CBlock(sqlite3* db);
   CBlock(const CBlock&) = delete;

@@ -1,15 +1,16 @@
 #pragma once
 #include <QString>
 #include <vector>
+#include "tova/Export.h"
 
 // One problem met while storing a compiler include.
-struct CCompilerError {
+struct TOVA_API CCompilerError {
   QString include;
   QString message;
 };
 
 // The problems reported by CDatabase::AddCompilerInclude, in the order met.
-class CCompilerErrorList {
+class TOVA_API CCompilerErrorList {
  public:
   void Add(const QString& include, const QString& message) {
     m_errors.push_back({include, message});

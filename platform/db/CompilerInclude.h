@@ -2,13 +2,14 @@
 #include <QString>
 
 #include "platform/db/FileAddress.h"
+#include "tova/Export.h"
 
 class CBlock;
 class CDatabase;
 
 // A named piece of code kept in a project database; the code itself sits in
 // the database's block cache at GetCodeAddress(). Owned by its CDatabase.
-class CCompilerInclude {
+class TOVA_API CCompilerInclude {
  public:
   CCompilerInclude(CDatabase* database, QString name, FileAddress codeAddress);
   CCompilerInclude(const CCompilerInclude&) = delete;

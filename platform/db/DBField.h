@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include "tova/Export.h"
 
 class CDBRecord;
 class CDBTable;
@@ -11,7 +12,7 @@ class CDBTable;
 // and truncated reals give integers, texts are parsed ("12", "-3", "2.5"),
 // anything else gives 0; booleans are non-zero numbers or the texts "true"
 // and "false" in any case.
-class CDBField {
+class TOVA_API CDBField {
  public:
   CDBField(const CDBTable* table, int index, QString name);
 

@@ -3,13 +3,14 @@
 #include <vector>
 
 #include "platform/db/FileAddress.h"
+#include "tova/Export.h"
 
 class CDBTable;
 
 // One row of a table read into memory: the values of every column, in the
 // table's column order. Made by CDBTable::CreateRecordMap and handed over to
 // the caller, who releases it with Free.
-class CDBRecord {
+class TOVA_API CDBRecord {
  public:
   CDBRecord(const CDBTable* table, FileAddress address, std::vector<QVariant> values);
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/db/FileAddress.h"
+#include "tova/Export.h"
 
 struct sqlite3;
 class CDBField;
@@ -15,7 +16,7 @@ class CDBRecord;
 // fields and whose rows are its records, addressed by row id. Owned by its
 // CDatabase. Its name and columns are those of the database schema when the
 // table was first asked for.
-class CDBTable {
+class TOVA_API CDBTable {
  public:
   CDBTable(sqlite3* db, QString name, const QStringList& columns);
   ~CDBTable();

@@ -13,6 +13,7 @@
 #include "platform/db/DBObserver.h"
 #include "platform/db/DBRecord.h"
 #include "platform/db/DBTable.h"
+#include "tova/Export.h"
 
 struct sqlite3;
 
@@ -23,7 +24,7 @@ struct sqlite3;
 // Table and column names that callers pass are looked up in the database's
 // own schema; only the schema's spelling, quoted, ever reaches SQL text, and
 // every value is a bound parameter.
-class CDatabase {
+class TOVA_API CDatabase {
  public:
   enum EnOpenMode { OpenExisting, OpenOrCreate };
 

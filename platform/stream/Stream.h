@@ -1,5 +1,6 @@
 #pragma once
 #include <vector>
+#include "tova/Export.h"
 
 // A byte stream in memory: a buffer of GetLength() bytes whose first
 // GetUsedLen() bytes are its content. Copies own their bytes.
@@ -7,7 +8,7 @@
 // Whoever rewrites the buffer wholesale calls BeforeRewrite first and
 // AfterRewrite when done, so that a derived stream can drop and rebuild
 // whatever it derives from the bytes.
-class CStream {
+class TOVA_API CStream {
  public:
   CStream() = default;
   CStream(const char* data, int size);

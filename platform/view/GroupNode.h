@@ -3,10 +3,11 @@
 #include <vector>
 
 #include "platform/view/SceneNode.h"
+#include "tova/Export.h"
 
 // A scene node that owns an ordered list of child nodes. A copy owns copies
 // of the children.
-class CGroupNode : public CSceneNode {
+class TOVA_API CGroupNode : public CSceneNode {
  public:
   CGroupNode() = default;
   CGroupNode(const CGroupNode& other);

@@ -1,8 +1,9 @@
 #pragma once
 #include <memory>
+#include "tova/Export.h"
 
 // A node of a scene tree. Nodes are told apart by their run-time type.
-class CSceneNode {
+class TOVA_API CSceneNode {
  public:
   CSceneNode() = default;
   CSceneNode(const CSceneNode&) = default;

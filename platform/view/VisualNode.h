@@ -2,11 +2,12 @@
 #include <memory>
 
 #include "platform/view/SceneNode.h"
+#include "tova/Export.h"
 
 // A scene node that is drawn. Its temporary type overrides how it is drawn
 // for a while (highlighted during a pick, hidden during an edit) without
 // touching its own display settings.
-class CVisualNode : public CSceneNode {
+class TOVA_API CVisualNode : public CSceneNode {
  public:
   enum EnTempNodeType { eTempNone = 0, eTempHighlight, eTempSelected, eTempHidden };
 
