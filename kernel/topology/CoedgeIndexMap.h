@@ -10,7 +10,7 @@ namespace kora {
 // Where a coedge stands in a polygon: the polygon, its loop's index, its
 // index in that loop, and the flat index (coedges of the earlier loops
 // counted first) that per-coedge distance arrays use.
-struct CCoedgePlace {
+struct KORA_API CCoedgePlace {
   const CPolygon* polygon = nullptr;
   int loop = -1;
   int coedge = -1;
