@@ -11,6 +11,7 @@
 #include "kora/values/Vec3.h"
 #include "kora/core/ErrorReport.h"
 #include "kora/core/Export.h"
+#include "kora/core/Version.h"
 #include "kora/core/Geometry.h"
 #include "kora/core/RefPtr.h"
 #include "kora/core/Referenced.h"

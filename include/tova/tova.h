@@ -20,6 +20,7 @@
 #include "tova/ElementBodies.h"
 #include "tova/Enums.h"
 #include "tova/Export.h"
+#include "tova/Version.h"
 #include "tova/GeomPredicates.h"
 #include "tova/Intersect2d.h"
 #include "tova/IntersectFunc2d.h"

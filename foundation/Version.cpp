@@ -1,0 +1,3 @@
+#include "tova/Version.h"
+
+const char* tovaVersion() { return TOVA_VERSION; }
