@@ -12,7 +12,7 @@
 #include "tova/CNNVectorAdapter.h"
 #include "tova/CloudProjBaseInfo.h"
 #include "tova/Curve2dFunc.h"
-#include "tova/CurveSpecialPoints.h"
+#include "tova/CurveExtremePoints.h"
 #include "tova/DisplayData.h"
 #include "tova/EdgeSlopeBuilder.h"
 #include "tova/EdgeSlopeSection.h"

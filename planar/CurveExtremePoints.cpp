@@ -5,7 +5,7 @@
 #include "kora/predicates/CurveFeet.h"
 #include "kora/predicates/CurveTangents.h"
 #include "kora/query/PositionJudge.h"
-#include "tova/CurveSpecialPoints.h"
+#include "tova/CurveExtremePoints.h"
 #include "tova/Intersect2d.h"
 #include "tova/PositionFunc2d.h"
 

@@ -8,7 +8,7 @@
 #include "kora/curves/Line2d.h"
 #include "kernel/topology/TopologyFixtures.h"
 #include "support/ExpectPoint.h"
-#include "tova/CurveSpecialPoints.h"
+#include "tova/CurveExtremePoints.h"
 
 using namespace kora;
 using kora::testing::ExpectPoints;
@@ -17,7 +17,7 @@ using kora::testing::kPi;
 
 namespace {
 
-TEST(CurveSpecialPoints, FeetOnTheCurveOrItsCarrier) {
+TEST(CurveExtremePoints, FeetOnTheCurveOrItsCarrier) {
   const CArc2d quarter({0, 0}, 1, 0, kPi / 2, 1);
   const double h = std::sqrt(0.5);
   std::vector<CVec2d> out;
@@ -30,7 +30,7 @@ TEST(CurveSpecialPoints, FeetOnTheCurveOrItsCarrier) {
   EXPECT_EQ(out.size(), 3u);
 }
 
-TEST(CurveSpecialPoints, PointExtremesOfARegion) {
+TEST(CurveExtremePoints, PointExtremesOfARegion) {
   const CRefPtr<CPolygon> square = kora::testing::PolygonOf({kora::testing::Rectangle(0, 0, 4, 4)});
   CVec2d far(-9, -9), near(-9, -9);
   point2PolyMaxMinPt(square, {1, 1}, far, near);
@@ -47,7 +47,7 @@ TEST(CurveSpecialPoints, PointExtremesOfARegion) {
   ExpectSamePoint(untouched, {7, 7}, 0);
 }
 
-TEST(CurveSpecialPoints, LineExtremesOfARegion) {
+TEST(CurveExtremePoints, LineExtremesOfARegion) {
   const CRefPtr<CPolygon> square = kora::testing::PolygonOf({kora::testing::Rectangle(0, 0, 4, 4)});
   CVec2d far, near;
   const CLine2d above({0, 5}, {1, 5});
