@@ -21,10 +21,10 @@ void ReportError(const char* operation, const char* format, ...) {
   char line[512];
   int length = std::snprintf(line, sizeof line, "kora: %s: ", operation ? operation : "?");
   if (length < 0) return;
-  if (length < static_cast<int>(sizeof line)) {
+  if (format && length < static_cast<int>(sizeof line)) {
     va_list args;
     va_start(args, format);
-    const int reason = std::vsnprintf(line + length, sizeof line - length, format ? format : "", args);
+    const int reason = std::vsnprintf(line + length, sizeof line - length, format, args);
     va_end(args);
     if (reason > 0) length += reason;
   }
