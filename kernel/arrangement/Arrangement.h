@@ -23,13 +23,13 @@ struct CArrSource {
 };
 
 // A piece of an input curve between two vertices of the arrangement, in the
-// input curve's direction.
+// input curve's direction: the input curve over [t0, t1] (no curve of its
+// own, see CArrangement::PieceLength and PieceBox).
 struct CArrPiece {
-  CRefPtr<CCurve2d> curve;  // the input curve restricted to [t0, t1]
-  int input = -1;           // index of the input curve
-  double t0 = 0;            // parameter range on the input curve
+  double t0 = 0;  // parameter range on the input curve
   double t1 = 0;
-  int v0 = -1;  // vertex at the start and at the end
+  int input = -1;  // index of the input curve
+  int v0 = -1;     // vertex at the start and at the end
   int v1 = -1;
   int edge = -1;          // the edge this piece lies on
   bool reversed = false;  // the piece runs against its edge
@@ -38,7 +38,7 @@ struct CArrPiece {
 // The curves that run together between two vertices (coincident pieces),
 // taken once, in the direction of its first piece.
 struct CArrEdge {
-  int piece = -1;  // the representative piece (its curve is the edge's geometry)
+  int piece = -1;  // the representative piece (its part of its input curve is the edge's geometry)
   int v0 = -1;
   int v1 = -1;
   // Sum over the edge's pieces of each operand: +1 along the edge, −1 against.
@@ -52,13 +52,11 @@ struct CArrEdge {
 };
 
 // One end of an edge at a vertex, ordered counter-clockwise around it by the
-// direction leaving the vertex, then by the curvature in that direction.
+// direction leaving the vertex (from the direction of −x on), then by the
+// curvature in that direction.
 struct CArrEnd {
   int edge = -1;
   bool atStart = false;  // the edge leaves the vertex (its start lies here)
-  double angle = 0;      // of the direction leaving the vertex, in [−π, π]
-  double curvature = 0;  // signed, in the leaving direction
-  double side = 0;       // how far left of a tied neighbour the end runs (see MakeStars)
 };
 
 struct CArrVertex {
@@ -180,17 +178,22 @@ class CArrangement {
   const std::vector<CArrVertex>& Vertices() const { return m_vertices; }
   const std::vector<CArrEnd>& Ends() const { return m_ends; }
   const CArrSource& Source(int input) const { return m_inputs[input].source; }
+  // The input curve a piece is part of (the arrangement's own copy).
+  const CCurve2d& InputCurve(int input) const { return *m_inputs[input].curve; }
+  double PieceLength(int piece) const;
+  CBox2d PieceBox(int piece) const;
   // Pieces of input curve i are pieces [first, first + count).
   int FirstPiece(int input) const { return m_inputs[input].firstPiece; }
   int PieceCount(int input) const { return m_inputs[input].pieceCount; }
   int InputCount() const { return static_cast<int>(m_inputs.size()); }
 
+ private:
   // Winding numbers of both operands at p (not on an edge other than except),
   // leaving out edge except (−1 for none). Counts along +x in the frame
-  // turned a quarter clockwise when turned is set.
+  // turned a quarter clockwise when turned is set. Only while classifying:
+  // the edge boxes and strips are freed once every edge is known.
   void WindingAt(const CVec2d& p, int except, bool turned, int winding[2]) const;
 
- private:
   struct Input {
     CRefPtr<CCurve2d> curve;
     CArrSource source;
@@ -208,9 +211,16 @@ class CArrangement {
   };
   // A point where a curve is split, before snapping.
   struct Split {
-    int input;
     double t;
+    int input;
     int point;
+  };
+  // An end at a vertex while the vertex's ends are put in order.
+  struct EndKey {
+    CArrEnd end;
+    CVec2d dir;        // leaving the vertex, not normalised
+    double curvature;  // signed, in the leaving direction
+    double side;       // how far left of a tied neighbour it runs (see OrderBySide)
   };
 
   void BeginChain(bool closed);
@@ -221,7 +231,7 @@ class CArrangement {
   void MakePieces();
   void MakeEdges();
   void MakeStars();
-  bool OrderBySide(const CVec2d& at, std::vector<CArrEnd>::iterator first, std::vector<CArrEnd>::iterator last) const;
+  bool OrderBySide(const CVec2d& at, std::vector<EndKey>::iterator first, std::vector<EndKey>::iterator last) const;
   int EndIndex(int vertex, int edge, bool atStart) const;
   void SplitAtRepeatedVertices(const CArrLoop& loop, std::vector<int>& seen, std::vector<CArrLoop>& loops) const;
   void CastRay(int edge);

@@ -52,9 +52,6 @@ CLoop* CArrangement::MakeLoop(const CArrLoop& arrLoop) const {
       const CArrEdge& first = m_edges[edges[k].first];
       const CArrEdge& final = m_edges[edges[last].first];
       curve = new CLine2d(m_vertices[d > 0 ? first.v0 : first.v1].point, m_vertices[d > 0 ? final.v1 : final.v0].point);
-    } else if (last == k) {
-      curve = a.curve->Clone();
-      if (d < 0) curve->Reverse();
     } else {
       curve = input.Clone();
       curve->SetRange({d > 0 ? a.t0 : b.t0, d > 0 ? b.t1 : a.t1});

@@ -24,13 +24,15 @@ double AngleOffset(double angle, double from, int sign) {
 
 int CArrangement::Crossings(int edge, const CVec2d& q, bool turned, double skipT) const {
   const CArrEdge& e = m_edges[edge];
-  const CCurve2d& c = *m_pieces[e.piece].curve;
+  const CArrPiece& piece = m_pieces[e.piece];
+  const CCurve2d& c = InputCurve(piece.input);
   const CVec2d a = Framed(m_vertices[e.v0].point, turned), b = Framed(m_vertices[e.v1].point, turned);
   if (c.Type() == CCurve2d::kLine) return RayCrossing(a, b, q);
+  const double t0 = piece.t0, t1 = piece.t1;
   if (c.Type() == CCurve2d::kArc) {
     // Split at the frame's top and bottom into pieces monotone in y.
     const CArc2d& arc = static_cast<const CArc2d&>(c);
-    const double r = arc.Radius(), from = arc.StartAngle(), sweep = (c.EndT() - c.StartT()) / r;
+    const double r = arc.Radius(), from = arc.AngleAt(t0), sweep = (t1 - t0) / r;
     const int s = arc.ClockSign();
     const double extremes[2] = {turned ? kPi : kHalfPi, turned ? 0.0 : -kHalfPi};
     double offsets[4] = {0, 0, 0, sweep};
@@ -46,7 +48,7 @@ int CArrangement::Crossings(int edge, const CVec2d& q, bool turned, double skipT
       const double angle = from + s * d;
       return Framed(arc.Center() + CVec2d(std::cos(angle), std::sin(angle)) * r, turned);
     };
-    const double skip = (skipT - c.StartT()) / r;
+    const double skip = (skipT - t0) / r;
     int crossings = 0;
     CVec2d p = a;
     for (int i = 0; i < count; ++i) {
@@ -66,10 +68,10 @@ int CArrangement::Crossings(int edge, const CVec2d& q, bool turned, double skipT
   const int steps = 64;
   int crossings = 0;
   CVec2d p = a;
-  const double step = (c.EndT() - c.StartT()) / steps;
+  const double step = (t1 - t0) / steps;
   for (int i = 1; i <= steps; ++i) {
-    const CVec2d n = i == steps ? b : Framed(c.GetPoint(c.StartT() + step * i), turned);
-    const bool holdsQ = c.StartT() + step * (i - 1) <= skipT && skipT <= c.StartT() + step * i;
+    const CVec2d n = i == steps ? b : Framed(c.GetPoint(t0 + step * i), turned);
+    const bool holdsQ = t0 + step * (i - 1) <= skipT && skipT <= t0 + step * i;
     if (!holdsQ) crossings += RayCrossing(p, n, q);
     p = n;
   }
@@ -135,18 +137,20 @@ void CArrangement::WindingAt(const CVec2d& p, int except, bool turned, int windi
 // middle where it runs steeply across the ray.
 void CArrangement::CastRay(int edge) {
   CArrEdge& e = m_edges[edge];
-  const CCurve2d& c = *m_pieces[e.piece].curve;
+  const CArrPiece& piece = m_pieces[e.piece];
+  const CCurve2d& c = InputCurve(piece.input);
+  const double t0 = piece.t0, t1 = piece.t1;
   // Rays read a line as the chord between its vertices, which may run up to
   // the tolerance beside its carrier: a ray leaves the chord.
   const bool line = c.Type() == CCurve2d::kLine;
   const CVec2d& p0 = m_vertices[e.v0].point;
   const CVec2d chord = m_vertices[e.v1].point - p0;
-  auto pointAt = [&](double t) { return line ? p0 + chord * ((t - c.StartT()) / (c.EndT() - c.StartT())) : c.GetPoint(t); };
+  auto pointAt = [&](double t) { return line ? p0 + chord * ((t - t0) / (t1 - t0)) : c.GetPoint(t); };
   auto dirAt = [&](double t) { return line ? chord : c.GetFirstDer(t); };
   double bestT = 0, best = -1;
   bool turned = false;
   for (double f : {0.5, 0.3, 0.7, 0.4, 0.6}) {
-    const double t = c.StartT() + (c.EndT() - c.StartT()) * f;
+    const double t = t0 + (t1 - t0) * f;
     const CVec2d d = dirAt(t).Normalized();
     if (std::fabs(d.y) > best) best = std::fabs(d.y), bestT = t, turned = false;
     if (std::fabs(d.x) > best) best = std::fabs(d.x), bestT = t, turned = true;
@@ -202,7 +206,7 @@ void CArrangement::Classify() {
   // which may lie a rounding error outside the curve's own box.
   const CVec2d margin(m_tol, m_tol);
   for (int i = 0; i < static_cast<int>(m_edges.size()); ++i) {
-    CBox2d box = m_pieces[m_edges[i].piece].curve->Box();
+    CBox2d box = PieceBox(m_edges[i].piece);
     box.min = box.min - margin;
     box.max = box.max + margin;
     m_boxes[i] = box;
@@ -221,6 +225,10 @@ void CArrangement::Classify() {
       }
     }
   }
+  // Every edge is known: the search structures go before the result is made.
+  std::vector<CBox2d>().swap(m_boxes);
+  std::vector<char>().swap(m_known);
+  m_strips[0] = m_strips[1] = CStrips();
 }
 
 }  // namespace kora

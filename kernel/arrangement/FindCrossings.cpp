@@ -75,8 +75,8 @@ void CArrangement::FindCrossings() {
                         m_points.back() == start;
     m_endPoints[2 * i] = joined ? m_endPoints[2 * i - 1] : AddPoint(start);
     m_endPoints[2 * i + 1] = AddPoint(ends[2 * i + 1]);
-    m_splits.push_back({i, c.StartT(), m_endPoints[2 * i]});
-    m_splits.push_back({i, c.EndT(), m_endPoints[2 * i + 1]});
+    m_splits.push_back({c.StartT(), i, m_endPoints[2 * i]});
+    m_splits.push_back({c.EndT(), i, m_endPoints[2 * i + 1]});
   }
   std::vector<CBox2d> boxes(m_inputs.size());
   // Merged copies keep an empty box, which the sweep passes over.
@@ -111,12 +111,12 @@ void CArrangement::FindCrossings() {
     for (const CCurveContact& c : contacts) {
       if (endToEnd(c, i, j)) continue;
       const int p = AddPoint(c.point);
-      m_splits.push_back({i, c.ta, p});
-      m_splits.push_back({j, c.tb, p});
+      m_splits.push_back({c.ta, i, p});
+      m_splits.push_back({c.tb, j, p});
       if (!c.overlap) continue;
       const int q = AddPoint(c.endPoint);
-      m_splits.push_back({i, c.taEnd, q});
-      m_splits.push_back({j, c.tbEnd, q});
+      m_splits.push_back({c.taEnd, i, q});
+      m_splits.push_back({c.tbEnd, j, q});
     }
   });
 }

@@ -136,9 +136,8 @@ void CArrangement::MakePieces() {
       // A piece back to its own vertex is kept only when it goes somewhere (a whole circle).
       if (v0 == v1 && c.Length(cur->t, s.t) <= 4 * m_tol) continue;
       // Pieces stay on their input carriers: a vertex may lie up to the tolerance off them.
+      if (!(s.t > cur->t)) continue;
       CArrPiece piece;
-      piece.curve = c.Clone();
-      if (!(s.t > cur->t) || !piece.curve->SetRange({cur->t, s.t})) continue;
       piece.input = i;
       piece.t0 = cur->t;
       piece.t1 = s.t;
@@ -149,6 +148,25 @@ void CArrangement::MakePieces() {
     }
     in.pieceCount = static_cast<int>(m_pieces.size()) - in.firstPiece;
   }
+}
+
+double CArrangement::PieceLength(int piece) const {
+  const CArrPiece& p = m_pieces[piece];
+  return InputCurve(p.input).Length(p.t0, p.t1);
+}
+
+CBox2d CArrangement::PieceBox(int piece) const {
+  const CArrPiece& p = m_pieces[piece];
+  const CCurve2d& c = InputCurve(p.input);
+  if (c.Type() == CCurve2d::kLine) {
+    CBox2d box;
+    box.Extend(c.GetPoint(p.t0));
+    box.Extend(c.GetPoint(p.t1));
+    return box;
+  }
+  const CRefPtr<CCurve2d> part(c.Clone());
+  part->SetRange({p.t0, p.t1});
+  return part->Box();
 }
 
 // Pieces between the same two vertices whose middles meet are one edge.
@@ -164,8 +182,8 @@ void CArrangement::MakeEdges() {
   std::sort(order.begin(), order.end());
   std::vector<CVec2d> middle(n);
   for (int i = 0; i < n; ++i) {
-    const CCurve2d& c = *m_pieces[i].curve;
-    middle[i] = c.GetPoint(0.5 * (c.StartT() + c.EndT()));
+    const CArrPiece& p = m_pieces[i];
+    middle[i] = InputCurve(p.input).GetPoint(0.5 * (p.t0 + p.t1));
   }
   m_edges.clear();
   m_edges.reserve(n);
@@ -188,13 +206,12 @@ void CArrangement::MakeEdges() {
         m_edges.push_back(edge);
       }
       CArrEdge& edge = m_edges[e];
-      const CCurve2d& rep = *m_pieces[edge.piece].curve;
-      const CCurve2d& c = *p.curve;
+      const CArrPiece& rep = m_pieces[edge.piece];
       if (p.v0 != p.v1)
         p.reversed = p.v0 != edge.v0;
       else
-        p.reversed = rep.GetFirstDer(0.5 * (rep.StartT() + rep.EndT()))
-                         .Dot(c.GetFirstDer(0.5 * (c.StartT() + c.EndT()))) < 0;
+        p.reversed = InputCurve(rep.input).GetFirstDer(0.5 * (rep.t0 + rep.t1))
+                         .Dot(InputCurve(p.input).GetFirstDer(0.5 * (p.t0 + p.t1))) < 0;
       p.edge = e;
       const int op = m_inputs[p.input].source.operand == 1 ? 1 : 0;
       edge.delta[op] += (p.reversed ? -1 : 1) * m_inputs[p.input].weight;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "kora/arrangement/Arrangement.h"
-#include "kora/values/Pi.h"
+#include "kora/predicates/Orientation.h"
 #include "kora/values/Tolerance.h"
 
 namespace kora {
@@ -12,6 +12,21 @@ namespace {
 
 bool SameCurvature(double a, double b) { return std::fabs(a - b) <= 1e-9 * (1 + std::fabs(a) + std::fabs(b)); }
 
+// Directions in counter-clockwise order from −x: the lower half turn (the
+// direction of +x included) before the upper one (−x included); within a
+// half, by the exact sign of their cross product, so that the order is one
+// whatever the rounding.
+int Half(const CVec2d& d) { return d.y > 0 || (d.y == 0 && d.x < 0) ? 1 : 0; }
+bool Before(const CVec2d& a, const CVec2d& b) {
+  const int ha = Half(a), hb = Half(b);
+  return ha != hb ? ha < hb : Orientation(CVec2d(), a, b) > 0;
+}
+// Whether b lies counter-clockwise of a by no more than g_AngleEpsilon.
+bool JustAfter(const CVec2d& a, const CVec2d& b) {
+  const double cross = a.Cross(b);
+  return a.Dot(b) > 0 && cross >= 0 && cross <= g_AngleEpsilon * std::sqrt(a.SqLength() * b.SqLength());
+}
+
 }  // namespace
 
 // Ends that leave in one direction with one curvature (pieces that meet
@@ -19,18 +34,20 @@ bool SameCurvature(double a, double b) { return std::fabs(a - b) <= 1e-9 * (1 + 
 // order of their points at the shortest one's length: the one lying
 // further left counter-clockwise. False where two of them still cannot be
 // told apart.
-bool CArrangement::OrderBySide(const CVec2d& at, std::vector<CArrEnd>::iterator first,
-                               std::vector<CArrEnd>::iterator last) const {
+bool CArrangement::OrderBySide(const CVec2d& at, std::vector<EndKey>::iterator first,
+                               std::vector<EndKey>::iterator last) const {
   double length = INFINITY;
-  for (auto it = first; it != last; ++it) length = std::min(length, m_pieces[m_edges[it->edge].piece].curve->Length());
-  const CCurve2d& lead = *m_pieces[m_edges[first->edge].piece].curve;
-  const CVec2d dir = first->atStart ? lead.StartVt() : -lead.EndVt();
+  for (auto it = first; it != last; ++it) length = std::min(length, PieceLength(m_edges[it->end.edge].piece));
+  const CVec2d dir = first->dir.Normalized();
   for (auto it = first; it != last; ++it) {
-    const CCurve2d& c = *m_pieces[m_edges[it->edge].piece].curve;
-    const CVec2d p = c.GetPoint(c.ParamAtLength(it->atStart ? length : c.Length() - length));
-    it->side = dir.Cross(p - at);
+    const int piece = m_edges[it->end.edge].piece;
+    const CArrPiece& p = m_pieces[piece];
+    const CCurve2d& c = InputCurve(p.input);
+    const double fromPiece = it->end.atStart ? length : PieceLength(piece) - length;
+    const CVec2d q = c.GetPoint(c.ParamAtLength(c.Length(c.StartT(), p.t0) + fromPiece));
+    it->side = dir.Cross(q - at);
   }
-  std::sort(first, last, [](const CArrEnd& a, const CArrEnd& b) { return a.side < b.side; });
+  std::sort(first, last, [](const EndKey& a, const EndKey& b) { return a.side < b.side; });
   const double apart = 1e-12 * (length + std::fabs(at.x) + std::fabs(at.y));
   for (auto it = first + 1; it != last; ++it)
     if (it->side - (it - 1)->side <= apart) return false;
@@ -46,9 +63,6 @@ void CArrangement::MakeStars() {
     ++m_vertices[e.v0].endCount;
     ++m_vertices[e.v1].endCount;
   }
-  // A vertex of two ends needs no order.
-  std::vector<char> ordered(m_vertices.size());
-  for (std::size_t i = 0; i < m_vertices.size(); ++i) ordered[i] = m_vertices[i].endCount > 2;
   int first = 0;
   for (CArrVertex& v : m_vertices) {
     v.firstEnd = first;
@@ -57,30 +71,44 @@ void CArrangement::MakeStars() {
     v.tied = false;
   }
   m_ends.assign(first, CArrEnd());
-  auto angle = [&](int v, const CVec2d& d) { return ordered[v] ? std::atan2(d.y, d.x) : 0.0; };
   for (int i = 0; i < static_cast<int>(m_edges.size()); ++i) {
     const CArrEdge& e = m_edges[i];
-    const CCurve2d& c = *m_pieces[e.piece].curve;
-    CVec2d out = c.StartVt(), in = c.EndVt();
-    // A line is read by the rays as the chord between its vertices, which
-    // may lie up to the tolerance off its carrier: on a short piece that
-    // turns it by far more than the angle between two carriers.
-    const CVec2d chord = m_vertices[e.v1].point - m_vertices[e.v0].point;
-    if (c.Type() == CCurve2d::kLine && !(chord == CVec2d())) out = in = chord;
     CArrVertex& v0 = m_vertices[e.v0];
-    m_ends[v0.firstEnd + v0.endCount++] = {i, true, angle(e.v0, out), c.StartCurvature()};
+    m_ends[v0.firstEnd + v0.endCount++] = {i, true};
     CArrVertex& v1 = m_vertices[e.v1];
-    m_ends[v1.firstEnd + v1.endCount++] = {i, false, angle(e.v1, -in), -c.EndCurvature()};
+    m_ends[v1.firstEnd + v1.endCount++] = {i, false};
   }
+  // A vertex of two ends needs no order.
+  std::vector<EndKey> keys;
   for (CArrVertex& v : m_vertices) {
     if (v.endCount < 3) continue;
-    auto begin = m_ends.begin() + v.firstEnd, end = begin + v.endCount;
-    std::sort(begin, end, [](const CArrEnd& a, const CArrEnd& b) { return a.angle < b.angle; });
-    for (auto run = begin; run != end;) {
+    keys.clear();
+    for (int k = v.firstEnd; k < v.firstEnd + v.endCount; ++k) {
+      const CArrEnd& end = m_ends[k];
+      const CArrEdge& e = m_edges[end.edge];
+      const CArrPiece& p = m_pieces[e.piece];
+      const CCurve2d& c = InputCurve(p.input);
+      // A line is read by the rays as the chord between its vertices, which
+      // may lie up to the tolerance off its carrier: on a short piece that
+      // turns it by far more than the angle between two carriers.
+      const CVec2d chord = m_vertices[e.v1].point - m_vertices[e.v0].point;
+      const bool line = c.Type() == CCurve2d::kLine && !(chord == CVec2d());
+      EndKey key{end, {}, 0, 0};
+      if (end.atStart) {
+        key.dir = line ? chord : c.GetFirstDer(p.t0);
+        key.curvature = line ? 0 : c.GetCurvature(p.t0);
+      } else {
+        key.dir = -(line ? chord : c.GetFirstDer(p.t1));
+        key.curvature = line ? 0 : -c.GetCurvature(p.t1);
+      }
+      keys.push_back(key);
+    }
+    std::sort(keys.begin(), keys.end(), [](const EndKey& a, const EndKey& b) { return Before(a.dir, b.dir); });
+    for (auto run = keys.begin(); run != keys.end();) {
       auto next = run + 1;
-      while (next != end && next->angle - run->angle <= g_AngleEpsilon) ++next;
+      while (next != keys.end() && JustAfter(run->dir, next->dir)) ++next;
       if (next - run > 1) {
-        std::sort(run, next, [](const CArrEnd& a, const CArrEnd& b) { return a.curvature < b.curvature; });
+        std::sort(run, next, [](const EndKey& a, const EndKey& b) { return a.curvature < b.curvature; });
         for (auto same = run; same != next;) {
           auto past = same + 1;
           while (past != next && SameCurvature(past->curvature, (past - 1)->curvature)) ++past;
@@ -90,8 +118,10 @@ void CArrangement::MakeStars() {
       }
       run = next;
     }
-    // Directions just either side of the seam at π.
-    if ((end - 1)->angle - begin->angle >= kTwoPi - g_AngleEpsilon) v.tied = true;
+    // Directions just either side of the seam at −x.
+    const CVec2d &lowest = keys.front().dir, &highest = keys.back().dir;
+    if (Half(lowest) == 0 && Half(highest) == 1 && JustAfter(highest, lowest)) v.tied = true;
+    for (std::size_t k = 0; k < keys.size(); ++k) m_ends[v.firstEnd + k] = keys[k].end;
   }
 }
 

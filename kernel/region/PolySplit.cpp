@@ -146,7 +146,7 @@ bool CSplitRun::Run(const CPolygon& polygon, const CCoedgeList& cutter, EnExtend
     for (const auto& [edge, dir] : loop.edges) {
       const CArrEdge& e = m_arr.Edges()[edge];
       if (!m_cutterOn[edge] || e.delta[1] == 0) continue;
-      side += (e.delta[1] > 0 ? dir : -dir) * m_arr.Pieces()[e.piece].curve->Length();
+      side += (e.delta[1] > 0 ? dir : -dir) * m_arr.PieceLength(e.piece);
     }
     m_loopSide.push_back(side);
   }
