@@ -12,7 +12,7 @@ packages=(
   libzip-dev zip unzip
   libgtest-dev libgmock-dev
   libbenchmark-dev
-  nlohmann-json3-dev
+  nlohmann-json3-dev python3-jsonschema
   libboost-dev libpolyclipping-dev libgeos-dev
   lldb
 )

@@ -7,6 +7,7 @@ const std::vector<SElementKind>& ElementKinds() {
       {"wall", ReadWall},
       {"column", ReadColumn},
       {"slab", ReadSlab},
+      {"pit", ReadPit},
   };
   return kinds;
 }

@@ -21,5 +21,6 @@ const std::vector<SElementKind>& ElementKinds();
 std::unique_ptr<CElementRecipe> ReadWall(const CSceneField& element);
 std::unique_ptr<CElementRecipe> ReadColumn(const CSceneField& element);
 std::unique_ptr<CElementRecipe> ReadSlab(const CSceneField& element);
+std::unique_ptr<CElementRecipe> ReadPit(const CSceneField& element);
 
 }  // namespace tova_cli

@@ -45,6 +45,15 @@ void PrintRow(const std::string& name, const std::string& kind, const SQuantitie
               Mm(q.box.max.x), Mm(q.box.max.y), Mm(q.box.max.z));
 }
 
+// The kind's own figures: m³ or m² in the table, mm³ or mm² in JSON.
+double InMetres(const SQuantity& q) { return q.value * (q.dimension == 3 ? 1e-9 : 1e-6); }
+const char* MetreUnit(const SQuantity& q) { return q.dimension == 3 ? "m3" : "m2"; }
+std::string JsonKey(const SQuantity& q) { return q.key + (q.dimension == 3 ? "_mm3" : "_mm2"); }
+
+void PrintQuantities(const std::vector<SQuantity>& quantities) {
+  for (const SQuantity& q : quantities) std::printf("  %-20s %12.4f %s\n", q.label.c_str(), InMetres(q), MetreUnit(q));
+}
+
 }  // namespace
 
 int RunReport(const Arguments& args) {
@@ -72,13 +81,16 @@ int RunReport(const Arguments& args) {
   for (const SElementBody& built : bodies) {
     const SQuantities q = Measure(*built.body);
     Add(total, q);
+    const std::vector<SQuantity> own = built.element->recipe->Quantities(*built.body);
     if (json) {
       nlohmann::json row = ToJson(q);
       row["name"] = built.element->name;
       row["kind"] = built.element->kind;
+      for (const SQuantity& figure : own) row[built.element->kind][JsonKey(figure)] = figure.value;
       elements.push_back(row);
     } else {
       PrintRow(built.element->name, built.element->kind, q);
+      PrintQuantities(own);
     }
   }
   if (json)

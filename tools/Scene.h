@@ -9,6 +9,15 @@ class CBody;
 
 namespace tova_cli {
 
+// A figure a kind reports beside the volume, area, box and faces of its
+// body: in mm³ (dimension 3) or mm² (dimension 2).
+struct SQuantity {
+  std::string key;    // the JSON name, without its unit
+  std::string label;  // the table's
+  double value;
+  int dimension;
+};
+
 // What an element of a scene is made from, read and checked; building it
 // runs the library. A new element kind is a new recipe and its reader
 // (ElementKinds.h).
@@ -17,6 +26,11 @@ class CElementRecipe {
   virtual ~CElementRecipe() = default;
   // A new body (no reference held), or null with the reason in failure.
   virtual kora::CBody* Build(std::string& failure) const = 0;
+  // The kind's own figures of the body Build made; none by default.
+  virtual std::vector<SQuantity> Quantities(const kora::CBody& body) const {
+    (void)body;
+    return {};
+  }
 };
 
 struct SSceneElement {

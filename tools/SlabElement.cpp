@@ -30,32 +30,11 @@ class CSlabRecipe : public CElementRecipe {
   double m_thickness;
 };
 
-// The outline as one closed loop, counter-clockwise; each curve must start
-// where the one before it ends.
-kora::CRefPtr<kora::CPolygon> ReadOutline(const CSceneField& field) {
-  const std::vector<CSceneField> items = field.Items();
-  if (items.empty()) field.Fail("an outline of at least one curve");
-  kora::CRefPtr<kora::CLoop> loop(new kora::CLoop);
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    kora::CRefPtr<kora::CCurve2d> curve = ReadCurve(items[i]);
-    if (i > 0 && curve->StartPoint().Distance(loop->EndPoint()) > kora::g_DistEpsilon)
-      items[i].Fail("a curve starting where the one before it ends");
-    loop->AddCurve(curve.get(), true);
-  }
-  if (loop->EndPoint().Distance(loop->StartPoint()) > kora::g_DistEpsilon)
-    items.back().Fail("a closed outline: its last curve ending where the first starts");
-  if (loop->Area() < 0) loop->Reverse();
-  kora::CRefPtr<kora::CPolygon> polygon(new kora::CPolygon);
-  polygon->AddLoop(loop.get(), true);
-  if (!polygon->IsValid()) field.Fail("an outline that does not cross or touch itself and encloses an area");
-  return polygon;
-}
-
 }  // namespace
 
 std::unique_ptr<CElementRecipe> ReadSlab(const CSceneField& element) {
   element.OnlyKeys({"name", "kind", "outline", "bottom", "thickness"});
-  kora::CRefPtr<kora::CPolygon> outline = ReadOutline(element.Member("outline"));
+  kora::CRefPtr<kora::CPolygon> outline = ReadOutline(element.Member("outline"), ECurveKinds::kWithEllipses, EOutlineTurn::kEither);
   const double bottom = element.Member("bottom").Length();
   const double thickness = element.Member("thickness").PositiveLength();
   return std::make_unique<CSlabRecipe>(std::move(outline), bottom, thickness);

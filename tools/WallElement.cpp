@@ -77,7 +77,7 @@ class CWallRecipe : public CElementRecipe {
 
 std::unique_ptr<CElementRecipe> ReadWall(const CSceneField& element) {
   element.OnlyKeys({"name", "kind", "axis", "thickness", "leftWidth", "bottom", "top", "openings"});
-  kora::CRefPtr<kora::CCurve2d> axis = ReadCurve(element.Member("axis"));
+  kora::CRefPtr<kora::CCurve2d> axis = ReadCurve(element.Member("axis"), ECurveKinds::kLinesAndArcs);
   const double thickness = element.Member("thickness").PositiveLength();
   const double leftWidth = element.Has("leftWidth") ? element.Member("leftWidth").Length() : thickness / 2;
   const double bottom = element.Member("bottom").Length();

@@ -14,6 +14,9 @@
 #include <XCAFDoc_ShapeTool.hxx>
 #include <nlohmann/json.hpp>
 
+#include "examples/pit/FoundationPit.h"
+#include "kora/body/Face.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -25,6 +28,7 @@
 namespace {
 
 const std::string kStorey = std::string(TOVA_SOURCE_DIR) + "/examples/storey.json";
+const std::string kPit = std::string(TOVA_SOURCE_DIR) + "/examples/pit.json";
 
 struct SRun {
   int status;
@@ -47,6 +51,14 @@ QString WriteScene(const QTemporaryDir& dir, const QString& name, const char* te
   QFile file(path);
   if (file.open(QIODevice::WriteOnly)) file.write(text);
   return path;
+}
+
+// The report of one element by its name.
+nlohmann::json ReportedElement(const SRun& run, const std::string& name) {
+  const nlohmann::json report = nlohmann::json::parse(run.out);
+  for (const nlohmann::json& element : report.at("elements"))
+    if (element.at("name") == name) return element;
+  return nullptr;
 }
 
 std::map<std::string, double> VolumesByName(const nlohmann::json& report) {
@@ -107,6 +119,69 @@ TEST(TovaCommand, StoreyStepReadsBackWithTheReportedSolidsAndVolumes) {
     EXPECT_TRUE(QFile::exists(dir.path() + "/storey-" + element + ".stl")) << element;
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 8) << "no temporaries left";
   EXPECT_EQ(RunTova({"check", Q(kStorey)}).status, 0);
+}
+
+TEST(TovaCommand, PitSceneIsTheExamplePitWithItsQuantities) {
+  const tova_examples::FoundationPitResult example = tova_examples::buildFoundationPit();
+  ASSERT_TRUE(example.body);
+  const SRun reported = RunTova({"report", Q(kPit), "--json"});
+  ASSERT_EQ(reported.status, 0) << reported.err;
+  const nlohmann::json pit = ReportedElement(reported, "earthwork");
+  const double soil = example.body->Volume();
+  EXPECT_NEAR(pit.at("volume_mm3"), soil, 1e-6 * soil);
+
+  // The excavation is the outline and the 1 m × 10 m working space over the depth, less the soil;
+  // its bottom that area less the soil's footing.
+  const double depth = 6000, envelope = tova_examples::foundationPitOutline()->Area() + 1000.0 * 10000;
+  double footing = 0, inclined = 0;
+  for (const kora::CRefPtr<kora::CFace>& face : example.body->GetFaces()) {
+    const kora::CVec3d n = face->Normal();
+    if (face->IsPlane() && n.z < -1 + 1e-9 && face->Box().max.z < -depth + 1e-3) footing += face->Area();
+    if (std::fabs(n.z) > 1e-9 && !(face->IsPlane() && std::fabs(n.z) > 1 - 1e-9)) inclined += face->Area();
+  }
+  const nlohmann::json& q = pit.at("pit");
+  EXPECT_NEAR(q.at("excavation_volume_mm3"), envelope * depth - soil, 1e-6 * soil);
+  EXPECT_NEAR(q.at("bottom_area_mm2"), envelope - footing, 1e-6 * envelope);
+  EXPECT_NEAR(q.at("base_volume_mm3"), 16000.0 * 10000 * depth, 1e-3);
+  // Every inclined soil face lies open to the pit; vertical cuts add at most the envelope's sides and the island's.
+  EXPECT_GT(q.at("slope_area_mm2").get<double>(), inclined * (1 - 1e-6));
+  EXPECT_LT(q.at("slope_area_mm2").get<double>(), inclined + (2 * (60000.0 + 48000) + 2 * 26000) * depth);
+
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const SRun built = RunTova({"build", Q(kPit), "-o", dir.path()});
+  ASSERT_EQ(built.status, 0) << built.err;
+  const std::map<std::string, std::pair<double, int>> solids = ReadNamedSolids((dir.path() + "/pit.step").toStdString());
+  ASSERT_EQ(solids.count("earthwork"), 1u);
+  EXPECT_NEAR(solids.at("earthwork").first, soil, 1e-6 * soil);
+  EXPECT_EQ(RunTova({"check", Q(kPit)}).status, 0);
+}
+
+// A square pit 9 m wide and 3 m deep, every side a 1 m berm at the bottom and a 1 : 1 slope above it.
+const char* const kSquarePit = R"({"elements": [{"name": "p", "kind": "pit", "depth": 3000, "outline": [
+  {"line": [[0, 0], [9000, 0]]}, {"line": [[9000, 0], [9000, 9000]]},
+  {"line": [[9000, 9000], [0, 9000]]}, {"line": [[0, 9000], [0, 0]]}],
+  "sections": [
+  [{"kind": "innerSlope", "berm": 1000, "height": 3000, "ratio": 1}],
+  [{"kind": "innerSlope", "berm": 1000, "height": 3000, "ratio": 1}],
+  [{"kind": "innerSlope", "berm": 1000, "height": 3000, "angle": 45}],
+  [{"kind": "innerSlope", "berm": 1000, "height": 3000, "angle": 45}]]}]})";
+
+TEST(TovaCommand, SquarePitDigsTheFrustumBetweenItsSlopes) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const SRun run = RunTova({"report", "--json", WriteScene(dir, "square.json", kSquarePit)});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const nlohmann::json pit = ReportedElement(run, "p");
+  // The dig narrows from 7 m square at the bottom to 1 m square at the top: a frustum.
+  const double excavation = 3000.0 / 3 * (7000.0 * 7000 + 1000.0 * 1000 + 7000.0 * 1000);
+  EXPECT_NEAR(pit.at("pit").at("excavation_volume_mm3"), excavation, 1e-6 * excavation);
+  EXPECT_NEAR(pit.at("volume_mm3"), 9000.0 * 9000 * 3000 - excavation, 1e-6 * excavation);
+  EXPECT_NEAR(pit.at("pit").at("bottom_area_mm2"), 7000.0 * 7000, 1e-3);
+  // Four trapezoids 7 m and 1 m wide, 3 m apart in plan, at 45°.
+  const double slopes = 4 * (7000.0 + 1000) / 2 * 3000 * std::sqrt(2.0);
+  EXPECT_NEAR(pit.at("pit").at("slope_area_mm2"), slopes, 1e-6 * slopes);
+  EXPECT_EQ(pit.at("pit").at("base_volume_mm3"), 0.0);
 }
 
 TEST(TovaCommand, BufferWritesTheTaggedSectionsOfTheElement) {
@@ -173,6 +248,36 @@ const SBadScene kBadScenes[] = {
      "  {\"line\": [[0, 0], [1000, 0]]}, {\"arc\": [[1000, 0], [1500, 500], [1000, 1000]]},\n"
      "  {\"line\": [[1000, 1000], [0, 0]]}]}]}",
      ":1:71: at /elements/0/thickness", "expected a positive length, found number -200"},
+    {"unknown_section_kind",
+     "{\"elements\": [{\"name\": \"p\", \"kind\": \"pit\", \"depth\": 3000, \"outline\": [\n"
+     "  {\"line\": [[0, 0], [9000, 0]]}, {\"arc\": [[9000, 0], [12000, 4500], [9000, 9000]]},\n"
+     "  {\"line\": [[9000, 9000], [0, 0]]}],\n"
+     "  \"sections\": [[{\"kind\": \"terrace\", \"berm\": 1000}], [], []]}]}",
+     ":4:26: at /elements/0/sections/0/0/kind", "expected one of the section kinds"},
+    {"section_count",
+     "{\"elements\": [{\"name\": \"p\", \"kind\": \"pit\", \"depth\": 3000, \"outline\": [\n"
+     "  {\"line\": [[0, 0], [9000, 0]]}, {\"arc\": [[9000, 0], [12000, 4500], [9000, 9000]]},\n"
+     "  {\"line\": [[9000, 9000], [0, 0]]}],\n"
+     "  \"sections\": [[], []]}]}",
+     ":4:15: at /elements/0/sections", "expected one list of sections per outline curve (3)"},
+    {"section_nan",
+     "{\"elements\": [{\"name\": \"p\", \"kind\": \"pit\", \"depth\": 3000, \"outline\": [\n"
+     "  {\"line\": [[0, 0], [9000, 0]]}, {\"arc\": [[9000, 0], [12000, 4500], [9000, 9000]]},\n"
+     "  {\"line\": [[9000, 9000], [0, 0]]}],\n"
+     "  \"sections\": [[{\"kind\": \"innerSlope\", \"berm\": NaN}], [], []]}]}",
+     ":4:48: at /elements/0/sections/0/0/berm", "syntax error"},
+    {"negative_berm",
+     "{\"elements\": [{\"name\": \"p\", \"kind\": \"pit\", \"depth\": 3000, \"outline\": [\n"
+     "  {\"line\": [[0, 0], [9000, 0]]}, {\"arc\": [[9000, 0], [12000, 4500], [9000, 9000]]},\n"
+     "  {\"line\": [[9000, 9000], [0, 0]]}],\n"
+     "  \"sections\": [[{\"kind\": \"innerSlope\", \"berm\": -1000, \"height\": 3000, \"ratio\": 1}], [], []]}]}",
+     ":4:48: at /elements/0/sections/0/0/berm", "expected a length of zero or more, found number -1000"},
+    {"clockwise_pit",
+     "{\"elements\": [{\"name\": \"p\", \"kind\": \"pit\", \"depth\": 3000, \"outline\": [\n"
+     "  {\"line\": [[0, 0], [9000, 9000]]}, {\"arc\": [[9000, 9000], [12000, 4500], [9000, 0]]},\n"
+     "  {\"line\": [[9000, 0], [0, 0]]}],\n"
+     "  \"sections\": [[], [], []]}]}",
+     ":1:70: at /elements/0/outline", "expected an outline running counter-clockwise"},
     {"unsafe_name", "{\"elements\": [{\"name\": \"../w\", \"kind\": \"wall\"}]}", ":1:24: at /elements/0/name",
      "expected a name of letters"},
 };
