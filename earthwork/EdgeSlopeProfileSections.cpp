@@ -163,6 +163,8 @@ void TovaEdgeSlopeSubSection::doTrim(TovaEdgeSlopeSection* other, int angleType)
   CRefPtr<CBody> trim;
   if (other->id() == kInnerSlope) {
     trim = other->createBody(true);
+  } else if (other->id() == kOuterPlace) {
+    trim = static_cast<TovaEdgeSlopeOuterPlaceSection*>(other)->createTrimBody();
   } else if (other->id() == kSub && isTurn(angleType)) {
     const double o = std::fabs(m_builder->shapeParam()->elevationOffset);
     const double c = std::max(0.0, (m_section ? m_section->Box().max.y - m_section->Box().min.y : 0) - o);

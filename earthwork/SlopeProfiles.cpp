@@ -48,7 +48,7 @@ CCurve2d* newSweepCurve(const CCurve2d& curve, PathPart part) {
   if (const auto* arc = dynamic_cast<const kora::CArc2d*>(&curve))
     reach = std::max(0.0, (kora::kTwoPi * arc->Radius() - curve.Length()) / 2 - g_DistEpsilon);
   // The far end is the one the half kept of the curve's own ends.
-  if (reach > g_DistEpsilon) half->Extend(reach, !first);
+  if (reach > g_DistEpsilon) half->Extend(reach, first);
   return half.release();
 }
 

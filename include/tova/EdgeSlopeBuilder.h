@@ -187,6 +187,25 @@ class TOVA_API TovaEdgeSlopeBuilder {
                                             double depth, bool prevIsExtend, bool nextIsExtend, bool prevRelated,
                                             double prevHeight, double prevOffset, double prevAngle, bool nextRelated,
                                             double nextHeight, double nextOffset, double nextAngle);
+  // The slope outside the outline along outlineCoedge, swept along its
+  // twin on the slope polygon (which owns twinCoedge) so that section x
+  // points away from the outline: berm width, height plus extraHeight,
+  // angle; ends without an outer partner wrap round the corner where the
+  // slope polygon lets them; ends with one meet the partner's slope
+  // (prevWidth/prevAngle, nextWidth/nextAngle) on the mitre. Kept inside
+  // the slope polygon. Sweeps run along the frame's Z axis, plan cuts
+  // along the up vector (world Z when useWorldUp).
+  kora::CRefPtr<CBody> createOuterSlopeBody(const CCoord3d& frame, bool useWorldUp, CCoedge* outlineCoedge,
+                                            CCoedge* twinCoedge, bool isTop, double width, double height,
+                                            double angle, double extraHeight, bool prevIsOuter, double prevWidth,
+                                            double prevAngle, bool nextIsOuter, double nextWidth, double nextAngle);
+  // The two outer slopes of the coedge and the next one continued round the
+  // corner at the coedge's end, over the part of their strips that plan
+  // leaves open, up to the plane through the corner at height that rises
+  // at startAngleOfNext along the frame's X and endAngle along its Y axis.
+  kora::CRefPtr<CBody> createCornerBody(const CCoord3d& frame, bool useWorldUp, CCoedge* coedge, bool isTop,
+                                        CPolygon* plan, double height, double startAngleOfNext, double endAngle,
+                                        double width, double angle, double nextWidth, double nextAngle);
   // The body above (top) or below a plane through the curve's start, height
   // along world Z away from the kept side, rising at angle from the inner
   // side. New, or null.

@@ -189,3 +189,119 @@ class TOVA_API TovaEdgeSlopeSubSection : public TovaEdgeSlopeProfileSection {
   kora::CRefPtr<kora::CBody> grownTrimBody(kora::CPolygon* miss, kora::CRefPtr<kora::CBody>& cache, double up,
                                            double down);
 };
+
+// A slope outside the outline, inside slopePoly() (the region beyond the
+// coedge that the slope may take). A bottom slope stands on the outline
+// plane and rises away from the outline: a berm of width(), then the face
+// at angle(); a top one hangs from the plane. The heights and angles of
+// the ground at the start corner, along the coedge and at the end corner
+// say how high the slope reaches and how the ground inclines (level ground:
+// angle 0). Partners are outer slopes on the neighbours: their slopes meet
+// at the shared corner without gap or overlap, joined by a corner body
+// where the slope polygons leave the corner open.
+class TOVA_API TovaEdgeSlopeOuterSlopeSection : public TovaEdgeSlopeSection {
+ public:
+  TovaEdgeSlopeOuterSlopeSection(bool isTop, double width, double angle, kora::CRefPtr<kora::CPolygon> slopePoly,
+                                 double startHeight, double startAngle, double midHeight, double midAngle,
+                                 double endHeight, double endAngle)
+      : m_isTop(isTop), m_width(width), m_angle(angle), m_slopePoly(slopePoly), m_startHeight(startHeight),
+        m_startAngle(startAngle), m_midHeight(midHeight), m_midAngle(midAngle), m_endHeight(endHeight),
+        m_endAngle(endAngle) {}
+  int id() const override { return 5; }
+  bool isInner() const override { return false; }
+  bool isTop() const override { return m_isTop; }
+  // Finds the coedge of slopePoly on the own coedge, the partners and the
+  // height and reach the slope has on its ground.
+  void init(TovaEdgeSlopeBuilder* builder, kora::CCoedge* coedge) override;
+  // The slope along the coedge with the corner body at its end (add true),
+  // cached; null for the subtract request.
+  kora::CRefPtr<kora::CBody> createBody(bool add) override;
+  // The wedge beyond this slope's face over its strip. Cached.
+  kora::CRefPtr<kora::CBody> createTrimBody();
+  // The slope along the coedge, wrapped round corners without a partner. Cached.
+  kora::CRefPtr<kora::CBody> createCoedgeBody();
+  // The slope round the end corner towards an outer slope partner of the
+  // same height, where the slope polygons leave the corner open. Cached.
+  kora::CRefPtr<kora::CBody> createCornerBody();
+
+  double width() const { return m_width; }
+  double angle() const { return m_angle; }
+  kora::CPolygon* slopePoly() const { return m_slopePoly; }
+  double startHeight() const { return m_startHeight; }
+  double startAngle() const { return m_startAngle; }
+  double midHeight() const { return m_midHeight; }
+  double midAngle() const { return m_midAngle; }
+  double endHeight() const { return m_endHeight; }
+  double endAngle() const { return m_endAngle; }
+  // The slope's height on its inclined ground and how far out of the
+  // outline it reaches (negative), computed in init.
+  double effectiveHeight() const { return m_effectiveHeight; }
+  double offsetDist() const { return m_offsetDist; }
+  // Finite, non-negative width and heights, an angle in (0, π/2] and a
+  // ground flatter than the slope.
+  bool isSound() const;
+
+ protected:
+  bool isRelated(TovaEdgeSlopeSection* other) const;
+  double getSectionOffset(TovaEdgeSlopeSection* other) const;
+
+ private:
+  bool m_isTop;
+  double m_width, m_angle;
+  kora::CRefPtr<kora::CPolygon> m_slopePoly;
+  double m_startHeight, m_startAngle, m_midHeight, m_midAngle, m_endHeight, m_endAngle;
+  double m_effectiveHeight = 0, m_offsetDist = 0;
+  TovaEdgeSlopeBuilder* m_builder = nullptr;
+  kora::CCoedge* m_coedge = nullptr;
+  kora::CCoedge* m_twinCoedge = nullptr;
+  TovaEdgeSlopeSection* m_prevRelated = nullptr;
+  TovaEdgeSlopeSection* m_nextRelated = nullptr;
+  kora::CRefPtr<kora::CBody> m_body, m_coedgeBody, m_cornerBody, m_trimBody;
+  bool m_prevIsOuterSlope = false, m_nextIsOuterSlope = false;
+  int m_startAngleType = 0, m_endAngleType = 0;
+};
+
+// A slope given wholly by its own values and standing on its own base
+// plane, on the inner side of the outline: a berm of width(), the face at
+// angle() over height() (plus the outline plane's offset), the base plane
+// turned about the coedge by baseAngle(). slopePoly() holds the coedge's
+// twin as for the outer slope; the neighbours' slopes at the start and end
+// corners are given by width and angle (none: width 0 and angle π/2). It
+// builds nothing itself: a removed profile beside it spares its slope.
+class TOVA_API TovaEdgeSlopeOuterPlaceSection : public TovaEdgeSlopeSection {
+ public:
+  TovaEdgeSlopeOuterPlaceSection(bool isTop, double width, double angle, double height, double baseAngle,
+                                 kora::CRefPtr<kora::CPolygon> slopePoly, double prevWidth, double prevAngle,
+                                 double nextWidth, double nextAngle)
+      : m_isTop(isTop), m_width(width), m_angle(angle), m_height(height), m_baseAngle(baseAngle),
+        m_slopePoly(slopePoly), m_prevWidth(prevWidth), m_prevAngle(prevAngle), m_nextWidth(nextWidth),
+        m_nextAngle(nextAngle) {}
+  int id() const override { return 6; }
+  bool isInner() const override { return true; }
+  bool isTop() const override { return m_isTop; }
+  void init(TovaEdgeSlopeBuilder* builder, kora::CCoedge* coedge) override;
+  // The placed slope, which a removed profile partner leaves standing. Cached.
+  kora::CRefPtr<kora::CBody> createTrimBody();
+
+  double width() const { return m_width; }
+  double angle() const { return m_angle; }
+  double height() const { return m_height; }
+  double baseAngle() const { return m_baseAngle; }
+  kora::CPolygon* slopePoly() const { return m_slopePoly; }
+  double prevWidth() const { return m_prevWidth; }
+  double prevAngle() const { return m_prevAngle; }
+  double nextWidth() const { return m_nextWidth; }
+  double nextAngle() const { return m_nextAngle; }
+
+ private:
+  bool m_isTop;
+  double m_width, m_angle, m_height, m_baseAngle;
+  kora::CRefPtr<kora::CPolygon> m_slopePoly;
+  double m_prevWidth, m_prevAngle, m_nextWidth, m_nextAngle;
+  TovaEdgeSlopeBuilder* m_builder = nullptr;
+  kora::CCoedge* m_coedge = nullptr;
+  kora::CCoedge* m_twinCoedge = nullptr;
+  kora::CRefPtr<kora::CBody> m_trimBody;
+  // The outline and slopePoly carried onto a turned base plane.
+  kora::CRefPtr<kora::CPolygon> m_baseOutline, m_baseSlopePoly;
+};

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "kernel/topology/TopologyFixtures.h"
@@ -59,5 +60,23 @@ inline TovaEdgeSlopeBuilder::SectionInfos EmptySections(const CPolygon& outline)
   for (int i = 0; i < outline.LoopCount(); ++i) infos[i].resize(outline.GetLoop(i)->CoedgeCount());
   return infos;
 }
+
+// The outline, its builder run and the sections it owns.
+struct Pit {
+  CRefPtr<CPolygon> outline;
+  TovaEdgeSlopeBuilder builder;
+  TovaEdgeSlopeBuilder::ShapeParam param;
+  TovaEdgeSlopeBuilder::SectionInfos infos;
+  std::vector<std::unique_ptr<TovaEdgeSlopeSection>> owned;
+
+  explicit Pit(CRefPtr<CPolygon> o) : outline(o), infos(EmptySections(*o)) { param.outline = outline; }
+  template <class S>
+  S* add(int coedge, S* section) {
+    owned.emplace_back(section);
+    infos[0][coedge].push_back(section);
+    return section;
+  }
+  CRefPtr<CBody> run() { return builder.createBody(&param, &infos); }
+};
 
 }  // namespace earthwork_testing

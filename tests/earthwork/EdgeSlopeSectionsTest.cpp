@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 
 #include "earthwork/EarthworkFixtures.h"
 #include "kora/curves/Arc2d.h"
@@ -14,24 +13,6 @@ using kora::kPi;
 using Param = TovaEdgeSlopeBuilder::ShapeParam;
 
 namespace {
-
-// The outline, its builder run and the sections it owns.
-struct Pit {
-  CRefPtr<CPolygon> outline;
-  TovaEdgeSlopeBuilder builder;
-  Param param;
-  TovaEdgeSlopeBuilder::SectionInfos infos;
-  std::vector<std::unique_ptr<TovaEdgeSlopeSection>> owned;
-
-  explicit Pit(CRefPtr<CPolygon> o) : outline(o), infos(EmptySections(*o)) { param.outline = outline; }
-  template <class S>
-  S* add(int coedge, S* section) {
-    owned.emplace_back(section);
-    infos[0][coedge].push_back(section);
-    return section;
-  }
-  CRefPtr<CBody> run() { return builder.createBody(&param, &infos); }
-};
 
 // ∫ height(x) · perimeter(x) dx for a berm of width w at depth H and a slope
 // of run r, where the perimeter at distance x is p0 − k·x.
