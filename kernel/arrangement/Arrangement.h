@@ -223,6 +223,9 @@ class CArrangement {
     double side;       // how far left of a tied neighbour it runs (see OrderBySide)
   };
 
+  // Whether a curve is taken in: sound and longer than the tolerance.
+  bool Takes(const CCurve2d* curve) const;
+  void AddInput(const CCurve2d& curve, const CArrSource& source);
   void BeginChain(bool closed);
   void EndChain();
   int AddPoint(const CVec2d& p);
@@ -233,7 +236,9 @@ class CArrangement {
   void MakeStars();
   bool OrderBySide(const CVec2d& at, std::vector<EndKey>::iterator first, std::vector<EndKey>::iterator last) const;
   int EndIndex(int vertex, int edge, bool atStart) const;
-  void SplitAtRepeatedVertices(const CArrLoop& loop, std::vector<int>& seen, std::vector<CArrLoop>& loops) const;
+  // stack: the caller's buffer, reused from loop to loop.
+  void SplitAtRepeatedVertices(const CArrLoop& loop, std::vector<int>& seen, std::vector<std::pair<int, int>>& stack,
+                               std::vector<CArrLoop>& loops) const;
   void CastRay(int edge);
   bool Carry(int fromPiece, int toPiece);
   // Signed crossings of an edge with the ray from q (in the frame); the part

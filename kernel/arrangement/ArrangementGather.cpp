@@ -1,4 +1,5 @@
 #include <cmath>
+#include <utility>
 
 #include "kora/curves/Line2d.h"
 #include "kora/arrangement/Arrangement.h"
@@ -21,16 +22,22 @@ void CArrangement::EndChain() {
   if (chain.inputCount == 0) m_chains.pop_back();
 }
 
+bool CArrangement::Takes(const CCurve2d* curve) const { return IsSoundCurve(curve) && curve->Length() > m_tol; }
+
+void CArrangement::AddInput(const CCurve2d& curve, const CArrSource& source) {
+  Input input;
+  input.curve = curve.Clone();
+  input.source = source;
+  input.chain = static_cast<int>(m_chains.size()) - 1;
+  m_inputs.push_back(std::move(input));
+}
+
 void CArrangement::AddCurve(const CCurve2d* curve, const CArrSource& source) {
-  if (!IsSoundCurve(curve) || curve->Length() <= m_tol) return;
+  if (!Takes(curve)) return;
   // A curve added outside AddLoop and AddChain is a chain of its own.
   const bool own = !m_inChain;
   if (own) BeginChain(curve->IsClosed());
-  Input input;
-  input.curve = curve->Clone();
-  input.source = source;
-  input.chain = static_cast<int>(m_chains.size()) - 1;
-  m_inputs.push_back(input);
+  AddInput(*curve, source);
   if (own) EndChain();
 }
 
@@ -40,20 +47,14 @@ void CArrangement::AddLoop(const CCoedgeList& loop, int operand, int loopIndex) 
   CVec2d first, last;
   for (int i = 0; i < loop.CoedgeCount(); ++i) {
     const CCurve2d* c = loop.GetCurve(i);
-    if (!IsSoundCurve(c) || c->Length() <= m_tol) continue;
-    if (any && last.Distance(c->StartPoint()) > m_tol) {
-      const CLine2d gap(last, c->StartPoint());
-      AddCurve(&gap, {operand, loopIndex, -1});
-    }
+    if (!Takes(c)) continue;
+    if (any && last.Distance(c->StartPoint()) > m_tol) AddInput(CLine2d(last, c->StartPoint()), {operand, loopIndex, -1});
     if (!any) first = c->StartPoint();
     any = true;
-    AddCurve(c, {operand, loopIndex, i});
+    AddInput(*c, {operand, loopIndex, i});
     last = c->EndPoint();
   }
-  if (any && last.Distance(first) > m_tol) {
-    const CLine2d gap(last, first);
-    AddCurve(&gap, {operand, loopIndex, -1});
-  }
+  if (any && last.Distance(first) > m_tol) AddInput(CLine2d(last, first), {operand, loopIndex, -1});
   EndChain();
 }
 
@@ -65,6 +66,10 @@ void CArrangement::AddChain(const CCoedgeList& chain, int operand, int loopIndex
 
 void CArrangement::AddPolygon(const CPolygon* polygon, int operand) {
   if (!polygon) return;
+  std::size_t curves = m_inputs.size();
+  for (int i = 0; i < polygon->LoopCount(); ++i)
+    if (const CLoop* loop = polygon->GetLoop(i)) curves += loop->CoedgeCount();
+  m_inputs.reserve(curves);
   for (int i = 0; i < polygon->LoopCount(); ++i)
     if (const CLoop* loop = polygon->GetLoop(i)) AddLoop(*loop, operand, i);
 }

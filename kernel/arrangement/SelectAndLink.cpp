@@ -11,10 +11,13 @@ bool CArrangement::Link(std::vector<CArrLoop>& loops) const {
   };
   std::vector<char> used(2 * edgeCount, 0);
   std::vector<int> seen(m_vertices.size(), -1);
+  // One walk and one stack serve every loop.
+  CArrLoop loop;
+  std::vector<std::pair<int, int>> stack;
   bool allClosed = true;
   for (int start = 0; start < 2 * edgeCount; ++start) {
     if (used[start] || !kept(start / 2, start % 2 ? -1 : 1)) continue;
-    CArrLoop loop;
+    loop.edges.clear();
     int h = start;
     bool closed = false;
     for (int step = 0; step <= 2 * edgeCount; ++step) {
@@ -37,7 +40,7 @@ bool CArrangement::Link(std::vector<CArrLoop>& loops) const {
       h = next;
     }
     if (closed)
-      SplitAtRepeatedVertices(loop, seen, loops);
+      SplitAtRepeatedVertices(loop, seen, stack, loops);
     else
       allClosed = false;
   }
@@ -47,8 +50,9 @@ bool CArrangement::Link(std::vector<CArrLoop>& loops) const {
 // A loop that passes a vertex twice (a hole touching its outer loop, a
 // region touching itself from outside) becomes one loop per visit.
 void CArrangement::SplitAtRepeatedVertices(const CArrLoop& loop, std::vector<int>& seen,
+                                           std::vector<std::pair<int, int>>& stack,
                                            std::vector<CArrLoop>& loops) const {
-  std::vector<std::pair<int, int>> stack;
+  stack.clear();
   auto from = [&](const std::pair<int, int>& e) { return e.second > 0 ? m_edges[e.first].v0 : m_edges[e.first].v1; };
   auto cut = [&](int at) {
     CArrLoop part;

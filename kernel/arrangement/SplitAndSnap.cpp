@@ -6,6 +6,7 @@
 
 #include "kora/arrangement/Arrangement.h"
 #include "kora/core/detail/ReportError.h"
+#include "kora/predicates/detail/UniformGrid.h"
 
 namespace kora {
 
@@ -84,6 +85,7 @@ void CArrangement::SnapPoints() {
     }
   }
   m_vertices.clear();
+  m_vertices.reserve(n);
   m_pointVertex.assign(n, -1);
   for (int i = 0; i < n; ++i) {
     const int r = Root(parent, i);
@@ -170,53 +172,57 @@ CBox2d CArrangement::PieceBox(int piece) const {
 }
 
 // Pieces between the same two vertices whose middles meet are one edge.
+// Pieces are bucketed by their lower vertex and ordered by the higher one
+// within it, then by their index: edges come in the order of their vertex pairs.
 void CArrangement::MakeEdges() {
   const int n = static_cast<int>(m_pieces.size());
-  std::vector<std::pair<std::uint64_t, int>> order(n);
-  for (int i = 0; i < n; ++i) {
+  CCellLists byLow;
+  byLow.Build(static_cast<int>(m_vertices.size()), n,
+              [&](int i, auto&& onVertex) { onVertex(std::min(m_pieces[i].v0, m_pieces[i].v1)); });
+  auto high = [&](int i) { return std::max(m_pieces[i].v0, m_pieces[i].v1); };
+  auto middle = [&](int i) {
     const CArrPiece& p = m_pieces[i];
-    const std::uint64_t lo = static_cast<std::uint32_t>(std::min(p.v0, p.v1));
-    const std::uint64_t hi = static_cast<std::uint32_t>(std::max(p.v0, p.v1));
-    order[i] = {lo << 32 | hi, i};
-  }
-  std::sort(order.begin(), order.end());
-  std::vector<CVec2d> middle(n);
-  for (int i = 0; i < n; ++i) {
-    const CArrPiece& p = m_pieces[i];
-    middle[i] = InputCurve(p.input).GetPoint(0.5 * (p.t0 + p.t1));
-  }
+    return InputCurve(p.input).GetPoint(0.5 * (p.t0 + p.t1));
+  };
   m_edges.clear();
   m_edges.reserve(n);
   const double sqNear = 9 * m_tol * m_tol;
-  for (int a = 0; a < n;) {
-    int b = a;
-    while (b < n && order[b].first == order[a].first) ++b;
-    const int firstEdge = static_cast<int>(m_edges.size());
-    for (int k = a; k < b; ++k) {
-      const int i = order[k].second;
-      CArrPiece& p = m_pieces[i];
-      int e = firstEdge;
-      for (; e < static_cast<int>(m_edges.size()); ++e)
-        if (middle[m_edges[e].piece].SqDistance(middle[i]) <= sqNear) break;
-      if (e == static_cast<int>(m_edges.size())) {
-        CArrEdge edge;
-        edge.piece = i;
-        edge.v0 = p.v0;
-        edge.v1 = p.v1;
-        m_edges.push_back(edge);
+  for (std::size_t v = 0; v + 1 < byLow.start.size(); ++v) {
+    const auto first = byLow.items.begin() + byLow.start[v], last = byLow.items.begin() + byLow.start[v + 1];
+    std::sort(first, last, [&](int a, int b) { return high(a) != high(b) ? high(a) < high(b) : a < b; });
+    for (auto a = first; a != last;) {
+      auto b = a + 1;
+      while (b != last && high(*b) == high(*a)) ++b;
+      const int firstEdge = static_cast<int>(m_edges.size());
+      for (auto k = a; k != b; ++k) {
+        const int i = *k;
+        CArrPiece& p = m_pieces[i];
+        int e = firstEdge;
+        // Only pieces sharing both vertices can be one: their middles tell.
+        if (e < static_cast<int>(m_edges.size())) {
+          const CVec2d at = middle(i);
+          while (e < static_cast<int>(m_edges.size()) && middle(m_edges[e].piece).SqDistance(at) > sqNear) ++e;
+        }
+        if (e == static_cast<int>(m_edges.size())) {
+          CArrEdge edge;
+          edge.piece = i;
+          edge.v0 = p.v0;
+          edge.v1 = p.v1;
+          m_edges.push_back(edge);
+        }
+        CArrEdge& edge = m_edges[e];
+        const CArrPiece& rep = m_pieces[edge.piece];
+        if (p.v0 != p.v1)
+          p.reversed = p.v0 != edge.v0;
+        else
+          p.reversed = InputCurve(rep.input).GetFirstDer(0.5 * (rep.t0 + rep.t1))
+                           .Dot(InputCurve(p.input).GetFirstDer(0.5 * (p.t0 + p.t1))) < 0;
+        p.edge = e;
+        const int op = m_inputs[p.input].source.operand == 1 ? 1 : 0;
+        edge.delta[op] += (p.reversed ? -1 : 1) * m_inputs[p.input].weight;
       }
-      CArrEdge& edge = m_edges[e];
-      const CArrPiece& rep = m_pieces[edge.piece];
-      if (p.v0 != p.v1)
-        p.reversed = p.v0 != edge.v0;
-      else
-        p.reversed = InputCurve(rep.input).GetFirstDer(0.5 * (rep.t0 + rep.t1))
-                         .Dot(InputCurve(p.input).GetFirstDer(0.5 * (p.t0 + p.t1))) < 0;
-      p.edge = e;
-      const int op = m_inputs[p.input].source.operand == 1 ? 1 : 0;
-      edge.delta[op] += (p.reversed ? -1 : 1) * m_inputs[p.input].weight;
+      a = b;
     }
-    a = b;
   }
 }
 
