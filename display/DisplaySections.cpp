@@ -5,6 +5,7 @@
 #include "kora/body/Body.h"
 #include "kora/topology/Polygon.h"
 #include "kora/values/Pi.h"
+#include "tova/DisplayData.h"
 #include "tova/TovaMeshParamManager.h"
 
 using kora::CBody;
@@ -89,3 +90,8 @@ void appendBodyData(CMeshParameter& param, const CBody* linesBody, const CBody* 
 }
 
 }  // namespace tova::detail
+
+void getDisplayMeshParameter(CMeshParameter& param, const CBody* body) {
+  param = tova::detail::displayMeshParameter();
+  TovaMeshParamManager::getMeshParameter(param, body, tova::detail::kDisplayElementType);
+}

@@ -3,17 +3,26 @@
 
 #include "Commands.h"
 #include "OutputFiles.h"
+#include "Progress.h"
 #include "SceneBodies.h"
-#include "kora/body/BodyExport.h"
-#include "kora/body/MeshParameter.h"
+#include "ScenePicture.h"
+#include "SolidFiles.h"
 
 namespace tova_cli {
 
 int RunBuild(const Arguments& args) {
   std::string scenePath, outDir;
+  SPictureSize pictureSize;
+  bool quiet = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if ((args[i] == "-o" || args[i] == "--out") && i + 1 < args.size())
+    const bool hasValue = i + 1 < args.size();
+    if ((args[i] == "-o" || args[i] == "--out") && hasValue)
       outDir = args[++i];
+    else if (args[i] == "--picture-size" && hasValue) {
+      if (!ParsePictureSize(args[++i], pictureSize))
+        return UsageError("build: --picture-size takes WIDTHxHEIGHT, each from 16 to 8192 pixels");
+    } else if (args[i] == "--quiet")
+      quiet = true;
     else if (scenePath.empty() && args[i][0] != '-')
       scenePath = args[i];
     else
@@ -22,7 +31,8 @@ int RunBuild(const Arguments& args) {
   if (scenePath.empty() || outDir.empty()) return UsageError("build needs a scene and -o OUTDIR");
 
   const SScene scene = ReadScene(scenePath);
-  const std::vector<SElementBody> bodies = BuildScene(scene);
+  CProgressLine progress(quiet);
+  const std::vector<SElementBody> bodies = BuildScene(scene, &progress);
   if (ReportFailures(bodies)) return 1;
 
   std::error_code error;
@@ -31,23 +41,18 @@ int RunBuild(const Arguments& args) {
     std::cerr << outDir << ": cannot be made a folder\n";
     return 1;
   }
-  const std::filesystem::path dir(outDir);
-  const std::string stem = std::filesystem::path(scenePath).stem().string();
+  const std::string stem =
+      (std::filesystem::path(outDir) / std::filesystem::path(scenePath).stem()).string();
   COutputFiles files;
-  std::vector<const kora::CBody*> solids;
-  std::vector<std::string> names;
-  for (const SElementBody& built : bodies) {
-    solids.push_back(built.body.get());
-    names.push_back(built.element->name);
+  const std::vector<kora::SExportedBody> exported = ExportedBodies(bodies);
+  std::string failed;
+  if (WriteSolidFiles(exported, stem, files, &progress, failed)) {
+    failed = stem + ".png";
+    progress.Step("drawing " + failed, 1, 1);
+    if (WritePicture(exported, pictureSize, files.Add(failed))) failed.clear();
   }
-  bool written = kora::WriteStep(solids, names, files.Add((dir / (stem + ".step")).string()));
-  // Chords within a millimetre: fine enough for viewing, small enough to mail.
-  const kora::CMeshParameter mesh(1.0);
-  for (const SElementBody& built : bodies)
-    written = written && kora::WriteStl(built.body.get(), mesh,
-                                        files.Add((dir / (stem + "-" + built.element->name + ".stl")).string()));
-  if (!written || !files.Commit()) {
-    std::cerr << outDir << ": the outputs could not be written; none were kept\n";
+  if (!failed.empty() || !files.Commit()) {
+    std::cerr << (failed.empty() ? outDir : failed) << ": could not be written; no output was kept\n";
     return 1;
   }
   for (const std::string& name : files.Names()) std::cout << "wrote " << name << "\n";

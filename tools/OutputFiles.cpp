@@ -25,13 +25,13 @@ std::string COutputFiles::Add(const std::string& finalPath) {
 
 bool COutputFiles::Commit() {
   std::error_code error;
-  for (const std::string& temporary : m_temporary)
-    if (!fs::is_regular_file(temporary, error)) return false;
+  for (std::size_t i = 0; i < m_temporary.size(); ++i)
+    if (!fs::is_regular_file(m_temporary[i], error) || fs::is_directory(m_final[i], error)) return false;
   for (std::size_t i = 0; i < m_temporary.size(); ++i) {
     fs::rename(m_temporary[i], m_final[i], error);
     if (error) {
-      // Those already renamed are whole files; the rest are removed.
-      m_temporary.erase(m_temporary.begin(), m_temporary.begin() + static_cast<std::ptrdiff_t>(i));
+      // A run keeps all of its outputs or none: those renamed go too.
+      for (std::size_t k = 0; k < i; ++k) fs::remove(m_final[k], error);
       return false;
     }
   }

@@ -17,8 +17,9 @@ class COutputFiles {
 
   // The temporary name to write the file of this final name under.
   std::string Add(const std::string& finalPath);
-  // Renames every temporary to its name; false (and the temporaries
-  // removed) when one is missing or a rename fails.
+  // Renames every temporary to its name; false, with the temporaries and
+  // any file already renamed removed, when one is missing, its name is
+  // taken by a folder or a rename fails.
   bool Commit();
   const std::vector<std::string>& Names() const { return m_final; }
 

@@ -8,13 +8,16 @@
 
 namespace tova_cli {
 
+class CProgressLine;
+
 struct SElementBody {
   const SSceneElement* element;
   kora::CRefPtr<kora::CBody> body;  // null when it could not be built
   std::string failure;
 };
 
-// Builds every element of the scene in order.
-std::vector<SElementBody> BuildScene(const SScene& scene);
+// Builds every element of the scene in order, telling progress (which may
+// be null) of each.
+std::vector<SElementBody> BuildScene(const SScene& scene, CProgressLine* progress = nullptr);
 
 }  // namespace tova_cli

@@ -8,7 +8,7 @@
 namespace tova_cli {
 
 const char* const kUsage =
-    "usage: tova build SCENE -o OUTDIR\n"
+    "usage: tova build SCENE -o OUTDIR [--picture-size WIDTHxHEIGHT] [--quiet]\n"
     "       tova report SCENE [--json]\n"
     "       tova check SCENE\n"
     "       tova buffer SCENE --element NAME --sections MASK --index MASK [--tagged] -o FILE\n";

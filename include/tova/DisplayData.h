@@ -94,6 +94,11 @@ TOVA_API void getDisplayDatasCompressed(kora::CPolygon* polygon, kora::CBody* bo
                                         std::vector<unsigned int>* triangleIndices, long long elementType,
                                         const kora::CInterval<double>* levels);
 
+// Sets param to the tolerances that the functions above mesh the body with
+// (those they start from, adjusted by the mesh parameter manager), so that
+// other outputs of the body can hold the same triangles.
+TOVA_API void getDisplayMeshParameter(kora::CMeshParameter& param, const kora::CBody* body);
+
 // Vertical segments along the curved faces of an extruded body (nothing for
 // any other body): one at the middle of each curve of its base polygon that
 // is not a line, two more at the quarters of a closed one, each from the

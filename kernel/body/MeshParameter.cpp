@@ -26,14 +26,6 @@ bool Mesh(const CBody* body, const CMeshSettings& settings, bool seams, CShapeMe
   return Guarded(kMesh, [&] { return TriangulateShape(CBodyAccess::Get(*body), settings, seams, mesh); });
 }
 
-CMeshSettings Settings(double distance, double angle, int kind, double tolerance) {
-  CMeshSettings s;
-  s.deflection = tolerance > 0 ? tolerance : distance;
-  s.angle = angle;
-  s.relative = kind == CMeshParameter::kRelative;
-  return s;
-}
-
 CVec3f ToFloat(const CVec3d& p) { return CVec3f(p); }
 
 bool MeshPolygon(const CPolygon* polygon, double z, const CMeshSettings& settings, CShapeMesh& mesh) {
@@ -99,7 +91,7 @@ bool ChainPoints(const CCoedgeList* chain, double z, const CMeshSettings& s, std
 bool CMeshParameter::GetMesh(const CBody* body, double tolerance, std::vector<CVec3f>& points,
                              std::vector<CVec3f>& normals) const {
   CShapeMesh mesh;
-  if (!Mesh(body, Settings(m_distance, m_angle, m_kind, tolerance), false, mesh)) return false;
+  if (!Mesh(body, MeshSettings(m_distance, m_angle, m_kind, tolerance), false, mesh)) return false;
   for (unsigned i : mesh.triangles) {
     points.push_back(ToFloat(mesh.points[i]));
     normals.push_back(ToFloat(mesh.normals[i]));
@@ -110,7 +102,7 @@ bool CMeshParameter::GetMesh(const CBody* body, double tolerance, std::vector<CV
 bool CMeshParameter::GetMesh(const CBody* body, double tolerance, std::vector<CVec3f>& points,
                              std::vector<CVec3f>& normals, std::vector<unsigned>& indices) const {
   CShapeMesh mesh;
-  if (!Mesh(body, Settings(m_distance, m_angle, m_kind, tolerance), false, mesh)) return false;
+  if (!Mesh(body, MeshSettings(m_distance, m_angle, m_kind, tolerance), false, mesh)) return false;
   const unsigned base = static_cast<unsigned>(points.size());
   for (size_t i = 0; i < mesh.points.size(); ++i) {
     points.push_back(ToFloat(mesh.points[i]));
@@ -122,7 +114,7 @@ bool CMeshParameter::GetMesh(const CBody* body, double tolerance, std::vector<CV
 
 bool CMeshParameter::GetLines(const CBody* body, double tolerance, int flag, std::vector<CVec3f>& lines) const {
   CShapeMesh mesh;
-  if (!Mesh(body, Settings(m_distance, m_angle, m_kind, tolerance), (flag & 1) != 0, mesh)) return false;
+  if (!Mesh(body, MeshSettings(m_distance, m_angle, m_kind, tolerance), (flag & 1) != 0, mesh)) return false;
   AppendSegments(mesh, lines);
   return true;
 }
@@ -130,14 +122,14 @@ bool CMeshParameter::GetLines(const CBody* body, double tolerance, int flag, std
 bool CMeshParameter::GetLines(const CBody* body, double tolerance, int flag, std::vector<CVec3f>& points,
                               std::vector<unsigned>& indices) const {
   CShapeMesh mesh;
-  if (!Mesh(body, Settings(m_distance, m_angle, m_kind, tolerance), (flag & 1) != 0, mesh)) return false;
+  if (!Mesh(body, MeshSettings(m_distance, m_angle, m_kind, tolerance), (flag & 1) != 0, mesh)) return false;
   AppendIndexedSegments(mesh, points, indices);
   return true;
 }
 
 bool CMeshParameter::PolygonToLines(const CPolygon* polygon, double z, std::vector<CVec3f>& lines) const {
   CShapeMesh mesh;
-  if (!MeshPolygon(polygon, z, Settings(m_distance, m_angle, m_kind, 0), mesh)) return false;
+  if (!MeshPolygon(polygon, z, MeshSettings(m_distance, m_angle, m_kind, 0), mesh)) return false;
   AppendSegments(mesh, lines);
   return true;
 }
@@ -145,14 +137,14 @@ bool CMeshParameter::PolygonToLines(const CPolygon* polygon, double z, std::vect
 bool CMeshParameter::PolygonToLines(const CPolygon* polygon, double z, std::vector<CVec3f>& points,
                                     std::vector<unsigned>& indices) const {
   CShapeMesh mesh;
-  if (!MeshPolygon(polygon, z, Settings(m_distance, m_angle, m_kind, 0), mesh)) return false;
+  if (!MeshPolygon(polygon, z, MeshSettings(m_distance, m_angle, m_kind, 0), mesh)) return false;
   AppendIndexedSegments(mesh, points, indices);
   return true;
 }
 
 bool CMeshParameter::PolygonToMesh(const CPolygon* polygon, double z, std::vector<CVec3f>& triangles) const {
   CShapeMesh mesh;
-  if (!MeshPolygon(polygon, z, Settings(m_distance, m_angle, m_kind, 0), mesh)) return false;
+  if (!MeshPolygon(polygon, z, MeshSettings(m_distance, m_angle, m_kind, 0), mesh)) return false;
   for (unsigned i : mesh.triangles) triangles.push_back(ToFloat(mesh.points[i]));
   return true;
 }
@@ -160,7 +152,7 @@ bool CMeshParameter::PolygonToMesh(const CPolygon* polygon, double z, std::vecto
 bool CMeshParameter::PolygonToMesh(const CPolygon* polygon, double z, std::vector<CVec3f>& points,
                                    std::vector<unsigned>& indices) const {
   CShapeMesh mesh;
-  if (!MeshPolygon(polygon, z, Settings(m_distance, m_angle, m_kind, 0), mesh)) return false;
+  if (!MeshPolygon(polygon, z, MeshSettings(m_distance, m_angle, m_kind, 0), mesh)) return false;
   const unsigned base = static_cast<unsigned>(points.size());
   for (const CVec3d& p : mesh.points) points.push_back(ToFloat(p));
   for (unsigned i : mesh.triangles) indices.push_back(base + i);
@@ -169,7 +161,7 @@ bool CMeshParameter::PolygonToMesh(const CPolygon* polygon, double z, std::vecto
 
 bool CMeshParameter::GetLines(const CCoedgeList* chain, double z, std::vector<CVec3f>& lines) const {
   std::vector<CVec3d> points;
-  if (!ChainPoints(chain, z, Settings(m_distance, m_angle, m_kind, 0), points)) return false;
+  if (!ChainPoints(chain, z, MeshSettings(m_distance, m_angle, m_kind, 0), points)) return false;
   for (size_t i = 1; i < points.size(); ++i) {
     lines.push_back(ToFloat(points[i - 1]));
     lines.push_back(ToFloat(points[i]));
@@ -180,7 +172,7 @@ bool CMeshParameter::GetLines(const CCoedgeList* chain, double z, std::vector<CV
 bool CMeshParameter::GetLines(const CCoedgeList* chain, double z, std::vector<CVec3f>& points,
                               std::vector<unsigned>& indices) const {
   std::vector<CVec3d> chainPoints;
-  if (!ChainPoints(chain, z, Settings(m_distance, m_angle, m_kind, 0), chainPoints)) return false;
+  if (!ChainPoints(chain, z, MeshSettings(m_distance, m_angle, m_kind, 0), chainPoints)) return false;
   const unsigned first = static_cast<unsigned>(points.size());
   for (const CVec3d& p : chainPoints) points.push_back(ToFloat(p));
   for (unsigned i = 1; i < chainPoints.size(); ++i) indices.insert(indices.end(), {first + i - 1, first + i});
@@ -189,7 +181,7 @@ bool CMeshParameter::GetLines(const CCoedgeList* chain, double z, std::vector<CV
 
 CBodyTriangles::CBodyTriangles(const CBody* body, double distanceTolerance, double angleTolerance, int kind) {
   CShapeMesh mesh;
-  if (!Mesh(body, Settings(distanceTolerance, angleTolerance, kind, 0), false, mesh)) return;
+  if (!Mesh(body, MeshSettings(distanceTolerance, angleTolerance, kind, 0), false, mesh)) return;
   m_points = std::move(mesh.points);
   m_normals = std::move(mesh.normals);
   m_indices = std::move(mesh.triangles);

@@ -10,6 +10,8 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Shape.hxx>
 #include <XCAFApp_Application.hxx>
+#include <Quantity_Color.hxx>
+#include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 #include <nlohmann/json.hpp>
@@ -19,8 +21,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QSet>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -67,37 +73,88 @@ std::map<std::string, double> VolumesByName(const nlohmann::json& report) {
   return volumes;
 }
 
-// Every top-level shape of the STEP file by its name, each with its volume and solid count.
-std::map<std::string, std::pair<double, int>> ReadNamedSolids(const std::string& path) {
-  std::map<std::string, std::pair<double, int>> solids;
+struct SStepSolid {
+  double volume = 0;
+  int solids = 0;
+  bool coloured = false;
+  Quantity_Color colour;
+};
+
+// Every top-level shape of the STEP file by its name, with its volume, solid count and colour.
+std::map<std::string, SStepSolid> ReadNamedSolids(const std::string& path) {
+  std::map<std::string, SStepSolid> solids;
   Handle(TDocStd_Document) document;
   XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", document);
   STEPCAFControl_Reader reader;
   reader.SetNameMode(true);
+  reader.SetColorMode(true);
   if (reader.ReadFile(path.c_str()) != IFSelect_RetDone || !reader.Transfer(document)) return solids;
   const Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(document->Main());
+  const Handle(XCAFDoc_ColorTool) colours = XCAFDoc_DocumentTool::ColorTool(document->Main());
   TDF_LabelSequence labels;
   shapes->GetFreeShapes(labels);
   for (const TDF_Label& label : labels) {
     Handle(TDataStd_Name) name;
     if (!label.FindAttribute(TDataStd_Name::GetID(), name)) continue;
-    std::pair<double, int>& solid = solids[TCollection_AsciiString(name->Get()).ToCString()];
-    for (TopExp_Explorer it(XCAFDoc_ShapeTool::GetShape(label), TopAbs_SOLID); it.More(); it.Next()) {
+    SStepSolid& solid = solids[TCollection_AsciiString(name->Get()).ToCString()];
+    const TopoDS_Shape shape = XCAFDoc_ShapeTool::GetShape(label);
+    for (const XCAFDoc_ColorType type : {XCAFDoc_ColorGen, XCAFDoc_ColorSurf})
+      solid.coloured = solid.coloured || colours->GetColor(label, type, solid.colour) ||
+                       colours->GetColor(shape, type, solid.colour);
+    for (TopExp_Explorer it(shape, TopAbs_SOLID); it.More(); it.Next()) {
       GProp_GProps props;
       BRepGProp::VolumeProperties(it.Current(), props);
-      solid.first += props.Mass();
-      ++solid.second;
+      solid.volume += props.Mass();
+      ++solid.solids;
     }
   }
   XCAFApp_Application::GetApplication()->Close(document);
   return solids;
 }
 
-TEST(TovaCommand, StoreyStepReadsBackWithTheReportedSolidsAndVolumes) {
+QByteArray ReadBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::uint32_t Word(const QByteArray& bytes, int at) {
+  std::uint32_t word = 0;
+  for (int i = 3; i >= 0; --i) word = word << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return word;
+}
+
+// The triangles of the element's display buffer, read by its section tags
+// (its body lines come first, as they hold points).
+std::size_t DisplayTriangles(const std::string& scene, const std::string& element, const QTemporaryDir& dir) {
+  const QString path = dir.path() + "/" + Q(element) + ".bin";
+  const SRun run = RunTova(
+      {"buffer", Q(scene), "--element", Q(element), "--sections", "8", "--index", "0", "--tagged", "-o", path});
+  const QByteArray bytes = ReadBytes(path);
+  QFile::remove(path);
+  if (run.status != 0) return 0;
+  for (int at = 0; at + 8 <= bytes.size();) {
+    const std::uint32_t tag = Word(bytes, at), points = Word(bytes, at + 4);
+    if (tag == 0x8800) return points / 3;
+    at += 8 + 12 * static_cast<int>(points);
+  }
+  return 0;
+}
+
+// The JSON chunk of a glTF binary file.
+nlohmann::json GlbJson(const QByteArray& bytes) {
+  if (bytes.size() < 20 || bytes.left(4) != "glTF" || Word(bytes, 16) != 0x4E4F534A) return nullptr;
+  return nlohmann::json::parse(bytes.mid(20, static_cast<int>(Word(bytes, 12))).toStdString(), nullptr, false);
+}
+
+const char* const kStoreyElements[] = {"wall-south", "wall-east", "wall-north", "wall-west",
+                                       "column-1",   "column-2",  "slab"};
+
+TEST(TovaCommand, StoreyStepReadsBackWithTheReportedSolidsVolumesAndColours) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const SRun built = RunTova({"build", Q(kStorey), "-o", dir.path()});
   ASSERT_EQ(built.status, 0) << built.err;
+  EXPECT_TRUE(built.err.empty()) << "no progress when standard error is not a terminal: " << built.err;
   const SRun reported = RunTova({"report", Q(kStorey), "--json"});
   ASSERT_EQ(reported.status, 0) << reported.err;
   const std::map<std::string, double> expected = VolumesByName(nlohmann::json::parse(reported.out));
@@ -106,18 +163,20 @@ TEST(TovaCommand, StoreyStepReadsBackWithTheReportedSolidsAndVolumes) {
   const double south = (8000.0 * 3000 - 900 * 2100 - 1500 * 1500) * 240;
   EXPECT_NEAR(expected.at("wall-south"), south, 1e-6 * south);
 
-  const std::map<std::string, std::pair<double, int>> solids =
-      ReadNamedSolids((dir.path() + "/storey.step").toStdString());
+  const std::map<std::string, SStepSolid> solids = ReadNamedSolids((dir.path() + "/storey.step").toStdString());
   ASSERT_EQ(solids.size(), expected.size());
   for (const auto& [name, volume] : expected) {
     ASSERT_EQ(solids.count(name), 1u) << name;
-    EXPECT_EQ(solids.at(name).second, 1) << name;
-    EXPECT_NEAR(solids.at(name).first, volume, 1e-6 * volume) << name;
+    EXPECT_EQ(solids.at(name).solids, 1) << name;
+    EXPECT_NEAR(solids.at(name).volume, volume, 1e-6 * volume) << name;
+    EXPECT_TRUE(solids.at(name).coloured) << name;
   }
+  // Elements of one kind share a colour, and kinds differ.
+  EXPECT_TRUE(solids.at("wall-south").colour.IsEqual(solids.at("wall-west").colour));
+  EXPECT_FALSE(solids.at("wall-south").colour.IsEqual(solids.at("slab").colour));
 
-  for (const char* element : {"wall-south", "wall-east", "wall-north", "wall-west", "column-1", "column-2", "slab"})
-    EXPECT_TRUE(QFile::exists(dir.path() + "/storey-" + element + ".stl")) << element;
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 8) << "no temporaries left";
+  const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+  EXPECT_EQ(files, QStringList({"storey.glb", "storey.png", "storey.step", "storey.stl"})) << "no temporaries left";
   EXPECT_EQ(RunTova({"check", Q(kStorey)}).status, 0);
 }
 
@@ -151,9 +210,9 @@ TEST(TovaCommand, PitSceneIsTheExamplePitWithItsQuantities) {
   ASSERT_TRUE(dir.isValid());
   const SRun built = RunTova({"build", Q(kPit), "-o", dir.path()});
   ASSERT_EQ(built.status, 0) << built.err;
-  const std::map<std::string, std::pair<double, int>> solids = ReadNamedSolids((dir.path() + "/pit.step").toStdString());
+  const std::map<std::string, SStepSolid> solids = ReadNamedSolids((dir.path() + "/pit.step").toStdString());
   ASSERT_EQ(solids.count("earthwork"), 1u);
-  EXPECT_NEAR(solids.at("earthwork").first, soil, 1e-6 * soil);
+  EXPECT_NEAR(solids.at("earthwork").volume, soil, 1e-6 * soil);
   EXPECT_EQ(RunTova({"check", Q(kPit)}).status, 0);
 }
 
@@ -182,6 +241,75 @@ TEST(TovaCommand, SquarePitDigsTheFrustumBetweenItsSlopes) {
   const double slopes = 4 * (7000.0 + 1000) / 2 * 3000 * std::sqrt(2.0);
   EXPECT_NEAR(pit.at("pit").at("slope_area_mm2"), slopes, 1e-6 * slopes);
   EXPECT_EQ(pit.at("pit").at("base_volume_mm3"), 0.0);
+}
+
+TEST(TovaCommand, StlAndGltfHoldTheTrianglesOfTheDisplayBuffers) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const SRun built = RunTova({"build", Q(kStorey), "-o", dir.path()});
+  ASSERT_EQ(built.status, 0) << built.err;
+  std::map<std::string, std::size_t> display;
+  std::size_t total = 0;
+  for (const char* element : kStoreyElements) total += display[element] = DisplayTriangles(kStorey, element, dir);
+  ASSERT_GT(total, 7u * 12);
+
+  // Binary STL: an 80-byte header, the count, then 50 bytes a triangle.
+  const QByteArray stl = ReadBytes(dir.path() + "/storey.stl");
+  ASSERT_GE(stl.size(), 84);
+  EXPECT_EQ(Word(stl, 80), total);
+  EXPECT_EQ(static_cast<std::size_t>(stl.size()), 84 + 50 * total);
+
+  const nlohmann::json gltf = GlbJson(ReadBytes(dir.path() + "/storey.glb"));
+  ASSERT_TRUE(gltf.is_object());
+  ASSERT_EQ(gltf.at("meshes").size(), display.size());
+  for (const nlohmann::json& mesh : gltf.at("meshes")) {
+    const std::string name = mesh.at("name");
+    ASSERT_EQ(display.count(name), 1u) << name;
+    std::size_t triangles = 0;
+    for (const nlohmann::json& primitive : mesh.at("primitives"))
+      triangles += gltf.at("accessors").at(primitive.at("indices").get<std::size_t>()).at("count").get<std::size_t>() / 3;
+    EXPECT_EQ(triangles, display.at(name)) << name;
+  }
+  // In metres with y up: the storey is 3.2 m high with its slab.
+  double top = 0;
+  for (const nlohmann::json& accessor : gltf.at("accessors"))
+    if (accessor.contains("max") && accessor.at("max").size() == 3) top = std::max(top, accessor.at("max")[1].get<double>());
+  EXPECT_NEAR(top, 3.2, 1e-6);
+}
+
+TEST(TovaCommand, PictureHasTheRequestedSizeAndShowsTheModel) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const SRun built = RunTova({"build", Q(kStorey), "-o", dir.path(), "--picture-size", "320x200", "--quiet"});
+  ASSERT_EQ(built.status, 0) << built.err;
+  const QImage picture(dir.path() + "/storey.png");
+  ASSERT_EQ(picture.size(), QSize(320, 200));
+  int drawn = 0;
+  QSet<QRgb> colours;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const QRgb pixel = picture.pixel(x, y);
+      colours.insert(pixel);
+      drawn += qGray(pixel) < 250;
+    }
+  // The storey fills much of the frame, in shades of its colours and its edge lines.
+  EXPECT_GT(drawn, picture.width() * picture.height() / 4);
+  EXPECT_GT(colours.size(), 20);
+
+  for (const char* size : {"0x100", "100", "100x", "20000x100", "-5x100", "12x12"})
+    EXPECT_EQ(RunTova({"build", Q(kStorey), "-o", dir.path(), "--picture-size", size}).status, 2) << size;
+}
+
+TEST(TovaCommand, AFailedBuildLeavesNoOutput) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  // The picture's name taken by a folder: the last output cannot be put in place.
+  ASSERT_TRUE(QDir(dir.path()).mkpath("storey.png"));
+  const SRun built = RunTova({"build", Q(kStorey), "-o", dir.path()});
+  EXPECT_EQ(built.status, 1);
+  EXPECT_NE(built.err.find("no output was kept"), std::string::npos) << built.err;
+  EXPECT_TRUE(built.out.empty()) << built.out;
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST(TovaCommand, BufferWritesTheTaggedSectionsOfTheElement) {

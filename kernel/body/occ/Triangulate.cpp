@@ -17,10 +17,19 @@
 #include <cmath>
 #include <map>
 
+#include "kora/body/MeshParameter.h"
 #include "kora/body/occ/Convert.h"
 #include "kora/values/Pi.h"
 
 namespace kora {
+
+CMeshSettings MeshSettings(double distance, double angle, int kind, double tolerance) {
+  CMeshSettings s;
+  s.deflection = tolerance > 0 ? tolerance : distance;
+  s.angle = angle;
+  s.relative = kind == CMeshParameter::kRelative;
+  return s;
+}
 
 CMeshSettings Bounded(const CMeshSettings& request, double size) {
   const double scale = size > 0 && std::isfinite(size) ? size : 1.0;

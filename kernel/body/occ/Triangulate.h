@@ -14,6 +14,10 @@ struct CMeshSettings {
   bool relative = false;       // deflection as a fraction of the size
 };
 
+// The request of a mesh parameter's values (CMeshParameter::Kind);
+// tolerance, when positive, replaces the distance.
+CMeshSettings MeshSettings(double distance, double angle, int kind, double tolerance);
+
 // The request for something of the size (box diagonal), made absolute and
 // bounded: the deflection within [1e-4, 1] times the size, the angle within
 // [0.005, π/2], so that no request meshes to nothing or to millions of triangles.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -24,10 +25,12 @@ class BodyExportTest : public ::testing::Test {
   void TearDown() override {
     std::remove(step.c_str());
     std::remove(stl.c_str());
+    std::remove(glb.c_str());
   }
   const std::string dir = ::testing::TempDir();
   const std::string step = dir + "/kora_body_export.step";
   const std::string stl = dir + "/kora_body_export.stl";
+  const std::string glb = dir + "/kora_body_export.glb";
 };
 
 TEST_F(BodyExportTest, StepHoldsEveryBody) {
@@ -40,7 +43,7 @@ TEST_F(BodyExportTest, StepHoldsEveryBody) {
   EXPECT_NE(text.find("SPHERICAL_SURFACE"), std::string::npos);
 
   CCuboidBody empty(CBox3d(0, 0, 0, 0, 0, 0));
-  EXPECT_FALSE(WriteStep({}, step));
+  EXPECT_FALSE(WriteStep(std::vector<const CBody*>{}, step));
   EXPECT_FALSE(WriteStep({&box, nullptr}, step));
   EXPECT_FALSE(WriteStep({&empty}, step));
   EXPECT_FALSE(WriteStep({&box}, dir + "/no such folder/x.step"));
@@ -55,6 +58,73 @@ TEST_F(BodyExportTest, NamedStepNamesEachProductAndNeedsOneNamePerBody) {
   EXPECT_FALSE(WriteStep({&box, &other}, {"box"}, step));
   EXPECT_FALSE(WriteStep({&box, nullptr}, {"box", "none"}, step));
   EXPECT_FALSE(WriteStep({&box}, {"box"}, dir + "/no such folder/x.step"));
+}
+
+// Stops the run at its first report.
+class CStopAtOnce : public CExportProgress {
+ public:
+  bool Advance(double done) override {
+    reports += done >= 0 && done <= 1;
+    return false;
+  }
+  int reports = 0;
+};
+
+std::uint32_t Word(const std::string& bytes, std::size_t at) {
+  std::uint32_t word = 0;
+  for (int i = 3; i >= 0; --i) word = word << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return word;
+}
+
+TEST_F(BodyExportTest, NamedBodiesCarryTheirColoursAndMeshes) {
+  CCuboidBody box(CBox3d(0, 0, 0, 1000, 2000, 3000));
+  CRefPtr<CBody> ball = GBodyBuilder(true, true).SphereBody({5000, 0, 0}, {0, 0, 1}, 1000);
+  std::vector<SExportedBody> bodies(2);
+  bodies[0].body = &box;
+  bodies[0].name = "box";
+  bodies[0].colour = 0xFF8000;
+  bodies[1].body = ball.get();
+  bodies[1].name = "ball";
+  bodies[1].mesh = CMeshParameter(20, 0.2);
+  std::vector<CVec3f> points, normals;
+  std::size_t triangles = 0;
+  for (const SExportedBody& b : bodies) {
+    points.clear();
+    ASSERT_TRUE(b.mesh.GetMesh(b.body, 0, points, normals));
+    triangles += points.size() / 3;
+  }
+
+  ASSERT_TRUE(WriteStep(bodies, step));
+  const std::string text = ReadAll(step);
+  EXPECT_NE(text.find("PRODUCT('box'"), std::string::npos);
+  EXPECT_NE(text.find("COLOUR_RGB('',1.,0.50196"), std::string::npos) << "0xFF8000 in sRGB";
+
+  // Both mesh formats hold GetMesh's triangles, each body at its own tolerances.
+  ASSERT_TRUE(WriteStl(bodies, stl));
+  const std::string mesh = ReadAll(stl);
+  ASSERT_GE(mesh.size(), 84u);
+  EXPECT_EQ(Word(mesh, 80), triangles);
+  EXPECT_EQ(mesh.size(), 84 + 50 * triangles);
+  ASSERT_TRUE(WriteGlb(bodies, glb));
+  const std::string binary = ReadAll(glb);
+  ASSERT_GE(binary.size(), 20u);
+  EXPECT_EQ(binary.substr(0, 4), "glTF");
+  EXPECT_EQ(Word(binary, 8), binary.size());
+  const std::string json = binary.substr(20, Word(binary, 12));
+  EXPECT_NE(json.find("\"name\":\"ball\""), std::string::npos) << json;
+  EXPECT_NE(json.find("baseColorFactor"), std::string::npos) << json;
+
+  CStopAtOnce stop;
+  EXPECT_FALSE(WriteGlb(bodies, glb, &stop));
+  EXPECT_GT(stop.reports, 0);
+  for (auto write : {+[](const std::vector<SExportedBody>& b, const std::string& p) { return WriteStep(b, p); },
+                     +[](const std::vector<SExportedBody>& b, const std::string& p) { return WriteStl(b, p); },
+                     +[](const std::vector<SExportedBody>& b, const std::string& p) { return WriteGlb(b, p); }}) {
+    EXPECT_FALSE(write({}, glb));
+    EXPECT_FALSE(write({bodies[0], SExportedBody()}, glb));
+    EXPECT_FALSE(write(bodies, ""));
+    EXPECT_FALSE(write(bodies, dir + "/no such folder/x"));
+  }
 }
 
 TEST_F(BodyExportTest, StlHoldsTheMeshTriangles) {
