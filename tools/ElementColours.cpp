@@ -12,6 +12,7 @@ unsigned ElementColour(const std::string& kind) {
       {"wall", 0xD8C8A8},    // sandstone
       {"column", 0x9AA4B0},  // concrete
       {"slab", 0xB8B8B0},    // screed
+      {"pit", 0xA08660},     // soil
       {"section", 0x6A8CB8},
   };
   for (const auto& entry : kColours)
