@@ -1,66 +1,91 @@
 #include "ElementKinds.h"
-#include "kora/archi/ArchiBodyBuilder.h"
 #include "kora/body/Body.h"
 #include "kora/values/Coord3.h"
-#include "kora/values/Tolerance.h"
+#include "SceneCurves.h"
+#include "tova/ElementBodies.h"
+#include "tova/ShapeBuilders.h"
 
 namespace tova_cli {
 namespace {
 
-// An upright column on a centre: a rectangle (width along x, depth along
-// y) or a circle.
+// A column section about its centre: a rectangle (width along x, depth
+// along y), a circle, or an ellipse (first radius along x).
+struct SSection {
+  std::string shape;
+  double sizes[2];
+};
+
+kora::CPolygon* SectionPolygon(const SSection& section) {
+  const kora::CVec2d origin(0, 0);
+  if (section.shape == "circle") return createCircle(section.sizes[0], origin);
+  if (section.shape == "ellipse") return createEllipse(kora::CVec2d(1, 0), section.sizes[0], section.sizes[1], origin);
+  return createRectangle(section.sizes[0], section.sizes[1], origin);
+}
+
+// An upright column on a centre, turned by rotation about it; a top
+// section of the same shape makes it taper (CreateColumnBody).
 class CColumnRecipe : public CElementRecipe {
  public:
-  CColumnRecipe(const kora::CVec2d& centre, double width, double depth, double radius, double bottom, double top)
-      : m_centre(centre), m_width(width), m_depth(depth), m_radius(radius), m_bottom(bottom), m_top(top) {}
+  CColumnRecipe(const kora::CVec2d& centre, SSection bottomSection, std::unique_ptr<SSection> topSection,
+                double rotation, double bottom, double top)
+      : m_centre(centre),
+        m_bottomSection(std::move(bottomSection)),
+        m_topSection(std::move(topSection)),
+        m_rotation(rotation),
+        m_bottom(bottom),
+        m_top(top) {}
 
   kora::CBody* Build(std::string& failure) const override {
-    const kora::GArchiBodyBuilder builder;
+    const std::unique_ptr<kora::CPolygon> bottom(SectionPolygon(m_bottomSection));
+    const std::unique_ptr<kora::CPolygon> top(m_topSection ? SectionPolygon(*m_topSection) : nullptr);
     kora::CCoord3d frame;
-    frame.O = kora::CVec3d(m_centre.x, m_centre.y, m_bottom);
-    const double height = m_top - m_bottom;
-    kora::CBody* body = nullptr;
-    if (m_radius > 0) {
-      body = builder.VariantCircleColumn(frame, m_radius, m_radius, height);
-    } else {
-      const double x = m_width / 2, y = m_depth / 2;
-      const kora::CVec2d corners[4] = {{-x, -y}, {x, -y}, {x, y}, {-x, y}};
-      body = builder.VariantRectangleColunm(frame, corners, corners, height);
-    }
+    frame.O = kora::CVec3d(0, 0, m_bottom);
+    kora::CBody* body = bottom && (top || !m_topSection)
+                            ? CreateColumnBody(bottom.get(), top.get(), kora::CVec2d(0, 0), m_centre, m_rotation,
+                                               false, frame, m_top - m_bottom, true)
+                            : nullptr;
     if (!body) failure = "the column body could not be built";
     return body;
   }
 
  private:
   kora::CVec2d m_centre;
-  double m_width;
-  double m_depth;
-  double m_radius;
+  SSection m_bottomSection;
+  std::unique_ptr<SSection> m_topSection;
+  double m_rotation;
   double m_bottom;
   double m_top;
 };
 
+SSection ReadSection(const CSceneField& field) {
+  SSection section{{}, {0, 0}};
+  const CSceneField value = field.OneOf({"rectangle", "circle", "ellipse"}, section.shape);
+  if (section.shape == "circle") {
+    section.sizes[0] = value.PositiveLength();
+    return section;
+  }
+  const std::vector<CSceneField> sizes = value.Items();
+  if (sizes.size() != 2) value.Fail(section.shape == "ellipse" ? "[radius along x, radius along y]" : "[width, depth]");
+  section.sizes[0] = sizes[0].PositiveLength();
+  section.sizes[1] = sizes[1].PositiveLength();
+  return section;
+}
+
 }  // namespace
 
 std::unique_ptr<CElementRecipe> ReadColumn(const CSceneField& element) {
-  element.OnlyKeys({"name", "kind", "centre", "section", "bottom", "top"});
+  element.OnlyKeys({"name", "kind", "centre", "section", "topSection", "rotation", "bottom", "top"});
   const kora::CVec2d centre = element.Member("centre").Point();
-  std::string shape;
-  const CSceneField section = element.Member("section").OneOf({"rectangle", "circle"}, shape);
-  double width = 0, depth = 0, radius = 0;
-  if (shape == "circle") {
-    radius = section.PositiveLength();
-  } else {
-    const std::vector<CSceneField> sizes = section.Items();
-    if (sizes.size() != 2) section.Fail("[width, depth]");
-    width = sizes[0].PositiveLength();
-    depth = sizes[1].PositiveLength();
+  SSection section = ReadSection(element.Member("section"));
+  std::unique_ptr<SSection> topSection;
+  if (element.Has("topSection")) {
+    const CSceneField field = element.Member("topSection");
+    topSection = std::make_unique<SSection>(ReadSection(field));
+    if (topSection->shape != section.shape) field.Fail("a top section of the shape of the section");
   }
-  const double bottom = element.Member("bottom").Length();
-  const CSceneField topField = element.Member("top");
-  const double top = topField.Length();
-  if (!(top - bottom > kora::g_DistEpsilon)) topField.Fail("a top above the bottom");
-  return std::make_unique<CColumnRecipe>(centre, width, depth, radius, bottom, top);
+  const double rotation = element.Has("rotation") ? ReadDegrees(element.Member("rotation")) : 0;
+  const auto [bottom, top] = ReadBottomAndTop(element);
+  return std::make_unique<CColumnRecipe>(centre, std::move(section), std::move(topSection), rotation, bottom, top);
 }
 
 }  // namespace tova_cli

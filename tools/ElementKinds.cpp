@@ -7,6 +7,9 @@ const std::vector<SElementKind>& ElementKinds() {
       {"wall", ReadWall},
       {"column", ReadColumn},
       {"slab", ReadSlab},
+      {"dome", ReadDome},
+      {"spiralFlight", ReadSpiralFlight},
+      {"straightFlight", ReadStraightFlight},
       {"pit", ReadPit},
   };
   return kinds;

@@ -21,6 +21,9 @@ const std::vector<SElementKind>& ElementKinds();
 std::unique_ptr<CElementRecipe> ReadWall(const CSceneField& element);
 std::unique_ptr<CElementRecipe> ReadColumn(const CSceneField& element);
 std::unique_ptr<CElementRecipe> ReadSlab(const CSceneField& element);
+std::unique_ptr<CElementRecipe> ReadDome(const CSceneField& element);
+std::unique_ptr<CElementRecipe> ReadSpiralFlight(const CSceneField& element);
+std::unique_ptr<CElementRecipe> ReadStraightFlight(const CSceneField& element);
 std::unique_ptr<CElementRecipe> ReadPit(const CSceneField& element);
 
 }  // namespace tova_cli

@@ -6,7 +6,6 @@
 #include "kora/body/BooleanOperate.h"
 #include "kora/body/Face.h"
 #include "kora/region/BooleanOperate2D.h"
-#include "kora/values/Tolerance.h"
 #include "tova/EdgeSlopeBuilder.h"
 #include "tova/Polyhedron3d.h"
 
@@ -128,10 +127,9 @@ std::unique_ptr<CElementRecipe> ReadPit(const CSceneField& element) {
     const CSceneField field = element.Member("base");
     field.OnlyKeys({"outline", "bottom", "top"});
     base = ReadOutline(field.Member("outline"), ECurveKinds::kLinesAndArcs, EOutlineTurn::kEither);
-    baseBottom = field.Member("bottom").Length();
-    const CSceneField top = field.Member("top");
-    baseTop = top.Length();
-    if (!(baseTop - baseBottom > kora::g_DistEpsilon)) top.Fail("a top above the bottom");
+    const SLevels levels = ReadBottomAndTop(field);
+    baseBottom = levels.bottom;
+    baseTop = levels.top;
   }
   return std::make_unique<CPitRecipe>(std::move(outline), level, depth, std::move(sections), std::move(base),
                                       baseBottom, baseTop);

@@ -40,7 +40,7 @@ nlohmann::json ToJson(const SQuantities& q) {
 double Mm(double v) { return std::round(v) + 0.0; }
 
 void PrintRow(const std::string& name, const std::string& kind, const SQuantities& q) {
-  std::printf("%-14s %-7s %12.4f %12.4f %6d  (%.0f, %.0f, %.0f)-(%.0f, %.0f, %.0f)\n", name.c_str(), kind.c_str(),
+  std::printf("%-14s %-14s %12.4f %12.4f %6d  (%.0f, %.0f, %.0f)-(%.0f, %.0f, %.0f)\n", name.c_str(), kind.c_str(),
               q.volume * 1e-9, q.surfaceArea * 1e-6, q.faces, Mm(q.box.min.x), Mm(q.box.min.y), Mm(q.box.min.z),
               Mm(q.box.max.x), Mm(q.box.max.y), Mm(q.box.max.z));
 }
@@ -76,7 +76,7 @@ int RunReport(const Arguments& args) {
   SQuantities total;
   nlohmann::json elements = nlohmann::json::array();
   if (!json)
-    std::printf("%-14s %-7s %12s %12s %6s  %s\n", "element", "kind", "volume m3", "area m2", "faces",
+    std::printf("%-14s %-14s %12s %12s %6s  %s\n", "element", "kind", "volume m3", "area m2", "faces",
                 "bounding box mm");
   for (const SElementBody& built : bodies) {
     const SQuantities q = Measure(*built.body);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "kora/values/Tolerance.h"
+
 namespace tova_cli {
 namespace {
 
@@ -77,6 +79,13 @@ double CSceneField::Number() const {
   return v;
 }
 
+int CSceneField::WholeNumber(int low, int high) const {
+  const double v = Number();
+  if (!(v >= low && v <= high && v == std::floor(v)))
+    Fail("a whole number from " + std::to_string(low) + " to " + std::to_string(high));
+  return static_cast<int>(v);
+}
+
 double CSceneField::Length() const {
   const double v = Number() * m_source->toMillimetres;
   if (!(std::fabs(v) <= 1e9)) Fail("a length within 1e9 mm");
@@ -104,6 +113,14 @@ kora::CVec2d CSceneField::Point() const {
   if (!m_value->is_array() || m_value->size() != 2) Fail("a point [x, y]");
   const std::vector<CSceneField> xy = Items();
   return kora::CVec2d(xy[0].Length(), xy[1].Length());
+}
+
+SLevels ReadBottomAndTop(const CSceneField& object) {
+  const double bottom = object.Member("bottom").Length();
+  const CSceneField top = object.Member("top");
+  const SLevels levels{bottom, top.Length()};
+  if (!(levels.top - levels.bottom > kora::g_DistEpsilon)) top.Fail("a top above the bottom");
+  return levels;
 }
 
 }  // namespace tova_cli

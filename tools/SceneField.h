@@ -51,6 +51,7 @@ class CSceneField {
 
   std::string String() const;
   double Number() const;  // finite
+  int WholeNumber(int low, int high) const;  // from low to high
   // A length in millimetres, at most 1e9 from zero (where bodies stay valid).
   double Length() const;
   double PositiveLength() const;
@@ -63,5 +64,12 @@ class CSceneField {
   const nlohmann::json* m_value;
   std::string m_pointer;
 };
+
+// The "bottom" and "top" lengths of an object, the top above the bottom.
+struct SLevels {
+  double bottom;
+  double top;
+};
+SLevels ReadBottomAndTop(const CSceneField& object);
 
 }  // namespace tova_cli

@@ -1,25 +1,24 @@
 #include "ElementKinds.h"
 #include "SceneCurves.h"
 #include "kora/body/Body.h"
-#include "kora/body/BodyBuilder.h"
+#include "kora/curves/Plane.h"
 #include "kora/topology/Polygon.h"
-#include "kora/values/Tolerance.h"
+#include "tova/Polyhedron3d.h"
 
 namespace tova_cli {
 namespace {
 
-// A flat slab: the outline extruded upward from bottom by thickness.
+// A flat slab: the outline (lines, arcs, ellipses) on the level plane at
+// bottom, thickness thick upward (TovaPolyhedron3d::createSlab).
 class CSlabRecipe : public CElementRecipe {
  public:
   CSlabRecipe(kora::CRefPtr<kora::CPolygon> outline, double bottom, double thickness)
       : m_outline(std::move(outline)), m_bottom(bottom), m_thickness(thickness) {}
 
   kora::CBody* Build(std::string& failure) const override {
-    const kora::GBodyBuilder builder(true, true);
-    kora::CCoord3d frame;
-    frame.O = kora::CVec3d(0, 0, m_bottom);
+    kora::CPlane plane(kora::CVec3d(0, 0, m_bottom), kora::CVec3d(0, 0, 1));
     kora::CRefPtr<kora::CPolygon> outline(m_outline->Clone());
-    kora::CBody* body = builder.ExtrudeBody(frame, outline.get(), kora::CVec3d(0, 0, 1), m_thickness, nullptr);
+    kora::CBody* body = TovaPolyhedron3d::createSlab(outline.get(), plane, m_thickness, true);
     if (!body) failure = "the slab body could not be built";
     return body;
   }

@@ -2,10 +2,11 @@
 
 #include "ElementKinds.h"
 #include "SceneCurves.h"
-#include "kora/archi/ArchiBodyBuilder.h"
 #include "kora/body/Body.h"
 #include "kora/body/BooleanOperate.h"
-#include "kora/values/Tolerance.h"
+#include "tova/OpeningBodies.h"
+#include "tova/Polyhedron3d.h"
+#include "tova/ShapeBuilders.h"
 
 namespace tova_cli {
 namespace {
@@ -19,6 +20,10 @@ struct SOpening {
   double height;
 };
 
+using Body = kora::CRefPtr<kora::CBody>;
+
+// An upright wall along a line or arc axis (TovaPolyhedron3d::createWall)
+// less the voids of its openings (doBuildOpeningBody).
 class CWallRecipe : public CElementRecipe {
  public:
   CWallRecipe(kora::CRefPtr<kora::CCurve2d> axis, double leftWidth, double thickness, double bottom, double top,
@@ -31,17 +36,15 @@ class CWallRecipe : public CElementRecipe {
         m_openings(std::move(openings)) {}
 
   kora::CBody* Build(std::string& failure) const override {
-    const kora::GArchiBodyBuilder builder;
-    kora::CRefPtr<kora::CBody> wall = builder.WallBody(m_axis.get(), m_leftWidth, m_thickness, 0, m_bottom, m_top,
-                                                       m_bottom, m_top);
+    Body wall(TovaPolyhedron3d::createWall(m_axis.get(), m_thickness, m_leftWidth, m_bottom, m_top, m_bottom, m_top));
     if (!wall) {
       failure = "the wall body could not be built (an arc axis too tight for its thickness?)";
       return nullptr;
     }
     const kora::CBooleanOperate subtract(true, true, true, true);
     for (std::size_t i = 0; i < m_openings.size(); ++i) {
-      kora::CRefPtr<kora::CBody> cutter = Cutter(builder, m_openings[i]);
-      kora::CRefPtr<kora::CBody> cut = cutter ? subtract.Subtract(wall.get(), cutter.get(), nullptr) : nullptr;
+      const Body opening(Void(m_openings[i]));
+      const Body cut(opening ? subtract.Subtract(wall.get(), opening.get(), nullptr) : nullptr);
       if (!cut || cut->IsEmpty()) {
         failure = "opening " + std::to_string(i) + " could not be cut out of the wall";
         return nullptr;
@@ -52,17 +55,20 @@ class CWallRecipe : public CElementRecipe {
   }
 
  private:
-  // A wall piece along the opening's stretch of the axis, wider than the
-  // wall on both sides so that its faces do not fall on the wall's.
-  kora::CBody* Cutter(const kora::GArchiBodyBuilder& builder, const SOpening& opening) const {
-    kora::CRefPtr<kora::CCurve2d> stretch(m_axis->Clone());
-    const double start = m_axis->ParamAtLength(opening.at), end = m_axis->ParamAtLength(opening.at + opening.width);
-    if (!stretch->SetRange({start, end})) return nullptr;
+  // The opening's void, deeper than the wall on both sides so that its
+  // faces do not fall on the wall's; an opening from the floor or up to the
+  // top runs past that face as well.
+  kora::CBody* Void(const SOpening& opening) const {
     const double margin = m_thickness / 2;
-    // An opening from the floor or up to the top runs past that face.
     const double sill = opening.sill > 0 ? m_bottom + opening.sill : m_bottom - margin;
     const double head = std::min(m_bottom + opening.sill + opening.height, m_top + margin);
-    return builder.WallBody(stretch.get(), m_leftWidth + margin, m_thickness + 2 * margin, 0, sill, head, sill, head);
+    const kora::CVec2d middle = m_axis->GetPoint(m_axis->ParamAtLength(opening.at + opening.width / 2));
+    const std::unique_ptr<kora::CPolygon> elevation(createRectangle(opening.width, head - sill, kora::CVec2d(0, 0)));
+    if (!elevation) return nullptr;
+    // The opening offset leftWidth − thickness/2 keeps the void on the wall's middle.
+    const double offset = m_leftWidth - m_thickness / 2;
+    return doBuildOpeningBody(middle, elevation.get(), sill, m_thickness, offset, m_axis.get(), m_thickness,
+                              m_leftWidth, 0, false, true, m_thickness + 2 * margin, 0, false);
   }
 
   kora::CRefPtr<kora::CCurve2d> m_axis;
@@ -80,10 +86,7 @@ std::unique_ptr<CElementRecipe> ReadWall(const CSceneField& element) {
   kora::CRefPtr<kora::CCurve2d> axis = ReadCurve(element.Member("axis"), ECurveKinds::kLinesAndArcs);
   const double thickness = element.Member("thickness").PositiveLength();
   const double leftWidth = element.Has("leftWidth") ? element.Member("leftWidth").Length() : thickness / 2;
-  const double bottom = element.Member("bottom").Length();
-  const CSceneField topField = element.Member("top");
-  const double top = topField.Length();
-  if (!(top - bottom > kora::g_DistEpsilon)) topField.Fail("a top above the bottom");
+  const auto [bottom, top] = ReadBottomAndTop(element);
   std::vector<SOpening> openings;
   if (element.Has("openings")) {
     const double length = axis->Length();

@@ -35,6 +35,7 @@ namespace {
 
 const std::string kStorey = std::string(TOVA_SOURCE_DIR) + "/examples/storey.json";
 const std::string kPit = std::string(TOVA_SOURCE_DIR) + "/examples/pit.json";
+const std::string kElementKinds = std::string(TOVA_SOURCE_DIR) + "/examples/element-kinds.json";
 
 struct SRun {
   int status;
@@ -178,6 +179,43 @@ TEST(TovaCommand, StoreyStepReadsBackWithTheReportedSolidsVolumesAndColours) {
   const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
   EXPECT_EQ(files, QStringList({"storey.glb", "storey.png", "storey.step", "storey.stl"})) << "no temporaries left";
   EXPECT_EQ(RunTova({"check", Q(kStorey)}).status, 0);
+}
+
+TEST(TovaCommand, ElementKindsHaveTheirClosedFormVolumes) {
+  const SRun run = RunTova({"report", Q(kElementKinds), "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const double pi = 3.141592653589793;
+  // The arc axis of radius 3750 over a chord of 6 m; along it an opening 1.2 m × 1.5 m keeps its area.
+  const double arcLength = 3750 * 2 * std::asin(3000.0 / 3750);
+  // The dome: a shell between spheres of radii 5000 and 4800 about a centre 3000 below its base, cut
+  // to a circle of radius 3900 (inside the outer sphere's 4000 at the base, so no rim).
+  const double outerCap = 2 * pi * ((std::pow(5000.0, 3) - std::pow(5000.0 * 5000 - 3900.0 * 3900, 1.5)) / 3 -
+                                    3000.0 * 3900 * 3900 / 2);
+  const double innerCap = pi * 1800.0 * 1800 * (3 * 4800.0 - 1800) / 3;
+  // Steps solid to the bottom: step k of n carries (k + 1) rises over its share of the plan.
+  const int spiralSteps = 15, straightSteps = 16;
+  const double spiral = 1.5 * pi * (1300.0 * 1300 - 300.0 * 300) * 3000 * (spiralSteps + 1) / (4 * spiralSteps);
+  // With a waist of 150 under the pitch line (going 250, rise 175): the step triangles and the slab,
+  // which thins to nothing at the foot.
+  const double going = 4000.0 / straightSteps, rise = 2800.0 / straightSteps;
+  const double straight =
+      1200 * (straightSteps * going * rise / 2 + 150 * 4000.0 - 150.0 * 150 * going / (2 * rise));
+  const std::map<std::string, double> expected = {
+      {"arc-wall", (arcLength * 3000 - 1200.0 * 1500) * 240},
+      {"ellipse-column", pi * 400 * 250 * 3000},
+      {"tapered-column", pi * 3000 * (300.0 * 300 + 300 * 200 + 200 * 200) / 3},
+      {"ellipse-slab", pi * 3000 * 2000 * 200},
+      {"dome", outerCap - innerCap},
+      {"spiral-stair", spiral},
+      {"straight-stair", straight},
+  };
+  const std::map<std::string, double> volumes = VolumesByName(nlohmann::json::parse(run.out));
+  ASSERT_EQ(volumes.size(), expected.size());
+  for (const auto& [name, volume] : expected) EXPECT_NEAR(volumes.at(name), volume, 1e-6 * volume) << name;
+  // The ellipse column turned by 30° about its centre reaches √(400² cos² 30° + 250² sin² 30°) along x.
+  const nlohmann::json column = ReportedElement(run, "ellipse-column");
+  EXPECT_NEAR(column.at("box_mm").at("max")[0].get<double>() - 3000, std::sqrt(120000.0 + 15625), 1e-3);
+  EXPECT_EQ(RunTova({"check", Q(kElementKinds)}).status, 0);
 }
 
 TEST(TovaCommand, PitSceneIsTheExamplePitWithItsQuantities) {
@@ -406,6 +444,22 @@ const SBadScene kBadScenes[] = {
      "  {\"line\": [[9000, 0], [0, 0]]}],\n"
      "  \"sections\": [[], [], []]}]}",
      ":1:70: at /elements/0/outline", "expected an outline running counter-clockwise"},
+    {"negative_radius",
+     "{\"elements\": [{\"name\": \"s\", \"kind\": \"spiralFlight\", \"centre\": [0, 0],\n"
+     "  \"innerRadius\": -300, \"outerRadius\": 1300, \"endAngle\": 270, \"bottom\": 0, \"top\": 3000, \"steps\": 15}]}",
+     ":2:18: at /elements/0/innerRadius", "expected a positive length, found number -300"},
+    {"whole_turn",
+     "{\"elements\": [{\"name\": \"s\", \"kind\": \"spiralFlight\", \"centre\": [0, 0],\n"
+     "  \"innerRadius\": 300, \"outerRadius\": 1300, \"endAngle\": 360, \"bottom\": 0, \"top\": 3000, \"steps\": 15}]}",
+     ":2:56: at /elements/0/endAngle", "expected an end angle less than a whole turn"},
+    {"ellipse_radius",
+     "{\"elements\": [{\"name\": \"s\", \"kind\": \"slab\", \"bottom\": 0, \"thickness\": 200, \"outline\": [\n"
+     "  {\"ellipse\": {\"centre\": [0, 0], \"radii\": [3000, -2000]}}]}]}",
+     ":2:50: at /elements/0/outline/0/ellipse/radii/1", "expected a positive length, found number -2000"},
+    {"dome_rise",
+     "{\"elements\": [{\"name\": \"d\", \"kind\": \"dome\", \"centre\": [0, 0], \"thickness\": 200,\n"
+     "  \"radius\": 5000, \"rise\": 6000, \"outline\": [{\"arc\": [[1, 0], [0, 1], [-1, 0]]}, {\"line\": [[-1, 0], [1, 0]]}]}]}",
+     ":2:27: at /elements/0/rise", "expected a rise of at most the radius"},
     {"unsafe_name", "{\"elements\": [{\"name\": \"../w\", \"kind\": \"wall\"}]}", ":1:24: at /elements/0/name",
      "expected a name of letters"},
 };
