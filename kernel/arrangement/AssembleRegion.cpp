@@ -4,8 +4,8 @@
 
 #include "kora/arrangement/Arrangement.h"
 #include "kora/curves/Line2d.h"
-#include "kora/topology/Winding.h"
 #include "kora/topology/detail/LoopJoints.h"
+#include "kora/topology/detail/LoopNesting.h"
 
 namespace kora {
 
@@ -68,8 +68,6 @@ void CArrangement::AssembleFaces(const std::vector<CArrLoop>& loops, std::vector
   struct Item {
     CRefPtr<CLoop> loop;
     int index;
-    double area;
-    CBox2d box;
   };
   std::vector<Item> outers, holes;
   for (int i = 0; i < static_cast<int>(loops.size()); ++i) {
@@ -81,29 +79,22 @@ void CArrangement::AssembleFaces(const std::vector<CArrLoop>& loops, std::vector
     if (!std::isfinite(area) || std::fabs(area) <= m_tol * m_tol || std::max(box.Width(), box.Height()) <= m_tol ||
         std::fabs(area) <= 0.5 * m_tol * loop->Length())
       continue;
-    (area > 0 ? outers : holes).push_back({loop, i, area, box});
+    (area > 0 ? outers : holes).push_back({loop, i});
   }
   if (outers.empty()) return;
+  // A hole goes to the outer loop right around it; one in no outer loop, or
+  // in another hole first, bounds no face.
+  std::vector<const CLoop*> all;
+  all.reserve(outers.size() + holes.size());
+  for (const Item& item : outers) all.push_back(item.loop);
+  for (const Item& item : holes) all.push_back(item.loop);
+  std::vector<int> enclosing;
+  if (!holes.empty()) EnclosingLoops(all, enclosing);
   std::vector<std::vector<int>> holesOf(outers.size());
-  std::vector<int> candidates;
+  const int outerCount = static_cast<int>(outers.size());
   for (int h = 0; h < static_cast<int>(holes.size()); ++h) {
-    candidates.clear();
-    for (int o = 0; o < static_cast<int>(outers.size()); ++o) {
-      const CBox2d& ob = outers[o].box;
-      const CBox2d& hb = holes[h].box;
-      if (ob.Contains(hb.min, m_tol) && ob.Contains(hb.max, m_tol)) candidates.push_back(o);
-    }
-    if (candidates.size() > 1) {
-      std::sort(candidates.begin(), candidates.end(),
-                [&](int a, int b) { return outers[a].area < outers[b].area; });
-      const CCurve2d& c = *holes[h].loop->GetCurve(0);
-      const CVec2d p = c.GetPoint(0.5 * (c.StartT() + c.EndT()));
-      const auto inside = std::find_if(candidates.begin(), candidates.end(),
-                                       [&](int o) { return WindingNumber(*outers[o].loop, p, m_tol).number != 0; });
-      if (inside == candidates.end()) continue;
-      candidates.front() = *inside;
-    }
-    if (!candidates.empty()) holesOf[candidates.front()].push_back(h);
+    const int e = enclosing[outerCount + h];
+    if (e >= 0 && e < outerCount) holesOf[e].push_back(h);
   }
   for (int o = 0; o < static_cast<int>(outers.size()); ++o) {
     CArrFace face;

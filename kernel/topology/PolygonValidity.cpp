@@ -1,83 +1,36 @@
 #include <vector>
 
-#include "kora/predicates/BoxSweep.h"
-#include "kora/topology/Winding.h"
 #include "kora/topology/Polygon.h"
+#include "kora/topology/detail/LoopNesting.h"
 #include "kora/topology/detail/RegionChecks.h"
 
 namespace kora {
 
 namespace {
 
-enum Side { kOutside, kInside, kUndecided };
-
-// Where loop x lies against loop y, judged at the middle of a curve of x
-// that is not on y (with no crossings, one such point decides for all of x).
-Side SideOf(const CLoop& x, const CLoop& y) {
-  for (int i = 0; i < x.CoedgeCount(); ++i) {
-    const CCurve2d* c = x.GetCurve(i);
-    if (!IsSoundCurve(c)) continue;
-    const CWinding w = WindingNumber(y, c->GetPoint(c->Range().Middle()), g_DistEpsilon);
-    if (!w.onBoundary) return w.number != 0 ? kInside : kOutside;
+// Each hole inside its outer loop and in no other loop within it; each
+// outer loop in no loop or in a hole (an island), never in another outer
+// loop, where it would lie in that loop's region. A loop lying on another
+// is judged by no point: it fails.
+bool SoundNesting(const CPolygon& polygon) {
+  const int n = polygon.LoopCount();
+  std::vector<const CLoop*> loops(n);
+  std::vector<bool> outer(n);
+  for (int i = 0; i < n; ++i) {
+    loops[i] = polygon.GetLoop(i);
+    outer[i] = i == 0 || loops[i]->ClockSign() > 0;
   }
-  return kUndecided;
+  std::vector<int> enclosing;
+  std::vector<char> onAnother;
+  EnclosingLoops(loops, enclosing, &onAnother);
+  int owner = 0;
+  for (int i = 0; i < n; ++i) {
+    const int e = enclosing[i];
+    if (outer[i]) owner = i;
+    if (onAnother[i] || (outer[i] ? e >= 0 && outer[e] : e != owner)) return false;
+  }
+  return true;
 }
-
-class NestingCheck {
- public:
-  explicit NestingCheck(const CPolygon& polygon) : m_polygon(polygon) {
-    const int n = polygon.LoopCount();
-    m_group.resize(n);
-    for (int i = 0; i < n; ++i) {
-      const bool outer = i == 0 || polygon.GetLoop(i)->ClockSign() > 0;
-      if (outer) m_holes.emplace_back();
-      m_group[i] = static_cast<int>(m_holes.size()) - 1;
-      if (outer)
-        m_outer.push_back(i);
-      else
-        m_holes.back().push_back(i);
-      m_boxes.push_back(polygon.GetLoop(i)->Box());
-    }
-  }
-
-  bool Sound() const {
-    for (int i = 0; i < static_cast<int>(m_group.size()); ++i) {
-      const int outer = m_outer[m_group[i]];
-      if (i != outer && SideOf(Loop(i), Loop(outer)) != kInside) return false;
-    }
-    bool sound = true;
-    SweepOverlappingBoxes(m_boxes, [&](int i, int j) {
-      if (!sound) return;
-      const bool iOuter = IsOuter(i), jOuter = IsOuter(j);
-      if (iOuter && jOuter)
-        sound = !InRegion(i, m_group[j]) && !InRegion(j, m_group[i]);
-      else if (!iOuter && !jOuter && m_group[i] == m_group[j])
-        sound = SideOf(Loop(i), Loop(j)) == kOutside && SideOf(Loop(j), Loop(i)) == kOutside;
-    });
-    return sound;
-  }
-
- private:
-  const CLoop& Loop(int i) const { return *m_polygon.GetLoop(i); }
-  bool IsOuter(int i) const { return m_outer[m_group[i]] == i; }
-
-  // Whether loop x lies in the region of a group: inside its outer loop and
-  // in none of its holes. Undecided counts as inside.
-  bool InRegion(int x, int group) const {
-    const Side side = SideOf(Loop(x), Loop(m_outer[group]));
-    if (side == kOutside) return false;
-    if (side == kUndecided) return true;
-    for (int h : m_holes[group])
-      if (m_boxes[h].Intersects(m_boxes[x]) && SideOf(Loop(x), Loop(h)) == kInside) return false;
-    return true;
-  }
-
-  const CPolygon& m_polygon;
-  std::vector<int> m_group;                // group of each loop
-  std::vector<int> m_outer;                // outer loop of each group
-  std::vector<std::vector<int>> m_holes;   // holes of each group
-  std::vector<CBox2d> m_boxes;
-};
 
 }  // namespace
 
@@ -96,7 +49,7 @@ unsigned CPolygon::FailedChecks(unsigned checks) const {
   }
   if ((checks & kCheckSelfContact) && HasSelfContact(chains.data(), LoopCount(), g_DistEpsilon))
     failed |= kCheckSelfContact;
-  if ((checks & kCheckNesting) && LoopCount() > 1 && !NestingCheck(*this).Sound()) failed |= kCheckNesting;
+  if ((checks & kCheckNesting) && LoopCount() > 1 && !SoundNesting(*this)) failed |= kCheckNesting;
   return failed & checks;
 }
 
