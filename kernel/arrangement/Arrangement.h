@@ -1,5 +1,6 @@
 #pragma once
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -161,6 +162,11 @@ class CArrangement {
   // Consecutive pieces of one input curve become one curve again. A new polygon (no reference held), or null
   // when nothing is left.
   CPolygon* AssembleRegion(const std::vector<CArrLoop>& loops) const;
+  // The same region for a caller done with the arrangement: the loops are
+  // read into the few figures each result curve needs, then they and the
+  // arrangement's pieces, edges, vertices and ends are freed before the
+  // result's curves are made. Only the inputs are left: no step may follow.
+  CPolygon* TakeRegion(std::vector<CArrLoop>& loops);
   // The same loops, dropped and nested alike, as faces in the order of their
   // outer loops.
   void AssembleFaces(const std::vector<CArrLoop>& loops, std::vector<CArrFace>& faces) const;
@@ -223,6 +229,23 @@ class CArrangement {
     double side;       // how far left of a tied neighbour it runs (see OrderBySide)
   };
 
+  // One curve of a made loop (a run of CurveRuns), as read off the
+  // arrangement: the vertex the run starts at (a line ends where the next
+  // run starts), its range on its input curve and its sense.
+  struct RunCurve {
+    CVec2d start;
+    double lo, hi;
+    int input;
+    bool reversed;
+  };
+  void AppendRunCurves(const CArrLoop& loop, std::vector<std::pair<int, int>>& runs,
+                       std::vector<RunCurve>& curves) const;
+  // A new loop of count run curves, its joints exact (see CloseJoints).
+  CLoop* BuildLoop(const RunCurve* runs, int count) const;
+  // Faces of count loops made by make(i) (new loops, no reference held),
+  // dropping the specks and slivers and nesting the holes.
+  void NestLoops(int count, const std::function<CLoop*(int)>& make, std::vector<CArrFace>& faces) const;
+  static CPolygon* RegionOf(const std::vector<CArrFace>& faces);
   // Whether a curve is taken in: sound and longer than the tolerance.
   bool Takes(const CCurve2d* curve) const;
   void AddInput(const CCurve2d& curve, const CArrSource& source);
@@ -267,7 +290,8 @@ class CArrangement {
   void FramedBox(int edge, bool turned, double& lo, double& hi, double& far) const;
   void BuildStrips(bool turned);
 
-  std::vector<CBox2d> m_boxes;  // per edge
+  std::vector<int> m_curvedBox;        // per edge: its box in m_curvedBoxes, −1 for a line
+  std::vector<CBox2d> m_curvedBoxes;
   CStrips m_strips[2];
   int m_casts = 0;
   std::vector<char> m_known;    // per edge: its windings are set

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "kora/arrangement/Arrangement.h"
@@ -35,43 +36,18 @@ void CArrangement::CurveRuns(const CArrLoop& arrLoop, std::vector<std::pair<int,
   }
 }
 
-CLoop* CArrangement::MakeLoop(const CArrLoop& arrLoop) const {
-  std::vector<std::pair<int, int>> runs;
-  CurveRuns(arrLoop, runs);
-  const auto& edges = arrLoop.edges;
-  auto piece = [&](int k) -> const CArrPiece& { return m_pieces[m_edges[edges[k].first].piece]; };
-  CLoop* loop = new CLoop;
-  for (const auto& [k, last] : runs) {
-    const int d = edges[k].second;
-    const CArrPiece& a = piece(k);
-    const CArrPiece& b = piece(last);
-    const CCurve2d& input = *m_inputs[a.input].curve;
-    CCurve2d* curve = nullptr;
-    if (input.Type() == CCurve2d::kLine) {
-      // Lines run between the vertices themselves, so that the loop closes exactly.
-      const CArrEdge& first = m_edges[edges[k].first];
-      const CArrEdge& final = m_edges[edges[last].first];
-      curve = new CLine2d(m_vertices[d > 0 ? first.v0 : first.v1].point, m_vertices[d > 0 ? final.v1 : final.v0].point);
-    } else {
-      curve = input.Clone();
-      curve->SetRange({d > 0 ? a.t0 : b.t0, d > 0 ? b.t1 : a.t1});
-      if (d < 0) curve->Reverse();
-    }
-    loop->AddCurve(curve);
-  }
-  // Curved pieces end on their own carriers, up to the tolerance off the vertex.
-  CloseJoints(*loop);
-  return loop;
+void CArrangement::AssembleFaces(const std::vector<CArrLoop>& loops, std::vector<CArrFace>& faces) const {
+  NestLoops(static_cast<int>(loops.size()), [&](int i) { return MakeLoop(loops[i]); }, faces);
 }
 
-void CArrangement::AssembleFaces(const std::vector<CArrLoop>& loops, std::vector<CArrFace>& faces) const {
+void CArrangement::NestLoops(int count, const std::function<CLoop*(int)>& make, std::vector<CArrFace>& faces) const {
   struct Item {
     CRefPtr<CLoop> loop;
     int index;
   };
   std::vector<Item> outers, holes;
-  for (int i = 0; i < static_cast<int>(loops.size()); ++i) {
-    CRefPtr<CLoop> loop = MakeLoop(loops[i]);
+  for (int i = 0; i < count; ++i) {
+    CRefPtr<CLoop> loop = make(i);
     const double area = loop->Area();
     const CBox2d box = loop->Box();
     // Thinner than the tolerance on average (a sliver between curves that
@@ -111,6 +87,10 @@ void CArrangement::AssembleFaces(const std::vector<CArrLoop>& loops, std::vector
 CPolygon* CArrangement::AssembleRegion(const std::vector<CArrLoop>& loops) const {
   std::vector<CArrFace> faces;
   AssembleFaces(loops, faces);
+  return RegionOf(faces);
+}
+
+CPolygon* CArrangement::RegionOf(const std::vector<CArrFace>& faces) {
   if (faces.empty()) return nullptr;
   CPolygon* region = new CPolygon;
   for (const CArrFace& face : faces) {

@@ -80,7 +80,16 @@ int CArrangement::Crossings(int edge, const CVec2d& q, bool turned, double skipT
 
 // The range of an edge's box across the rays of a frame, and its far end along them.
 void CArrangement::FramedBox(int edge, bool turned, double& lo, double& hi, double& far) const {
-  const CBox2d& box = m_boxes[edge];
+  CBox2d box;
+  if (m_curvedBox[edge] >= 0) {
+    box = m_curvedBoxes[m_curvedBox[edge]];
+  } else {
+    // Lines are read as the chords between their vertices.
+    const CArrEdge& e = m_edges[edge];
+    box.Extend(m_vertices[e.v0].point);
+    box.Extend(m_vertices[e.v1].point);
+    box.Inflate(m_tol);
+  }
   lo = turned ? -box.max.x : box.min.y;
   hi = turned ? -box.min.x : box.max.y;
   far = turned ? box.max.y : box.max.x;
@@ -201,15 +210,17 @@ bool CArrangement::Carry(int fromPiece, int toPiece) {
 }
 
 void CArrangement::Classify() {
-  m_boxes.resize(m_edges.size());
   // Widened by the tolerance: the crossing tests run on the snapped vertices,
-  // which may lie a rounding error outside the curve's own box.
-  const CVec2d margin(m_tol, m_tol);
+  // which may lie a rounding error outside the curve's own box. Lines need
+  // none kept: their vertices give it.
+  m_curvedBox.assign(m_edges.size(), -1);
+  m_curvedBoxes.clear();
   for (int i = 0; i < static_cast<int>(m_edges.size()); ++i) {
+    if (InputCurve(m_pieces[m_edges[i].piece].input).Type() == CCurve2d::kLine) continue;
     CBox2d box = PieceBox(m_edges[i].piece);
-    box.min = box.min - margin;
-    box.max = box.max + margin;
-    m_boxes[i] = box;
+    box.Inflate(m_tol);
+    m_curvedBox[i] = static_cast<int>(m_curvedBoxes.size());
+    m_curvedBoxes.push_back(box);
   }
   m_known.assign(m_edges.size(), 0);
   m_casts = 0;
@@ -226,7 +237,8 @@ void CArrangement::Classify() {
     }
   }
   // Every edge is known: the search structures go before the result is made.
-  std::vector<CBox2d>().swap(m_boxes);
+  std::vector<int>().swap(m_curvedBox);
+  std::vector<CBox2d>().swap(m_curvedBoxes);
   std::vector<char>().swap(m_known);
   m_strips[0] = m_strips[1] = CStrips();
 }

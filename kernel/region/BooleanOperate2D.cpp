@@ -45,7 +45,7 @@ CPolygon* Arrange(const char* name, const CPolygon* a, const CPolygon* b, double
   arr.Select(inside);
   std::vector<CArrLoop> loops;
   if (!arr.Link(loops)) return Failed(name, "the boundary of the result does not close", nullptr);
-  return Sound(name, arr.AssembleRegion(loops));
+  return Sound(name, arr.TakeRegion(loops));
 }
 
 // The arrangement grows with the crossings (some 250 bytes each, see

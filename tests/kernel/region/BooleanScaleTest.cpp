@@ -45,14 +45,14 @@ TEST(BooleanScale, OperandsTooLargeForTheMemoryFailWithAReason) {
 #else
   const std::vector<CVec2d> pa = bench::Star(5000, 4);
   const CRefPtr<CPolygon> a = bench::LinePolygon(pa), b = bench::LinePolygon(bench::TurnedAndMoved(pa));
-  // The address space in use now and 64 MB more: the arrangement needs some 200 MB.
+  // The address space in use now and 16 MB more: the arrangement needs some 50 MB.
   std::ifstream statm("/proc/self/statm");
   long pages = 0;
   statm >> pages;
   rlimit saved{};
   ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
   rlimit tight = saved;
-  tight.rlim_cur = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (64 << 20);
+  tight.rlim_cur = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (16 << 20);
   const int mode = GetErrorReportMode();
   SetErrorReportMode(1);
   ::testing::internal::CaptureStderr();
