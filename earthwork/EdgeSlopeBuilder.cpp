@@ -1,5 +1,6 @@
 #include "tova/EdgeSlopeBuilder.h"
 
+#include "earthwork/detail/RunCounting.h"
 #include "kora/body/Body.h"
 
 using kora::CBody;
@@ -107,9 +108,14 @@ CBody* TovaEdgeSlopeBuilder::createBody(ShapeParam* param, SectionInfos* section
   m_sections = sections;
   endRun();
   m_coedgeIndex.Add(param->outline);
-  init();
+  if (m_counting) m_counting->newRun();
+  {
+    StageScope building(this, Stage::kSection);
+    init();
+  }
   CBody* result = createAllBodys();
   endRun();
+  StageScope finishing(this, Stage::kFinal);
   if (result) result->MergeFaces(0.0001, 0.00005, nullptr);
   return result;
 }
@@ -138,8 +144,13 @@ CBody* TovaEdgeSlopeBuilder::createAllBodys() {
       for (auto& coedge : loop)
         for (TovaEdgeSlopeSection* section : coedge) {
           if (!section) continue;
-          CRefPtr<CBody> add = section->createBody(true);
-          CRefPtr<CBody> sub = section->createBody(false);
+          CRefPtr<CBody> add, sub;
+          {
+            StageScope building(this, Stage::kSection);
+            add = section->createBody(true);
+            sub = section->createBody(false);
+          }
+          StageScope finishing(this, Stage::kFinal);
           // A union the kernel refuses leaves that piece out, not the others.
           if (isPresent(add))
             if (CRefPtr<CBody> united = uniteBody(added, add)) added = united;
@@ -147,21 +158,33 @@ CBody* TovaEdgeSlopeBuilder::createAllBodys() {
             if (CRefPtr<CBody> united = uniteBody(removed, sub)) removed = united;
         }
   }
+  StageScope finishing(this, Stage::kFinal);
   CRefPtr<CBody> result = uniteBody(m_param->baseBody, added);
-  if (result && isPresent(removed)) result = m_boolOpr.Subtract(result, removed, nullptr);
+  if (result && isPresent(removed)) {
+    noteBoolean(1, result, removed);
+    result = m_boolOpr.Subtract(result, removed, nullptr);
+  }
   return result.release();
 }
 
 CBody* TovaEdgeSlopeBuilder::uniteBody(CBody* a, CBody* b) {
-  return uniteOrClone(a, b, [this](CBody* x, CBody* y) { return m_boolOpr.Unite(x, y, nullptr); });
+  return uniteOrClone(a, b, [this](CBody* x, CBody* y) {
+    noteBoolean(0, x, y);
+    return m_boolOpr.Unite(x, y, nullptr);
+  });
 }
 
 CBody* TovaEdgeSlopeBuilder::subtractBody(CBody* a, CBody* b) {
-  return subtractOrClone(a, b, [this](CBody* x, CBody* y) { return m_boolOpr.Subtract(x, y, nullptr); });
+  return subtractOrClone(a, b, [this](CBody* x, CBody* y) {
+    noteBoolean(1, x, y);
+    return m_boolOpr.Subtract(x, y, nullptr);
+  });
 }
 
 CBody* TovaEdgeSlopeBuilder::intersectBody(CBody* a, CBody* b) {
-  return a && b ? m_boolOpr.Intersect(a, b, nullptr) : nullptr;
+  if (!a || !b) return nullptr;
+  noteBoolean(2, a, b);
+  return m_boolOpr.Intersect(a, b, nullptr);
 }
 
 CPolygon* TovaEdgeSlopeBuilder::unitePoly(CPolygon* a, CPolygon* b) {

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -87,8 +88,12 @@ CRefPtr<CBody> TovaEdgeSlopeExtendSection::createTrimBody(double h) {
   if (!m_builder || !m_twinCoedge || tova::detail::isVertical(m_angle) || !std::isfinite(h) ||
       !(m_angle > kora::g_AngleEpsilon))
     return nullptr;
-  if (std::fabs(h - m_lastTrimHeight) < 1e-12 && m_trimBody) return m_trimBody;
+  const bool cached = std::fabs(h - m_lastTrimHeight) < 1e-12 && m_trimBody;
+  // One body per height: a new height is a new slot.
+  m_builder->noteCache(this, static_cast<int>(std::hash<double>{}(h)), cached);
+  if (cached) return m_trimBody;
   m_lastTrimHeight = h;
+  TovaEdgeSlopeBuilder::StageScope trimming(m_builder, TovaEdgeSlopeBuilder::Stage::kTrim);
   const auto* param = m_builder->shapeParam();
   const double o = param->elevationOffset;
   const double e = m_extendDist, tanA = std::tan(m_angle), r = tanA * e;

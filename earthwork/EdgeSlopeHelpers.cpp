@@ -179,6 +179,7 @@ CBody* TovaEdgeSlopeBuilder::cutBodyByPoly(CBody* body, const CCoord3d& frame, C
   prismFrame.Z = up;
   prismFrame.O = frame.O - up * kSlopeReach;
   CRefPtr<CBody> prism = new kora::CExtrudedBody(prismFrame, 2 * kSlopeReach, polygon, true);
+  noteCut(body, polygon);
   return m_boolOpr.Intersect(body, prism, nullptr);
 }
 

@@ -75,6 +75,7 @@ double TovaEdgeSlopeInnerSlopeSection::getSectionOffset(TovaEdgeSlopeSection* ot
 
 CRefPtr<CBody> TovaEdgeSlopeInnerSlopeSection::createBody(bool add) {
   if (!add || !m_builder || !m_coedge) return nullptr;
+  m_builder->noteCache(this, 0, m_body);
   if (m_body) return m_body;
   struct Partner {
     bool related = false;
@@ -115,6 +116,7 @@ CRefPtr<CBody> TovaEdgeSlopeInnerSlopeSection::createBody(bool add) {
 
 void TovaEdgeSlopeInnerSlopeSection::doTrim(TovaEdgeSlopeSection* other, int angleType) {
   if (!m_body) return;
+  TovaEdgeSlopeBuilder::StageScope trimming(m_builder, TovaEdgeSlopeBuilder::Stage::kTrim);
   if (auto* inner = asInnerSlope(other); inner && angleType == TovaEdgeSlopeBuilder::TurnRight) {
     CRefPtr<CBody> trim = inner->createTrimBody(depth() + m_height);
     m_body = m_builder->subtractBody(m_body, trim);
@@ -136,10 +138,12 @@ void TovaEdgeSlopeInnerSlopeSection::doTrim(TovaEdgeSlopeSection* other, int ang
 }
 
 CRefPtr<CBody> TovaEdgeSlopeInnerSlopeSection::createTrimBody(double h) {
+  if (m_builder) m_builder->noteCache(this, 1, m_trimBody);
   if (m_trimBody) return m_trimBody;
   if (!m_builder || !m_coedge || !std::isfinite(h) || tova::detail::isVertical(m_angle) ||
       !(m_angle > kora::g_AngleEpsilon))
     return nullptr;
+  TovaEdgeSlopeBuilder::StageScope trimming(m_builder, TovaEdgeSlopeBuilder::Stage::kTrim);
   const double o = depth();
   double x0 = m_width, H = m_height + o;
   if (h > m_height + g_DistEpsilon) {

@@ -42,8 +42,10 @@ void TovaEdgeSlopeOuterPlaceSection::init(TovaEdgeSlopeBuilder* builder, CCoedge
 }
 
 CRefPtr<CBody> TovaEdgeSlopeOuterPlaceSection::createTrimBody() {
+  if (m_builder) m_builder->noteCache(this, 1, m_trimBody);
   if (m_trimBody) return m_trimBody;
   if (!m_builder || !m_coedge || !m_builder->shapeParam()) return nullptr;
+  TovaEdgeSlopeBuilder::StageScope trimming(m_builder, TovaEdgeSlopeBuilder::Stage::kTrim);
   const double figures = m_width + m_height + m_baseAngle + m_prevWidth + m_nextWidth;
   if (!std::isfinite(figures) || !(m_width >= 0) || !(m_height >= 0) || !(std::fabs(m_baseAngle) < kora::kHalfPi))
     return nullptr;

@@ -77,6 +77,7 @@ double TovaEdgeSlopeOuterSlopeSection::getSectionOffset(TovaEdgeSlopeSection* ot
 
 CRefPtr<CBody> TovaEdgeSlopeOuterSlopeSection::createBody(bool add) {
   if (!add || !m_builder || !m_coedge) return nullptr;
+  m_builder->noteCache(this, 0, m_body);
   if (m_body) return m_body;
   CRefPtr<CBody> along = createCoedgeBody();
   CRefPtr<CBody> corner = createCornerBody();
@@ -89,6 +90,7 @@ CRefPtr<CBody> TovaEdgeSlopeOuterSlopeSection::createBody(bool add) {
 }
 
 CRefPtr<CBody> TovaEdgeSlopeOuterSlopeSection::createCoedgeBody() {
+  if (m_builder) m_builder->noteCache(this, 4, m_coedgeBody);
   if (m_coedgeBody) return m_coedgeBody;
   if (!m_builder || !m_coedge || !m_twinCoedge || !isSound() || isWall(m_width, m_angle)) return nullptr;
   CCoedge* outline = tova::detail::outlineCoedgeFacing(*m_builder, m_coedge, m_twinCoedge);
@@ -104,6 +106,7 @@ CRefPtr<CBody> TovaEdgeSlopeOuterSlopeSection::createCoedgeBody() {
 }
 
 CRefPtr<CBody> TovaEdgeSlopeOuterSlopeSection::createCornerBody() {
+  if (m_builder) m_builder->noteCache(this, 5, m_cornerBody);
   if (m_cornerBody) return m_cornerBody;
   auto* next = asOuterSlope(m_nextRelated);
   if (!m_builder || !m_coedge || !next || !isSound() || m_endAngleType == TovaEdgeSlopeBuilder::TurnRight) return nullptr;
@@ -119,8 +122,10 @@ CRefPtr<CBody> TovaEdgeSlopeOuterSlopeSection::createCornerBody() {
 }
 
 CRefPtr<CBody> TovaEdgeSlopeOuterSlopeSection::createTrimBody() {
+  if (m_builder) m_builder->noteCache(this, 1, m_trimBody);
   if (m_trimBody) return m_trimBody;
   if (!m_builder || !m_coedge || !m_twinCoedge || !isSound()) return nullptr;
+  TovaEdgeSlopeBuilder::StageScope trimming(m_builder, TovaEdgeSlopeBuilder::Stage::kTrim);
   const auto* param = m_builder->shapeParam();
   const auto* prev = asOuterSlope(m_prevRelated);
   const auto* next = asOuterSlope(m_nextRelated);

@@ -90,8 +90,10 @@ CRefPtr<CBody> TovaEdgeSlopeProfileSection::sweepInRange(CPolygon* profile) {
 }
 
 CRefPtr<CBody> TovaEdgeSlopeProfileSection::profileBody() {
+  if (m_builder) m_builder->noteCache(this, 0, m_body);
   if (m_body) return m_body;
   m_body = sweepInRange(m_section);
+  TovaEdgeSlopeBuilder::StageScope trimming(m_builder, TovaEdgeSlopeBuilder::Stage::kTrim);
   doTrim(m_prevRelated, m_startAngleType);
   doTrim(m_nextRelated, m_endAngleType);
   return m_body;
@@ -108,14 +110,17 @@ CRefPtr<CBody> TovaEdgeSlopeProfileSection::extendTrimBody(TovaEdgeSlopeSection*
 
 CRefPtr<CBody> TovaEdgeSlopeAddSection::createBody(bool add) { return add ? profileBody() : nullptr; }
 
-CRefPtr<CBody> TovaEdgeSlopeAddSection::createLeftTrimBody() {
-  if (!m_leftTrimBody) m_leftTrimBody = sweepInRange(m_leftMiss);
-  return m_leftTrimBody;
-}
+CRefPtr<CBody> TovaEdgeSlopeAddSection::createLeftTrimBody() { return missBody(m_leftMiss, m_leftTrimBody, 2); }
 
-CRefPtr<CBody> TovaEdgeSlopeAddSection::createRightTrimBody() {
-  if (!m_rightTrimBody) m_rightTrimBody = sweepInRange(m_rightMiss);
-  return m_rightTrimBody;
+CRefPtr<CBody> TovaEdgeSlopeAddSection::createRightTrimBody() { return missBody(m_rightMiss, m_rightTrimBody, 3); }
+
+CRefPtr<CBody> TovaEdgeSlopeAddSection::missBody(CPolygon* miss, CRefPtr<CBody>& cache, int slot) {
+  if (!m_builder || !miss) return nullptr;
+  m_builder->noteCache(this, slot, cache);
+  if (cache) return cache;
+  TovaEdgeSlopeBuilder::StageScope trimming(m_builder, TovaEdgeSlopeBuilder::Stage::kTrim);
+  cache = sweepInRange(miss);
+  return cache;
 }
 
 void TovaEdgeSlopeAddSection::doTrim(TovaEdgeSlopeSection* other, int angleType) {
@@ -130,9 +135,12 @@ CRefPtr<CBody> TovaEdgeSlopeSubSection::createBody(bool add) { return add ? null
 
 CRefPtr<CBody> TovaEdgeSlopeSubSection::grownTrimBody(CPolygon* miss, CRefPtr<CBody>& cache, double up,
                                                       double down) {
-  if (!miss || miss->IsEmpty() || !std::isfinite(up) || !std::isfinite(down)) return nullptr;
+  if (!m_builder || !miss || miss->IsEmpty() || !std::isfinite(up) || !std::isfinite(down)) return nullptr;
   const bool plain = isZero(up) && isZero(down);
+  // Only the plain body is cached; grown ones are new for each request.
+  if (plain) m_builder->noteCache(this, miss == m_leftMiss ? 2 : 3, cache);
   if (plain && cache) return cache;
+  TovaEdgeSlopeBuilder::StageScope trimming(m_builder, TovaEdgeSlopeBuilder::Stage::kTrim);
   CRefPtr<CPolygon> grown = miss->Clone();
   const kora::CBox2d box = miss->Box();
   if (!isZero(up)) {

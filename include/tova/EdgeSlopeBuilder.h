@@ -80,6 +80,40 @@ class TOVA_API TovaEdgeSlopeBuilder {
   // alive until it returns.
   CBody* createBody(ShapeParam* param, SectionInfos* sections);
 
+  // Where a run's time goes and what its caches save, for measuring runs.
+  struct RunStats {
+    // Seconds in the section bodies (sweeps and their plan cuts), in the
+    // trim bodies of neighbours and their subtraction, and in the run's
+    // final unions, subtraction and face merge.
+    double sectionSeconds = 0, trimSeconds = 0, finalSeconds = 0;
+    // Bodies built and cached, cached bodies handed out again, and bodies
+    // built a second time for the same section and slot (never, when the
+    // caches work).
+    int built = 0, cacheHits = 0, rebuilt = 0;
+    // Body Booleans and plan cuts, and those repeated on the same operands.
+    int booleans = 0, repeatedBooleans = 0;
+  };
+  enum class Stage { kSection, kTrim, kFinal };
+  // Counts into stats during the following runs (null: stops counting).
+  // The stats must outlive those runs; they add up over runs.
+  void setRunStats(RunStats* stats);
+  // Charges the time until it ends to the stage; an inner scope pauses the
+  // outer one. Free without run stats.
+  class TOVA_API StageScope {
+   public:
+    StageScope(TovaEdgeSlopeBuilder* builder, Stage stage);
+    ~StageScope();
+    StageScope(const StageScope&) = delete;
+    StageScope& operator=(const StageScope&) = delete;
+
+   private:
+    TovaEdgeSlopeBuilder* m_builder;
+    Stage m_outer;
+  };
+  // A section's cached body of the slot (its own numbering) handed out
+  // again (hit) or built.
+  void noteCache(const void* owner, int slot, bool hit);
+
   ShapeParam* shapeParam() const { return m_param; }
   SectionInfos* sectionInfos() const { return m_sections; }
   kora::GBodyBuilder* bodyBuilder() { return &m_bodyBuilder; }
@@ -249,4 +283,9 @@ class TOVA_API TovaEdgeSlopeBuilder {
   CVec3d m_refVec{0, 0, 0};
   kora::CCoedgeIndexMap m_coedgeIndex;
   std::vector<kora::CRefPtr<CPolygon>> m_adopted;
+  struct Counting;
+  std::unique_ptr<Counting> m_counting;
+  // Counts one Boolean of the operands, or one cut of a body by a plan.
+  void noteBoolean(int op, CBody* a, CBody* b);
+  void noteCut(CBody* body, CPolygon* plan);
 };

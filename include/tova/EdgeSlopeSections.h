@@ -168,6 +168,9 @@ class TOVA_API TovaEdgeSlopeAddSection : public TovaEdgeSlopeProfileSection {
 
  protected:
   void doTrim(TovaEdgeSlopeSection* other, int angleType) override;
+
+ private:
+  kora::CRefPtr<kora::CBody> missBody(kora::CPolygon* miss, kora::CRefPtr<kora::CBody>& cache, int slot);
 };
 
 // A profile removed along the coedge (a ramp cut into a slope). Its
