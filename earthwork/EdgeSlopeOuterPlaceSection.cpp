@@ -20,7 +20,9 @@ namespace {
 bool isZero(double v) { return std::fabs(v) < g_DistEpsilon; }
 
 // A neighbour counts unless it is a wall without berm.
-bool isPresent(double width, double angle) { return !(isZero(width) && std::fabs(angle - kora::kHalfPi) < g_AngleEpsilon); }
+bool isPresent(double width, double angle) {
+  return !(isZero(width) && std::fabs(angle - kora::kHalfPi) < g_AngleEpsilon);
+}
 
 // The coedge at the same loop and index in another polygon of the same shape.
 CCoedge* sameCoedge(const CPolygon* polygon, const CCoedge* coedge, const CPolygon* from) {
@@ -81,9 +83,9 @@ CRefPtr<CBody> TovaEdgeSlopeOuterPlaceSection::createTrimBody() {
     frame = base;
   }
   // Swept along the outline's coedge, the placed slope lies on the inner side.
-  m_trimBody = m_builder->createOuterSlopeBody(
-      frame, param->useWorldUp, twin, outline, m_isTop, m_width, m_height, m_angle, std::fabs(param->elevationOffset),
-      isPresent(m_prevWidth, m_prevAngle), m_prevWidth, m_prevAngle, isPresent(m_nextWidth, m_nextAngle), m_nextWidth,
-      m_nextAngle);
+  m_trimBody = m_builder->createOuterSlopeBody(frame, param->useWorldUp, twin, outline, m_isTop, m_width, m_height,
+                                               m_angle, std::fabs(param->elevationOffset),
+                                               isPresent(m_prevWidth, m_prevAngle), m_prevWidth, m_prevAngle,
+                                               isPresent(m_nextWidth, m_nextAngle), m_nextWidth, m_nextAngle);
   return m_trimBody;
 }

@@ -109,15 +109,16 @@ CRefPtr<CBody> TovaEdgeSlopeOuterSlopeSection::createCornerBody() {
   if (m_builder) m_builder->noteCache(this, 5, m_cornerBody);
   if (m_cornerBody) return m_cornerBody;
   auto* next = asOuterSlope(m_nextRelated);
-  if (!m_builder || !m_coedge || !next || !isSound() || m_endAngleType == TovaEdgeSlopeBuilder::TurnRight) return nullptr;
+  if (!m_builder || !m_coedge || !next || !isSound() || m_endAngleType == TovaEdgeSlopeBuilder::TurnRight)
+    return nullptr;
   if (std::fabs(m_endHeight - next->startHeight()) >= g_DistEpsilon) return nullptr;
   if (isZero(m_endHeight) && isZero(m_endAngle) && isZero(next->startHeight()) && isZero(next->startAngle()))
     return nullptr;
   if (isWall(m_width, m_angle) && isWall(next->width(), next->angle())) return nullptr;
   const auto* param = m_builder->shapeParam();
   m_cornerBody = m_builder->createCornerBody(tova::detail::outerPlacementFrame(*m_builder, m_isTop), param->useWorldUp,
-                                             m_coedge, m_isTop, param->outline, m_endHeight, next->startAngle(), m_endAngle,
-                                             m_width, m_angle, next->width(), next->angle());
+                                             m_coedge, m_isTop, param->outline, m_endHeight, next->startAngle(),
+                                             m_endAngle, m_width, m_angle, next->width(), next->angle());
   return m_cornerBody;
 }
 

@@ -23,8 +23,7 @@ kora::CCoedge* outlineCoedgeFacing(TovaEdgeSlopeBuilder& builder, kora::CCoedge*
   const kora::CCurve2d* a = twin->GetCurve();
   const kora::CCurve2d* b = own->GetCurve();
   const double tol = g_DistEpsilon * g_DistEpsilon;
-  if (a->EndPoint().SqDistance(b->StartPoint()) <= tol && a->StartPoint().SqDistance(b->EndPoint()) <= tol)
-    return own;
+  if (a->EndPoint().SqDistance(b->StartPoint()) <= tol && a->StartPoint().SqDistance(b->EndPoint()) <= tol) return own;
   kora::CRefPtr<kora::CPolygon> copy = builder.shapeParam()->outline;
   return builder.getTwinCoedgeEx(copy, twin);
 }

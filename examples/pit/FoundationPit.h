@@ -4,9 +4,12 @@
 // with a rounded north side and a re-entrant corner at the south-east
 // (a core block left out), benched slopes, working space dug beside the
 // core, a shored edge, an access ramp cut into the east slope and a soil
-// island left in the middle. Millimetres.
+// island left in the middle. The site falls away to the south and west:
+// the pit sits in a filled platform whose embankment runs along those two
+// sides and round the south-west corner. Millimetres.
 #include <chrono>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "kora/body/Body.h"
@@ -23,10 +26,13 @@
 namespace tova_examples {
 
 struct FoundationPitResult {
-  // The soil that stays: slopes, berms and the island (new, held here); null on failure.
+  // The soil that stays: slopes, berms, the island and the platform's
+  // embankment outside the pit (new, held here); null on failure.
   kora::CRefPtr<kora::CBody> body;
   // The pit outline extruded over the depth: what would go with vertical sides.
   double envelopeVolume = 0;
+  // The embankment's part of the body, all of it outside the envelope.
+  double embankmentVolume = 0;
   double seconds = 0;
 };
 
@@ -49,7 +55,14 @@ inline kora::CRefPtr<kora::CPolygon> rectangle(double x0, double y0, double x1, 
   return p;
 }
 
-inline FoundationPitResult buildFoundationPit() {
+struct FoundationPitOptions {
+  // The platform's embankment outside the pit (its outer slopes and their corner body).
+  bool embankment = true;
+  // Run stats of the builder are added to these when given.
+  TovaEdgeSlopeBuilder::RunStats* stats = nullptr;
+};
+
+inline FoundationPitResult buildFoundationPit(const FoundationPitOptions& options = {}) {
   const double depth = 6000;
   const double clay = std::atan(1 / 1.5), sand = std::atan(1 / 1.0);
   FoundationPitResult result;
@@ -80,13 +93,29 @@ inline FoundationPitResult buildFoundationPit() {
   put(3, new TovaEdgeSlopeInnerSlopeSection(false, false, 2000, depth, clay));
   put(3, new TovaEdgeSlopeSubSection(rectangle(2500, -depth - 500, 7500, 500), nullptr, nullptr, true, false, true,
                                      false));
+  // The platform's embankment: a 3 m crest (the site road), then 1 : 1.5 down 1.5 m to the natural ground,
+  // each side in its own strip; a corner body joins them round the south-west corner.
+  const double crest = 3000, fill = 1500;
+  std::vector<TovaEdgeSlopeOuterSlopeSection*> embankment;
+  const std::vector<std::pair<int, kora::CRefPtr<kora::CPolygon>>> sides = {
+      {0, rectangle(0, -20000, 45000, 0)}, {5, rectangle(-20000, 0, 0, 40000)}};
+  if (options.embankment) {
+    for (const auto& [coedge, strip] : sides) {
+      auto* slope = new TovaEdgeSlopeOuterSlopeSection(true, crest, clay, strip, fill, 0, fill, 0, fill, 0);
+      put(coedge, slope);
+      embankment.push_back(slope);
+    }
+  }
 
   TovaEdgeSlopeBuilder builder;
+  builder.setRunStats(options.stats);
   TovaEdgeSlopeBuilder::ShapeParam param;
   param.outline = outline;
   param.baseBody = island;
   result.body = builder.createBody(&param, &sections);
   result.envelopeVolume = outline->Area() * depth;
+  for (auto* slope : embankment)
+    if (kora::CRefPtr<kora::CBody> part = slope->createBody(true)) result.embankmentVolume += part->Volume();
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return result;
 }

@@ -42,16 +42,15 @@ CRefPtr<CPolygon> SlopePlan(Plan plan, int edge) {
   const double R = 40000;
   switch (plan) {
     case Plan::kMitred: {
-      const std::vector<std::vector<CVec2d>> parts = {
-          {{-R, -R}, {L1 + R, -R}, {L1, 0}, {0, 0}},
-          {{L1, 0}, {L1 + R, -R}, {L1 + R, L2 + R}, {L1, L2}},
-          {{L1, L2}, {L1 + R, L2 + R}, {-R, L2 + R}, {0, L2}},
-          {{0, L2}, {-R, L2 + R}, {-R, -R}, {0, 0}}};
+      const std::vector<std::vector<CVec2d>> parts = {{{-R, -R}, {L1 + R, -R}, {L1, 0}, {0, 0}},
+                                                      {{L1, 0}, {L1 + R, -R}, {L1 + R, L2 + R}, {L1, L2}},
+                                                      {{L1, L2}, {L1 + R, L2 + R}, {-R, L2 + R}, {0, L2}},
+                                                      {{0, L2}, {-R, L2 + R}, {-R, -R}, {0, 0}}};
       return Loop(parts[edge]);
     }
     case Plan::kRing:
-      return kora::testing::PolygonOf({kora::testing::Rectangle(-R, -R, L1 + R, L2 + R),
-                                       kora::testing::Rectangle(0, 0, L1, L2, false)});
+      return kora::testing::PolygonOf(
+          {kora::testing::Rectangle(-R, -R, L1 + R, L2 + R), kora::testing::Rectangle(0, 0, L1, L2, false)});
     case Plan::kStrips: {
       const std::vector<std::vector<double>> boxes = {
           {0, -R, L1, 0}, {L1, 0, L1 + R, L2}, {0, L2, L1, L2 + R}, {-R, 0, 0, L2}};

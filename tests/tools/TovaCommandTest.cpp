@@ -219,7 +219,10 @@ TEST(TovaCommand, ElementKindsHaveTheirClosedFormVolumes) {
 }
 
 TEST(TovaCommand, PitSceneIsTheExamplePitWithItsQuantities) {
-  const tova_examples::FoundationPitResult example = tova_examples::buildFoundationPit();
+  // The bundled scene has no outer slopes yet.
+  tova_examples::FoundationPitOptions withoutEmbankment;
+  withoutEmbankment.embankment = false;
+  const tova_examples::FoundationPitResult example = tova_examples::buildFoundationPit(withoutEmbankment);
   ASSERT_TRUE(example.body);
   const SRun reported = RunTova({"report", Q(kPit), "--json"});
   ASSERT_EQ(reported.status, 0) << reported.err;
