@@ -221,6 +221,18 @@ double ReferenceArea(Op which, int n) {
   return n == 100 ? k100[which] : (n == 1000 ? k1000[which] : 0);
 }
 
+// The standard checks of our result, timed (one run, the result of one
+// more Boolean): what they cost at this size and which of them fail. A
+// failed check is reported, not an error of the run: the stars' tips are
+// thinner than the tolerance, and results touch themselves within it there.
+void ReportValidity(benchmark::State& state, Op which, const CPolygon& a, const CPolygon& b) {
+  const CRefPtr<CPolygon> result = Ours(CBooleanOperate2D(), which, &a, &b);
+  unsigned failed = 0;
+  const double seconds = bench::BestSeconds([&] { failed = result ? result->FailedChecks() : 0; }, 1);
+  state.counters["valid_us"] = seconds * 1e6;
+  state.counters["failed_checks"] = failed;
+}
+
 void BM_StarBoolean(benchmark::State& state) {
   const Op which = static_cast<Op>(state.range(0));
   const int n = static_cast<int>(state.range(1));
@@ -229,6 +241,7 @@ void BM_StarBoolean(benchmark::State& state) {
   RunFigures ours;
   for (auto _ : state) ours = OursFigures(n, which, *a, *b);
   ReportOurs(state, ours);
+  ReportValidity(state, which, *a, *b);
   Report(state, "clipper", ours, ClipperFigures(n, which, pa, pb), 0.001);
   // Boost.Geometry and GEOS take minutes past 1000 edges, Open CASCADE past 100.
   if (n <= 1000) {

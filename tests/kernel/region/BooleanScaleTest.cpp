@@ -30,11 +30,10 @@ TEST(BooleanScale, StarUnionPastTwelveThousandEdgesKeepsItsArea) {
   // here: some 0.3% of them, adding their 1e-7 of the area.
   EXPECT_NEAR(u->Area(), referenceArea, 1e-6 * referenceArea);
   EXPECT_NEAR(u->LoopCount(), referenceLoops, 5e-3 * referenceLoops);
-  // The contact and nesting checks of so many rings take minutes: the rings'
-  // own soundness is checked here.
-  const unsigned own = CPolygon::kCheckClosed | CPolygon::kCheckConnected | CPolygon::kCheckCurves |
-                       CPolygon::kCheckOrientation;
-  EXPECT_EQ(u->FailedChecks(own), 0u);
+  // Every standard check but the contact check: where a ring crosses a tip
+  // of a star thinner than the tolerance, the pieces of the tip come within
+  // the tolerance of each other (some 800 places at this size).
+  EXPECT_EQ(u->FailedChecks(CPolygon::kStandardChecks & ~CPolygon::kCheckSelfContact), 0u);
 }
 
 // Operands whose arrangement does not fit in the memory give null and say
