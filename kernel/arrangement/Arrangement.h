@@ -26,12 +26,11 @@ struct CArrSource {
 // A piece of an input curve between two vertices of the arrangement, in the
 // input curve's direction: the input curve over [t0, t1] (no curve of its
 // own, see CArrangement::PieceLength and PieceBox).
+// Its vertices are its edge's (CArrangement::PieceStart, PieceEnd).
 struct CArrPiece {
   double t0 = 0;  // parameter range on the input curve
   double t1 = 0;
-  int input = -1;  // index of the input curve
-  int v0 = -1;     // vertex at the start and at the end
-  int v1 = -1;
+  int input = -1;         // index of the input curve
   int edge = -1;          // the edge this piece lies on
   bool reversed = false;  // the piece runs against its edge
 };
@@ -187,6 +186,15 @@ class CArrangement {
   // The input curve a piece is part of (the arrangement's own copy).
   const CCurve2d& InputCurve(int input) const { return *m_inputs[input].curve; }
   double PieceLength(int piece) const;
+  // The vertices a piece runs between, in its own direction.
+  int PieceStart(int piece) const {
+    const CArrPiece& p = m_pieces[piece];
+    return p.reversed ? m_edges[p.edge].v1 : m_edges[p.edge].v0;
+  }
+  int PieceEnd(int piece) const {
+    const CArrPiece& p = m_pieces[piece];
+    return p.reversed ? m_edges[p.edge].v0 : m_edges[p.edge].v1;
+  }
   CBox2d PieceBox(int piece) const;
   // Pieces of input curve i are pieces [first, first + count).
   int FirstPiece(int input) const { return m_inputs[input].firstPiece; }
@@ -254,8 +262,9 @@ class CArrangement {
   int AddPoint(const CVec2d& p);
   void MergeCopies(const std::vector<CVec2d>& ends);
   void SnapPoints();
-  void MakePieces();
-  void MakeEdges();
+  // ends: the vertices of each piece, until its edge knows them.
+  void MakePieces(std::vector<std::pair<int, int>>& ends);
+  void MakeEdges(const std::vector<std::pair<int, int>>& ends);
   void MakeStars();
   bool OrderBySide(const CVec2d& at, std::vector<EndKey>::iterator first, std::vector<EndKey>::iterator last) const;
   int EndIndex(int vertex, int edge, bool atStart) const;

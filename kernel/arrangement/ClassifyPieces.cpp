@@ -186,8 +186,8 @@ void CArrangement::CastRay(int edge) {
 bool CArrangement::Carry(int fromPiece, int toPiece) {
   const CArrPiece& from = m_pieces[fromPiece];
   const CArrPiece& to = m_pieces[toPiece];
-  const int v = from.v1;
-  if (to.v0 != v || m_vertices[v].tied) return false;
+  const int v = PieceEnd(fromPiece);
+  if (PieceStart(toPiece) != v || m_vertices[v].tied) return false;
   const int in = EndIndex(v, from.edge, from.reversed);
   const int out = EndIndex(v, to.edge, !to.reversed);
   if (in < 0 || out < 0) return false;

@@ -47,14 +47,17 @@ bool CArrangement::SplitAndSnap(const char* operation) {
       return false;
     }
   SnapPoints();
-  MakePieces();
-  // The split points have done their work: free them before the edges and
-  // stars take their place.
-  std::vector<CVec2d>().swap(m_points);
-  std::vector<int>().swap(m_endPoints);
-  std::vector<int>().swap(m_pointVertex);
-  std::vector<Split>().swap(m_splits);
-  MakeEdges();
+  {
+    std::vector<std::pair<int, int>> ends;
+    MakePieces(ends);
+    // The split points have done their work: free them before the edges and
+    // stars take their place.
+    std::vector<CVec2d>().swap(m_points);
+    std::vector<int>().swap(m_endPoints);
+    std::vector<int>().swap(m_pointVertex);
+    std::vector<Split>().swap(m_splits);
+    MakeEdges(ends);
+  }
   MakeStars();
   return true;
 }
@@ -99,7 +102,7 @@ void CArrangement::SnapPoints() {
   }
 }
 
-void CArrangement::MakePieces() {
+void CArrangement::MakePieces(std::vector<std::pair<int, int>>& ends) {
   for (Split& s : m_splits) {
     const CCurve2d& c = *m_inputs[s.input].curve;
     s.t = std::min(std::max(s.t, c.StartT()), c.EndT());
@@ -121,6 +124,8 @@ void CArrangement::MakePieces() {
   m_pieces.clear();
   // At most one piece between each input's consecutive splits (copies merged away have none).
   m_pieces.reserve(m_splits.size());
+  ends.clear();
+  ends.reserve(m_splits.size());
   std::size_t k = 0;
   for (int i = 0; i < InputCount(); ++i) {
     Input& in = m_inputs[i];
@@ -143,9 +148,8 @@ void CArrangement::MakePieces() {
       piece.input = i;
       piece.t0 = cur->t;
       piece.t1 = s.t;
-      piece.v0 = v0;
-      piece.v1 = v1;
       m_pieces.push_back(piece);
+      ends.emplace_back(v0, v1);
       cur = &s;
     }
     in.pieceCount = static_cast<int>(m_pieces.size()) - in.firstPiece;
@@ -174,12 +178,12 @@ CBox2d CArrangement::PieceBox(int piece) const {
 // Pieces between the same two vertices whose middles meet are one edge.
 // Pieces are bucketed by their lower vertex and ordered by the higher one
 // within it, then by their index: edges come in the order of their vertex pairs.
-void CArrangement::MakeEdges() {
+void CArrangement::MakeEdges(const std::vector<std::pair<int, int>>& ends) {
   const int n = static_cast<int>(m_pieces.size());
   CCellLists byLow;
   byLow.Build(static_cast<int>(m_vertices.size()), n,
-              [&](int i, auto&& onVertex) { onVertex(std::min(m_pieces[i].v0, m_pieces[i].v1)); });
-  auto high = [&](int i) { return std::max(m_pieces[i].v0, m_pieces[i].v1); };
+              [&](int i, auto&& onVertex) { onVertex(std::min(ends[i].first, ends[i].second)); });
+  auto high = [&](int i) { return std::max(ends[i].first, ends[i].second); };
   auto middle = [&](int i) {
     const CArrPiece& p = m_pieces[i];
     return InputCurve(p.input).GetPoint(0.5 * (p.t0 + p.t1));
@@ -197,6 +201,7 @@ void CArrangement::MakeEdges() {
       for (auto k = a; k != b; ++k) {
         const int i = *k;
         CArrPiece& p = m_pieces[i];
+        const auto [v0, v1] = ends[i];
         int e = firstEdge;
         // Only pieces sharing both vertices can be one: their middles tell.
         if (e < static_cast<int>(m_edges.size())) {
@@ -206,14 +211,14 @@ void CArrangement::MakeEdges() {
         if (e == static_cast<int>(m_edges.size())) {
           CArrEdge edge;
           edge.piece = i;
-          edge.v0 = p.v0;
-          edge.v1 = p.v1;
+          edge.v0 = v0;
+          edge.v1 = v1;
           m_edges.push_back(edge);
         }
         CArrEdge& edge = m_edges[e];
         const CArrPiece& rep = m_pieces[edge.piece];
-        if (p.v0 != p.v1)
-          p.reversed = p.v0 != edge.v0;
+        if (v0 != v1)
+          p.reversed = v0 != edge.v0;
         else
           p.reversed = InputCurve(rep.input).GetFirstDer(0.5 * (rep.t0 + rep.t1))
                            .Dot(InputCurve(p.input).GetFirstDer(0.5 * (p.t0 + p.t1))) < 0;
