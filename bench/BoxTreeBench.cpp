@@ -107,10 +107,15 @@ long long queryTree(const Tree& tree, const std::vector<Box>& windows, Ask ask) 
   return hits;
 }
 
-template <class Tree, class Box>
-std::unique_ptr<Tree> buildTree(const std::vector<Box>& boxes) {
+// Adds every box, then asks one window: our trees make their search tree at
+// the first query after changes, and that belongs to the build (as the GEOS
+// tree's first query does below).
+template <class Tree, class Box, class Ask>
+std::unique_ptr<Tree> buildTree(const std::vector<Box>& boxes, const Ask& ask) {
   auto tree = std::make_unique<Tree>();
   for (const Box& b : boxes) tree->add(b, const_cast<Box*>(&b));
+  std::vector<void*> found;
+  ask(*tree, boxes.front(), found);
   return tree;
 }
 
@@ -175,7 +180,7 @@ TreeFigures<D> measureTrees(benchmark::State& state, const std::vector<Box>& box
   using RStar = RStarTree<D>;
   TreeFigures<D> f;
   std::unique_ptr<Tree> tree;
-  f.ours = measure(tree, [&] { return buildTree<Tree>(boxes); }, [&](const Tree& t) { return queryTree(t, windows, ask); },
+  f.ours = measure(tree, [&] { return buildTree<Tree>(boxes, ask); }, [&](const Tree& t) { return queryTree(t, windows, ask); },
                    kBoxes);
   std::unique_ptr<Tree> balanced;
   f.rebalanced = measure(balanced,
@@ -200,9 +205,12 @@ TreeFigures<D> measureTrees(benchmark::State& state, const std::vector<Box>& box
 
 template <int D>
 void reportTrees(benchmark::State& state, const TreeFigures<D>& f) {
+  for (const Figures* peer : {&f.rebalanced, &f.quadratic, &f.rstar, &f.packed})
+    if (peer->hits != f.ours.hits) state.SkipWithError("the trees disagree on the hits");
   report(state, "tova", f.ours);
   state.counters["tova_balanced_query_ns"] = f.rebalanced.queryNs;
   state.counters["tova_balanced_hits"] = static_cast<double>(f.rebalanced.hits);
+  state.counters["tova_balanced_bytes_per_box"] = f.rebalanced.bytesPerBox;
   report(state, "quadratic", f.quadratic);
   report(state, "rstar", f.rstar);
   report(state, "packed", f.packed);
@@ -268,6 +276,7 @@ void BM_BoxTree2d(benchmark::State& state) {
                                     kBoxes);
 
     reportTrees(state, trees);
+    if (strtree.hits != trees.ours.hits) state.SkipWithError("GEOS disagrees on the hits");
     report(state, "geos", strtree);
     state.counters["peer_hits_unenlarged"] = static_cast<double>(Boost<2>::query(*trees.packedTree, plainWindows));
     state.counters["build_vs_geos"] = trees.ours.buildMs / strtree.buildMs;
@@ -308,7 +317,7 @@ void identicalAgainstScattered(benchmark::State& state, const std::vector<Box>& 
   const auto side = [&](const std::vector<Box>& boxes, const char* name) {
     std::unique_ptr<Tree> tree;
     const Figures added =
-        measure(tree, [&] { return buildTree<Tree>(boxes); }, [&](const Tree& t) { return queryTree(t, windows, ask); },
+        measure(tree, [&] { return buildTree<Tree>(boxes, ask); }, [&](const Tree& t) { return queryTree(t, windows, ask); },
                 kCopyWindows);
     std::unique_ptr<Tree> balanced;
     const Figures rebuilt = measure(balanced,

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "index/BoxTreeImpl.h"
+#include "index/BoxTreeRules.h"
 #include "kora/values/Tolerance.h"
 
 namespace tova {
@@ -72,13 +73,32 @@ bool BoxTree3dTraits::touches(const Box& a, const Box& b) {
   return false;
 }
 
-BoxTree3dTraits::Box BoxTree3dTraits::searchBounds(const Box& query) {
-  Box grown = query;
+bool BoxTree3dTraits::reportable(const Box& box) {
+  for (int k = 0; k < 3; ++k)
+    if (!(std::fabs(box.min[k]) <= kCoordinateLimit && std::fabs(box.max[k]) <= kCoordinateLimit)) return false;
+  return true;
+}
+
+// A box meets the query when it starts no later than query.max + tolerance
+// and ends no earlier than query.min - tolerance on every axis, as the
+// tolerant comparisons round; slack, a little more than that rounding, keeps
+// the possible thresholds wide and the sure ones narrow. Touching needs a
+// face within the tolerance: a face farther off than tolerance + slack on
+// every axis surely does not touch.
+bool BoxTree3dTraits::searchThresholds(const Box& query, boxtree::Thresholds<kAxes>& t) {
+  if (!reportable(query)) return false;
+  const double eps = kora::g_DistEpsilon;
   for (int k = 0; k < 3; ++k) {
-    grown.min[k] -= kora::g_DistEpsilon + (std::fabs(query.min[k]) + 1) * 1e-12;
-    grown.max[k] += kora::g_DistEpsilon + (std::fabs(query.max[k]) + 1) * 1e-12;
+    const double high = query.max[k], low = query.min[k];
+    const double highSlack = (std::fabs(high) + 1) * 1e-12, lowSlack = (std::fabs(low) + 1) * 1e-12;
+    t.startPossible[k] = boxtree::floatAfter(boxtree::floatAbove(high + eps + highSlack));
+    t.startSure[k] = boxtree::floatBelow(high + eps - highSlack);
+    t.endPossible[k] = boxtree::floatBefore(boxtree::floatBelow(low - eps - lowSlack));
+    t.endSure[k] = boxtree::floatAbove(low - eps + lowSlack);
+    t.touchStart[k] = boxtree::floatBelow(high - eps - highSlack);
+    t.touchEnd[k] = boxtree::floatAbove(low + eps + lowSlack);
   }
-  return grown;
+  return true;
 }
 
 }  // namespace tova

@@ -1,11 +1,23 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "tova/BoxTreeNodePool.h"
 #include "tova/Export.h"
 
 namespace tova {
+
+template <class Node, class Traits>
+class BoxTree;
+namespace boxtree {
+template <class Node, class Traits>
+class SearchTree;
+template <int Axes>
+struct Thresholds;
+}  // namespace boxtree
 
 // One stored box of a box tree: the box, the caller's handle, the removal
 // mark and the children. Copying copies every field, child pointers included.
@@ -20,33 +32,19 @@ class BoxTreeNode {
   Box box;
   void* data;  // the caller's handle; never dereferenced, never freed
   bool deleted = false;
+
+ private:
+  template <class, class>
+  friend class BoxTree;
+  template <class, class>
+  friend class boxtree::SearchTree;
+  // The node's place in the search tree while that is current; it sits in
+  // the padding after the mark, so the fields keep their layout.
+  std::uint32_t m_searchSlot = 0;
+
+ public:
   Node* children[ChildCount] = {};
 };
-
-namespace boxtree {
-
-// What a search reads of a node, packed so that a visit touches one or two
-// cache lines: the box, the bounds of its subtree (this box and every box
-// filed below it, marked ones included, in floats rounded outwards, so they
-// only ever err on the large side) and the children as slots of the same
-// array (0 for none: the root, slot 0, is nobody's child).
-template <class BoxType, int Axes, int ChildCount>
-struct alignas(64) SearchNode {
-  using Box = BoxType;
-  static constexpr int kAxes = Axes;
-  Box box;
-  float low[Axes];
-  float high[Axes];
-  std::uint32_t child[ChildCount];
-};
-
-// Read only for a node that meets the query.
-struct TOVA_API SearchPayload {
-  void* data;
-  bool deleted;
-};
-
-}  // namespace boxtree
 
 // The structure shared by the 2D and 3D box trees.
 //
@@ -60,13 +58,17 @@ struct TOVA_API SearchPayload {
 // the tree is sorted (entries sharing a handle together, the latest first),
 // in insertion order otherwise. Lookups by handle in unsorted mode scan the
 // index, so they stay correct there too, at linear cost.
+//
+// Queries read a packed search tree over the nodes (see SearchTree), made
+// when a query finds the tree changed enough since the last one; until then
+// they walk the nodes themselves. Both give the same answers in the same
+// order. Concurrent queries on an unchanging tree are safe.
 template <class Node, class Traits>
 class BoxTree {
  public:
   using Box = typename Traits::Box;
-  using SearchNode = boxtree::SearchNode<Box, Traits::kAxes, Traits::kChildCount>;
 
-  BoxTree() = default;
+  BoxTree();
   // A copy owns nodes of its own: the same shape, marks and index order.
   BoxTree(const BoxTree& other);
   BoxTree& operator=(const BoxTree& other);
@@ -96,8 +98,8 @@ class BoxTree {
  protected:
   // Inserts into the tree only and returns the new node.
   Node* boxTreeAdd(const Box& box, void* data);
-  // Files the node in search slot added below the root.
-  void rAdd(std::uint32_t added);
+  // Files added below the root.
+  void rAdd(Node* added);
   void dataIndexAdd(Node* node);
   // On a hit, position is the first entry with the handle; on a miss in
   // sorted mode, where the handle would be inserted.
@@ -108,9 +110,13 @@ class BoxTree {
   bool needRebuild() const;
   void rebuild();
   void sortList();
-  // Appends the handle of every live node meeting query; reportTouching is
-  // the flag of trees that can leave out boxes that only touch the query.
+  // Appends the handle of every live node meeting query, each node before
+  // the nodes below it; reportTouching is the flag of trees that can leave
+  // out boxes that only touch the query.
   void collect(const Box& query, bool reportTouching, std::vector<void*>& result) const;
+  // The same answer by walking the nodes, as collect does while the search
+  // tree is out of date.
+  void walk(const Box& query, bool reportTouching, std::vector<void*>& result) const;
 
   Node* m_root = nullptr;
   std::int32_t m_count = 0;
@@ -119,24 +125,29 @@ class BoxTree {
   std::vector<Node*> m_dataIndex;
 
  private:
+  using Search = boxtree::SearchTree<Node, Traits>;
+
   void choosePivot(int low, int high, bool startLevel);
-  void reserveSearchSlot();
-  std::uint32_t appendSearchNode(Node* node);
-  std::uint32_t searchSlotOf(const Node* node) const;
-  void layOutSearch();
   void startNewTree(BoxTreeNodePool<Node>& retired);
   int nextEntry(void* data, int from) const;
   void reserveIndexSlot();
   void swapContents(BoxTree& other) noexcept;
+  // The search tree no longer matches the nodes; changes counts what was
+  // added since it did.
+  void searchIsStale(std::int64_t changes);
+  // True when the search tree is current, after making it so if the queries
+  // and changes since it was made outweigh the cost of making it again.
+  bool searchIsCurrent() const;
+  void makeSearch() const;
 
   BoxTreeNodePool<Node> m_nodes;  // owns every node reachable from m_root
-  // The tree again, as searches read it: slot 0 is the root, and the slots
-  // are in depth-first order up to m_laidOut; nodes added since then follow
-  // in the order they came.
-  std::vector<SearchNode> m_search;
-  std::vector<boxtree::SearchPayload> m_payload;
-  std::vector<Node*> m_nodeAt;  // the node of each slot
-  std::size_t m_laidOut = 0;
+  // Made lazily by queries, hence mutable; m_searchCurrent tells readers
+  // that it matches the nodes, m_searchLock serialises making it.
+  mutable std::unique_ptr<Search> m_search;
+  mutable std::atomic<bool> m_searchCurrent{false};
+  mutable std::mutex m_searchLock;
+  mutable std::int64_t m_changesSinceSearch = 0;
+  mutable std::int64_t m_walksSinceSearch = 0;
 };
 
 }  // namespace tova

@@ -21,6 +21,8 @@ struct TOVA_API BoxTree2dTraits {
   // A query that has settled the start condition keeps testing the end
   // condition down the subtree instead of reporting it whole.
   static constexpr bool kEndOnlySearchSettles = false;
+  // A subtree reported whole comes out children 3, 2, 1, 0.
+  static constexpr bool kAllModeDescends = true;
   static constexpr bool kHasTouchingTest = false;
 
   // Signs of q against p per axis (+1 greater, -1 not greater); never fails.
@@ -30,9 +32,9 @@ struct TOVA_API BoxTree2dTraits {
     return true;
   }
   static bool touches(const Box&, const Box&) { return false; }
-  // The box that subtree bounds must meet for a subtree to hold a box
-  // meeting query.
-  static Box searchBounds(const Box& query) { return query; }
+  static bool reportable(const Box&) { return true; }
+  // The float thresholds of query (enlarged by the margin already).
+  static bool searchThresholds(const Box& query, boxtree::Thresholds<kAxes>& t);
 };
 
 extern template class TOVA_API BoxTree<GBoxTreeNode2d, BoxTree2dTraits>;

@@ -20,6 +20,8 @@ struct TOVA_API BoxTree3dTraits {
   // x and y, plus 4 on the - side of z.
   static constexpr int kChildOfSides[8] = {6, 7, 5, 4, 2, 3, 1, 0};
   static constexpr bool kEndOnlySearchSettles = true;
+  // Every subtree comes out child 0 first.
+  static constexpr bool kAllModeDescends = false;
   static constexpr bool kHasTouchingTest = true;
   // Coordinates beyond this magnitude cannot be classified.
   static constexpr double kCoordinateLimit = 1e11;
@@ -31,11 +33,10 @@ struct TOVA_API BoxTree3dTraits {
   static bool compare(const Point& q, const Point& p, int (&sign)[kAxes]);
   // True when the boxes share only part of a face, within tolerance.
   static bool touches(const Box& a, const Box& b);
-  // The box that subtree bounds must meet for a subtree to hold a box
-  // meeting query: query grown by the tolerance and a little more for the
-  // rounding of the tolerant comparisons. It has no coordinate limit, so
-  // bounds grown by a box beyond the limit still let the others be found.
-  static Box searchBounds(const Box& query);
+  // False for a box with a coordinate beyond the limit: no search reports it.
+  static bool reportable(const Box& box);
+  // The float thresholds of query; false when it is beyond the limit.
+  static bool searchThresholds(const Box& query, boxtree::Thresholds<kAxes>& t);
 };
 
 extern template class TOVA_API BoxTree<GBoxTreeNode3d, BoxTree3dTraits>;

@@ -1,0 +1,120 @@
+// The order of the answers: each node before the nodes below it, in 2D
+// children in the order of the search's rules (a subtree reported whole
+// comes out children 3, 2, 1, 0), in 3D child 0 first. The packed search
+// must give the walk of the nodes' answer element for element.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "index/BoxTreeSupport.h"
+
+using namespace boxtree_test;
+using kora::CBox2d;
+using kora::CBox3d;
+
+namespace {
+
+// The trees with their walk of the nodes in reach.
+struct Walked2d : GBoxTree2d {
+  std::vector<void*> walked(CBox2d query) const {
+    std::vector<void*> result;
+    query.Inflate(m_margin);
+    walk(query, true, result);
+    return result;
+  }
+};
+
+struct Walked3d : GBoxTree3d {
+  std::vector<void*> walked(const CBox3d& query, bool touching) const {
+    std::vector<void*> result;
+    walk(query, touching, result);
+    return result;
+  }
+};
+
+// A root, its child 0 (an end level whose end condition the query meets, so
+// its child 0 has that condition settled), below it a start-level node whose
+// start condition the query meets: its child 2 is reported whole, children
+// 3, 2, 1, 0.
+TEST(BoxTreeOrder, TwoDimensionsFollowTheRules) {
+  const CBox2d boxes[] = {
+      {0, 0, 1, 1},          // root
+      {2, 2, 5, 5},          // child 0 of the root
+      {3, 3, 6, 6},          // child 0 of that: the end corner beyond (5, 5)
+      {2.5, 2.5, 7, 7},      // child 2 of that: the start corner before (3, 3)
+      {2.6, 2.6, 8, 8},      // below it, by end corners against (7, 7): child 0
+      {2.6, 2.6, 6.5, 8},    // child 1
+      {2.7, 2.7, 6, 6},      // child 2
+      {2.8, 2.8, 8, 6},      // child 3
+  };
+  Walked2d tree;
+  for (int i = 0; i < 8; ++i) tree.add(boxes[i], handle(i + 1));
+  const std::vector<void*> expected{handle(1), handle(2), handle(3), handle(4),
+                                    handle(8), handle(7), handle(6), handle(5)};
+  EXPECT_EQ(tree.getIntersectantData({-50, -50, 50, 50}), expected);
+  EXPECT_EQ(tree.walked({-50, -50, 50, 50}), expected);
+}
+
+TEST(BoxTreeOrder, ThreeDimensionsGoChildZeroFirst) {
+  Walked3d tree;
+  tree.add({0, 0, 0, 1, 1, 1}, handle(1));
+  tree.add({2, 2, 2, 3, 3, 3}, handle(2));        // child 0
+  tree.add({-2, 2, 2, -1, 3, 3}, handle(3));      // child 1
+  tree.add({-2, -2, -2, -1, -1, -1}, handle(4));  // child 6
+  tree.add({2, 2, 2.5, 4, 4, 4}, handle(5));      // below child 0
+  const std::vector<void*> expected{handle(1), handle(2), handle(5), handle(3), handle(4)};
+  for (bool touching : {true, false}) {
+    EXPECT_EQ(tree.getIntersectantData({-50, -50, -50, 50, 50, 50}, touching), expected);
+    EXPECT_EQ(tree.walked({-50, -50, -50, 50, 50, 50}, touching), expected);
+  }
+}
+
+// Random trees on a coarse grid (shared corners, repeated boxes and
+// handles), some boxes removed, queries from small to larger than the tree:
+// added one by one, after balanceReBuild and after a few more boxes.
+template <class Tree, class Box, class MakeBox, class Ask, class Walk>
+void expectWalkOrder(MakeBox makeBox, Ask ask, Walk walked) {
+  std::mt19937 random(3);
+  Tree tree;
+  for (int i = 0; i < 4000; ++i) tree.add(makeBox(random, 1), handle(1 + random() % 3000));
+  for (int i = 0; i < 600; ++i) tree.erase(handle(1 + random() % 3000));
+  std::vector<Box> queries;
+  for (int scale : {1, 4, 16, 64}) {
+    for (int i = 0; i < 40; ++i) queries.push_back(makeBox(random, scale));
+  }
+  for (int stage = 0; stage < 3; ++stage) {
+    int mismatches = 0;
+    for (const Box& q : queries)
+      if (ask(tree, q) != walked(tree, q)) ++mismatches;
+    EXPECT_EQ(mismatches, 0) << "stage " << stage;
+    if (stage == 0) tree.balanceReBuild();
+    for (int i = 0; i < 20; ++i) tree.add(makeBox(random, 1), handle(5000 + i));
+  }
+}
+
+TEST(BoxTreeOrder, TwoDimensionsMatchTheWalk) {
+  const auto makeBox = [](std::mt19937& r, int scale) {
+    const double x = r() % 200 * 0.5, y = r() % 200 * 0.5;
+    return CBox2d(x, y, x + r() % (4 * scale) * 0.5, y + r() % (4 * scale) * 0.5);
+  };
+  expectWalkOrder<Walked2d, CBox2d>(
+      makeBox, [](const Walked2d& t, const CBox2d& q) { return t.getIntersectantData(q); },
+      [](const Walked2d& t, const CBox2d& q) { return t.walked(q); });
+}
+
+TEST(BoxTreeOrder, ThreeDimensionsMatchTheWalk) {
+  const auto makeBox = [](std::mt19937& r, int scale) {
+    CBox3d b;
+    for (int k = 0; k < 3; ++k) {
+      b.min[k] = r() % 60 * 0.5 + (r() % 3 == 0 ? 0.5e-6 : 0);
+      b.max[k] = b.min[k] + r() % (2 * scale) * 0.5;
+    }
+    return b;
+  };
+  for (bool touching : {true, false})
+    expectWalkOrder<Walked3d, CBox3d>(
+        makeBox, [&](const Walked3d& t, const CBox3d& q) { return t.getIntersectantData(q, touching); },
+        [&](const Walked3d& t, const CBox3d& q) { return t.walked(q, touching); });
+}
+
+}  // namespace
