@@ -376,7 +376,13 @@ bool BoxTree<Node, Traits>::searchIsCurrent() const {
   if (m_searchCurrent.load(std::memory_order_relaxed)) return true;
   const std::int64_t count = m_count;
   if (m_changesSinceSearch * 8 < count && ++m_walksSinceSearch * 256 < count + 4096) return false;
-  makeSearch();
+  try {
+    makeSearch();
+  } catch (const std::bad_alloc&) {
+    // The walk needs no memory of its own beyond its buffer.
+    m_search.reset();
+    return false;
+  }
   return true;
 }
 

@@ -2,6 +2,7 @@
 // The packed search tree of a box tree.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -9,6 +10,32 @@
 
 namespace tova {
 namespace boxtree {
+
+// Bit i set where lane i of the bounds is below low[k] and above high[k] on
+// every axis k, for Fan lanes side by side.
+template <int Axes, int Fan>
+unsigned lanesWithin(const float (&lows)[Axes][Fan], const float (&highs)[Axes][Fan], const float* low,
+                     const float* high) {
+  using Lanes = float __attribute__((vector_size(16)));
+  using Flags = int __attribute__((vector_size(16)));
+  static_assert(Fan % 4 == 0, "lanes come in fours");
+  unsigned mask = 0;
+  for (int h = 0; h < Fan; h += 4) {
+    Flags within = ~Flags{};
+    for (int k = 0; k < Axes; ++k) {
+      Lanes below, above;
+      std::memcpy(&below, lows[k] + h, sizeof below);
+      std::memcpy(&above, highs[k] + h, sizeof above);
+      within &= (below < Lanes{low[k], low[k], low[k], low[k]}) & (above > Lanes{high[k], high[k], high[k], high[k]});
+    }
+#if defined(__SSE__)
+    mask |= unsigned(__builtin_ia32_movmskps(reinterpret_cast<Lanes>(within))) << h;
+#else
+    for (int i = 0; i < 4; ++i) mask |= unsigned(within[i] & 1) << (h + i);
+#endif
+  }
+  return mask;
+}
 
 // A copy of a box tree that answers queries with few memory accesses.
 //
@@ -47,23 +74,25 @@ class SearchTree {
   static constexpr unsigned char kExact = 2;    // the floats hold the box exactly
   static constexpr int kMaxLevels = 12;         // kFan^11 entries are more than a tree holds
 
-  // Bounds of the nodes of one level: kFan-aligned, the tail padded with
-  // bounds that meet nothing; low of axis k at k * stride, high at
-  // (kAxes + k) * stride.
-  struct Level {
-    std::size_t stride = 0;
-    std::vector<float> bounds;
-    const float* low(int k) const { return bounds.data() + k * stride; }
-    const float* high(int k) const { return bounds.data() + (kAxes + k) * stride; }
+  // The bounds of kFan nodes of one level side by side, low of axis k in
+  // low[k]; missing nodes have bounds that meet nothing. The children of the
+  // i-th node of a level are the i-th group of the level below.
+  struct alignas(64) Group {
+    float low[kAxes][kFan];
+    float high[kAxes][kFan];
   };
+  using Level = std::vector<Group>;
 
   struct Query;
 
   void fillEntry(std::uint32_t slot, const Node* node);
   void buildUpperLevels();
-  unsigned possibleOf(const Level& level, std::size_t first, const Thresholds<kAxes>& t) const;
-  unsigned sureOf(std::size_t first, const Thresholds<kAxes>& t) const;
+  static Level emptyLevel(std::size_t count);
+  float low(std::uint32_t slot, int k) const { return m_levels[0][slot / kFan].low[k][slot % kFan]; }
+  float high(std::uint32_t slot, int k) const { return m_levels[0][slot / kFan].high[k][slot % kFan]; }
   Box exactBox(std::uint32_t slot) const;
+  void* handleAt(std::uint32_t slot) const { return kKeepsNodes ? m_node[slot]->data : m_data[slot]; }
+  const Node* nodeAt(std::uint32_t slot) const;
   void collectEntries(std::size_t group, Query& q) const;
   bool meets(std::uint32_t slot, const Query& q) const;
   bool startHoldsAt(std::uint32_t slot, const Query& q) const;
@@ -71,16 +100,23 @@ class SearchTree {
   std::uint32_t wholeSubtreeAt(std::uint32_t slot, const Query& q) const;
   void reportDescending(std::uint32_t root, Query& q) const;
 
-  std::vector<Level> m_levels;  // 0: the entries; the last has one node
+  std::vector<Level> m_levels;  // 0: the entries; the last has one group
+  // Trees that test touching keep each entry's node, for its exact box and
+  // handle; the others keep the handle and find the node from the root.
+  static constexpr bool kKeepsNodes = Traits::kHasTouchingTest;
   std::vector<void*> m_data;
   std::vector<const Node*> m_node;
+  const Node* m_root = nullptr;
   std::vector<unsigned char> m_flags;
   // Only where whole subtrees are reported in descending order: per entry
   // the slot of the nearest start-level node whose child 2 holds it (an
   // ancestor whose start condition, once met, settles it for the entry), of
   // the nearest end-level node whose child 0 holds it (the same for the end
   // condition), and the size of its subtree.
-  std::vector<std::uint32_t> m_startLink, m_endLink, m_subtreeSize;
+  struct Links {
+    std::uint32_t start, end, size;
+  };
+  std::vector<Links> m_links;
 };
 
 }  // namespace boxtree
@@ -101,20 +137,16 @@ struct SearchTree<Node, Traits>::Query {
 template <class Node, class Traits>
 void SearchTree<Node, Traits>::build(Node* root, int count) {
   const auto n = static_cast<std::size_t>(count);
-  constexpr float kInf = std::numeric_limits<float>::infinity();
-  m_levels.assign(1, Level{});
-  Level& entries = m_levels[0];
-  entries.stride = (n + kFan - 1) / kFan * kFan;
-  entries.bounds.assign(2 * kAxes * entries.stride, kInf);
-  std::fill(entries.bounds.begin() + kAxes * entries.stride, entries.bounds.end(), -kInf);
-  m_data.assign(n, nullptr);
-  m_node.assign(n, nullptr);
+  m_levels.assign(1, emptyLevel(n));
+  m_root = root;
+  if (kKeepsNodes)
+    m_node.assign(n, nullptr);
+  else
+    m_data.assign(n, nullptr);
   m_flags.assign(n, 0);
   std::vector<std::uint32_t> parent;
   if (Traits::kAllModeDescends) {
-    m_startLink.assign(n, kNone);
-    m_endLink.assign(n, kNone);
-    m_subtreeSize.assign(n, 1);
+    m_links.assign(n, Links{kNone, kNone, 1});
     parent.assign(n, kNone);
   }
   struct Pending {
@@ -134,93 +166,84 @@ void SearchTree<Node, Traits>::build(Node* root, int count) {
     if (Traits::kAllModeDescends && p.parent != kNone) {
       const bool parentAtStart = (p.depth - 1) % 2 == 0;
       parent[slot] = p.parent;
-      m_startLink[slot] = parentAtStart && p.child == 2 ? p.parent : m_startLink[p.parent];
-      m_endLink[slot] = !parentAtStart && p.child == 0 ? p.parent : m_endLink[p.parent];
+      m_links[slot].start = parentAtStart && p.child == 2 ? p.parent : m_links[p.parent].start;
+      m_links[slot].end = !parentAtStart && p.child == 0 ? p.parent : m_links[p.parent].end;
     }
     for (int c = Traits::kChildCount - 1; c >= 0; --c)
       if (Node* child = p.node->children[c]) pending.push_back(Pending{child, slot, p.depth + 1, c});
   }
   if (Traits::kAllModeDescends)
-    for (std::size_t s = n; s-- > 1;) m_subtreeSize[parent[s]] += m_subtreeSize[s];
+    for (std::size_t s = n; s-- > 1;) m_links[parent[s]].size += m_links[s].size;
   buildUpperLevels();
 }
 
 template <class Node, class Traits>
 void SearchTree<Node, Traits>::fillEntry(std::uint32_t slot, const Node* node) {
-  m_data[slot] = node->data;
-  m_node[slot] = node;
+  if (kKeepsNodes)
+    m_node[slot] = node;
+  else
+    m_data[slot] = node->data;
   m_flags[slot] = node->deleted ? kRemoved : 0;
   // A box that no search can report keeps the bounds that meet nothing.
   if (!Traits::reportable(node->box)) return;
-  Level& entries = m_levels[0];
+  Group& group = m_levels[0][slot / kFan];
   bool exact = true;
   for (int k = 0; k < kAxes; ++k) {
     const float low = floatBelow(node->box.min[k]);
     const float high = floatAbove(node->box.max[k]);
-    entries.bounds[k * entries.stride + slot] = low;
-    entries.bounds[(kAxes + k) * entries.stride + slot] = high;
+    group.low[k][slot % kFan] = low;
+    group.high[k][slot % kFan] = high;
     exact = exact && static_cast<double>(low) == node->box.min[k] && static_cast<double>(high) == node->box.max[k];
   }
   if (exact) m_flags[slot] |= kExact;
 }
 
 template <class Node, class Traits>
+typename SearchTree<Node, Traits>::Level SearchTree<Node, Traits>::emptyLevel(std::size_t count) {
+  Group none;
+  for (int k = 0; k < kAxes; ++k) {
+    std::fill(none.low[k], none.low[k] + kFan, std::numeric_limits<float>::infinity());
+    std::fill(none.high[k], none.high[k] + kFan, -std::numeric_limits<float>::infinity());
+  }
+  return Level((count + kFan - 1) / kFan, none);
+}
+
+template <class Node, class Traits>
 void SearchTree<Node, Traits>::buildUpperLevels() {
-  constexpr float kInf = std::numeric_limits<float>::infinity();
-  std::size_t count = m_data.size();
-  while (m_levels.size() == 1 || count > 1) {
-    const std::size_t upCount = (count + kFan - 1) / kFan;
-    Level up;
-    up.stride = (upCount + kFan - 1) / kFan * kFan;
-    up.bounds.assign(2 * kAxes * up.stride, kInf);
-    std::fill(up.bounds.begin() + kAxes * up.stride, up.bounds.end(), -kInf);
+  while (m_levels.size() == 1 || m_levels.back().size() > 1) {
     const Level& below = m_levels.back();
-    for (std::size_t j = 0; j < upCount; ++j)
+    Level up = emptyLevel(below.size());
+    for (std::size_t j = 0; j < below.size(); ++j)
       for (int k = 0; k < kAxes; ++k) {
-        const float* low = below.low(k) + j * kFan;
-        const float* high = below.high(k) + j * kFan;
-        up.bounds[k * up.stride + j] = *std::min_element(low, low + kFan);
-        up.bounds[(kAxes + k) * up.stride + j] = *std::max_element(high, high + kFan);
+        up[j / kFan].low[k][j % kFan] = *std::min_element(below[j].low[k], below[j].low[k] + kFan);
+        up[j / kFan].high[k][j % kFan] = *std::max_element(below[j].high[k], below[j].high[k] + kFan);
       }
     m_levels.push_back(std::move(up));
-    count = upCount;
   }
 }
 
+// Without the nodes at hand, down from the root: the child holding a slot is
+// the last child not after it.
 template <class Node, class Traits>
-unsigned SearchTree<Node, Traits>::possibleOf(const Level& level, std::size_t first,
-                                              const Thresholds<kAxes>& t) const {
-  unsigned mask = 0;
-  for (int i = 0; i < kFan; ++i) {
-    bool possible = true;
-    for (int k = 0; k < kAxes; ++k)
-      possible &= (level.low(k)[first + i] < t.startPossible[k]) & (level.high(k)[first + i] > t.endPossible[k]);
-    mask |= unsigned(possible) << i;
+const Node* SearchTree<Node, Traits>::nodeAt(std::uint32_t slot) const {
+  if (kKeepsNodes) return m_node[slot];
+  const Node* at = m_root;
+  while (at->m_searchSlot != slot) {
+    const Node* holder = nullptr;
+    for (const Node* child : at->children)
+      if (child && child->m_searchSlot <= slot) holder = child;
+    at = holder;
   }
-  return mask;
-}
-
-template <class Node, class Traits>
-unsigned SearchTree<Node, Traits>::sureOf(std::size_t first, const Thresholds<kAxes>& t) const {
-  const Level& entries = m_levels[0];
-  unsigned mask = 0;
-  for (int i = 0; i < kFan; ++i) {
-    bool sure = true;
-    for (int k = 0; k < kAxes; ++k)
-      sure &= (entries.low(k)[first + i] < t.startSure[k]) & (entries.high(k)[first + i] > t.endSure[k]);
-    mask |= unsigned(sure) << i;
-  }
-  return mask;
+  return at;
 }
 
 template <class Node, class Traits>
 typename SearchTree<Node, Traits>::Box SearchTree<Node, Traits>::exactBox(std::uint32_t slot) const {
-  if (!(m_flags[slot] & kExact)) return m_node[slot]->box;
-  const Level& entries = m_levels[0];
+  if (!(m_flags[slot] & kExact)) return nodeAt(slot)->box;
   Box box;
   for (int k = 0; k < kAxes; ++k) {
-    box.min[k] = entries.low(k)[slot];
-    box.max[k] = entries.high(k)[slot];
+    box.min[k] = low(slot, k);
+    box.max[k] = high(slot, k);
   }
   return box;
 }
@@ -233,24 +256,22 @@ bool SearchTree<Node, Traits>::meets(std::uint32_t slot, const Query& q) const {
 
 template <class Node, class Traits>
 bool SearchTree<Node, Traits>::startHoldsAt(std::uint32_t slot, const Query& q) const {
-  const Level& entries = m_levels[0];
   bool sure = true;
   for (int k = 0; k < kAxes; ++k) {
-    const float low = entries.low(k)[slot];
-    if (!(low < q.t.startPossible[k])) return false;
-    sure = sure && low < q.t.startSure[k];
+    const float at = low(slot, k);
+    if (!(at < q.t.startPossible[k])) return false;
+    sure = sure && at < q.t.startSure[k];
   }
   return sure || startHolds<Traits>(q.box, exactBox(slot));
 }
 
 template <class Node, class Traits>
 bool SearchTree<Node, Traits>::endHoldsAt(std::uint32_t slot, const Query& q) const {
-  const Level& entries = m_levels[0];
   bool sure = true;
   for (int k = 0; k < kAxes; ++k) {
-    const float high = entries.high(k)[slot];
-    if (!(high > q.t.endPossible[k])) return false;
-    sure = sure && high > q.t.endSure[k];
+    const float at = high(slot, k);
+    if (!(at > q.t.endPossible[k])) return false;
+    sure = sure && at > q.t.endSure[k];
   }
   return sure || endHolds<Traits>(q.box, exactBox(slot));
 }
@@ -266,13 +287,13 @@ bool SearchTree<Node, Traits>::endHoldsAt(std::uint32_t slot, const Query& q) co
 // that the entry in slot goes out with, or kNone.
 template <class Node, class Traits>
 std::uint32_t SearchTree<Node, Traits>::wholeSubtreeAt(std::uint32_t slot, const Query& q) const {
-  std::uint32_t start = m_startLink[slot];
+  std::uint32_t start = m_links[slot].start;
   if (start == kNone || !startHoldsAt(start, q)) return kNone;
-  for (std::uint32_t up = m_startLink[start]; up != kNone && startHoldsAt(up, q); up = m_startLink[up]) start = up;
-  const std::uint32_t end = m_endLink[start];
+  for (std::uint32_t up = m_links[start].start; up != kNone && startHoldsAt(up, q); up = m_links[up].start) start = up;
+  const std::uint32_t end = m_links[start].end;
   if (end == kNone || !endHoldsAt(end, q)) return kNone;
   std::uint32_t child = start + 1;
-  while (child + m_subtreeSize[child] <= slot) child += m_subtreeSize[child];
+  while (child + m_links[child].size <= slot) child += m_links[child].size;
   return child;
 }
 
@@ -285,29 +306,28 @@ void SearchTree<Node, Traits>::reportDescending(std::uint32_t root, Query& q) co
   while (!pending.empty()) {
     const std::uint32_t at = pending.back();
     pending.pop_back();
-    if (!(m_flags[at] & kRemoved)) q.result.push_back(m_data[at]);
-    const std::uint32_t end = at + m_subtreeSize[at];
-    for (std::uint32_t child = at + 1; child < end; child += m_subtreeSize[child]) pending.push_back(child);
+    if (!(m_flags[at] & kRemoved)) q.result.push_back(handleAt(at));
+    const std::uint32_t end = at + m_links[at].size;
+    for (std::uint32_t child = at + 1; child < end; child += m_links[child].size) pending.push_back(child);
   }
-  q.reportedUpTo = root + m_subtreeSize[root];
+  q.reportedUpTo = root + m_links[root].size;
 }
 
 template <class Node, class Traits>
 void SearchTree<Node, Traits>::collectEntries(std::size_t group, Query& q) const {
-  const std::size_t first = group * kFan;
-  unsigned possible = possibleOf(m_levels[0], first, q.t);
+  const Group& entries = m_levels[0][group];
+  unsigned possible = lanesWithin(entries.low, entries.high, q.t.startPossible, q.t.endPossible);
   if (!possible) return;
-  const unsigned sure = sureOf(first, q.t);
-  const Level& entries = m_levels[0];
+  const unsigned sure = lanesWithin(entries.low, entries.high, q.t.startSure, q.t.endSure);
   for (; possible; possible &= possible - 1) {
     const int i = __builtin_ctz(possible);
-    const auto slot = static_cast<std::uint32_t>(first + i);
+    const auto slot = static_cast<std::uint32_t>(group * kFan + i);
     if (slot < q.reportedUpTo || (m_flags[slot] & kRemoved)) continue;
     if (!(sure >> i & 1u) && !meets(slot, q)) continue;
     if (Traits::kHasTouchingTest && !q.reportTouching) {
       bool apart = true;
       for (int k = 0; k < kAxes; ++k)
-        apart = apart && entries.low(k)[slot] < q.t.touchStart[k] && entries.high(k)[slot] > q.t.touchEnd[k];
+        apart = apart && entries.low[k][i] < q.t.touchStart[k] && entries.high[k][i] > q.t.touchEnd[k];
       if (!apart && Traits::touches(q.box, exactBox(slot))) continue;
     }
     if (Traits::kAllModeDescends) {
@@ -317,46 +337,43 @@ void SearchTree<Node, Traits>::collectEntries(std::size_t group, Query& q) const
         continue;
       }
     }
-    q.result.push_back(m_data[slot]);
+    q.result.push_back(handleAt(slot));
   }
 }
 
-// Depth-first over the levels, groups in ascending order, so entries come in
-// slot order; groups wholly before reportedUpTo are passed over.
+// Depth-first over the levels, nodes in ascending order, so entries come in
+// slot order; nodes wholly before reportedUpTo are passed over.
 template <class Node, class Traits>
 void SearchTree<Node, Traits>::collect(const Box& query, bool reportTouching, std::vector<void*>& result) const {
-  if (m_data.empty()) return;
+  if (m_flags.empty()) return;
   Query q{query, reportTouching, {}, result, 0};
   if (!Traits::searchThresholds(query, q.t)) return;
-  const int top = static_cast<int>(m_levels.size()) - 1;
-  if (top == 1) {
-    collectEntries(0, q);
-    return;
-  }
+  const auto within = [&](const Group& g) { return lanesWithin(g.low, g.high, q.t.startPossible, q.t.endPossible); };
   struct Frame {
-    std::size_t first;  // the first child, a node of the level below
-    unsigned mask;      // children still to search
+    std::size_t group;  // of the level's nodes searched
+    unsigned mask;      // those still to search
   };
   Frame frames[kMaxLevels];
+  const int top = static_cast<int>(m_levels.size()) - 1;
   int level = top;
-  frames[top] = Frame{0, possibleOf(m_levels[top - 1], 0, q.t)};
+  frames[top] = Frame{0, within(m_levels[top][0])};
   while (level <= top) {
     Frame& frame = frames[level];
     if (!frame.mask) {
       ++level;
       continue;
     }
-    const std::size_t child = frame.first + __builtin_ctz(frame.mask);
+    const std::size_t node = frame.group * kFan + __builtin_ctz(frame.mask);
     frame.mask &= frame.mask - 1;
-    std::size_t span = 1;  // entries below one node of the child's level
-    for (int l = 1; l < level; ++l) span *= kFan;
-    if ((child + 1) * span <= q.reportedUpTo) continue;
-    if (level == 2) {
-      collectEntries(child, q);
+    std::size_t span = 1;  // entries below a node of this level
+    for (int l = 0; l < level; ++l) span *= kFan;
+    if ((node + 1) * span <= q.reportedUpTo) continue;
+    if (level == 1) {
+      collectEntries(node, q);
       continue;
     }
     --level;
-    frames[level] = Frame{child * kFan, possibleOf(m_levels[level - 1], child * kFan, q.t)};
+    frames[level] = Frame{node, within(m_levels[level][node])};
   }
 }
 
