@@ -80,16 +80,16 @@ int CArrangement::Crossings(int edge, const CVec2d& q, bool turned, double skipT
 
 // The range of an edge's box across the rays of a frame, and its far end along them.
 void CArrangement::FramedBox(int edge, bool turned, double& lo, double& hi, double& far) const {
-  CBox2d box;
-  if (m_curvedBox[edge] >= 0) {
-    box = m_curvedBoxes[m_curvedBox[edge]];
-  } else {
+  if (m_curvedBox[edge] < 0) {
     // Lines are read as the chords between their vertices.
     const CArrEdge& e = m_edges[edge];
-    box.Extend(m_vertices[e.v0].point);
-    box.Extend(m_vertices[e.v1].point);
-    box.Inflate(m_tol);
+    const CVec2d a = Framed(m_vertices[e.v0].point, turned), b = Framed(m_vertices[e.v1].point, turned);
+    lo = std::min(a.y, b.y) - m_tol;
+    hi = std::max(a.y, b.y) + m_tol;
+    far = std::max(a.x, b.x) + m_tol;
+    return;
   }
+  const CBox2d& box = m_curvedBoxes[m_curvedBox[edge]];
   lo = turned ? -box.max.x : box.min.y;
   hi = turned ? -box.min.x : box.max.y;
   far = turned ? box.max.y : box.max.x;

@@ -48,7 +48,7 @@ CPolygon* Arrange(const char* name, const CPolygon* a, const CPolygon* b, double
   return Sound(name, arr.TakeRegion(loops));
 }
 
-// The arrangement grows with the crossings (some 250 bytes each, see
+// The arrangement grows with the crossings (some 190 bytes each, see
 // docs/kernel-region.md): operands too large for the memory fail whole.
 template <class Inside>
 CPolygon* Overlay(const char* name, const CPolygon* a, const CPolygon* b, double tolerance, Inside&& inside) {

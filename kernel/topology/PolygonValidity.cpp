@@ -43,7 +43,7 @@ unsigned CPolygon::FailedChecks(unsigned checks) const {
     chains.push_back(&loop);
     if (!loop.IsClosed()) failed |= kCheckClosed;
     if (!loop.IsConnected()) failed |= kCheckConnected;
-    if (!HasSoundCurves(loop)) failed |= kCheckCurves;
+    if ((checks & kCheckCurves) && !HasSoundCurves(loop)) failed |= kCheckCurves;
     if ((checks & kCheckOrientation) && (loop.ClockSign() == 0 || (i == 0 && loop.ClockSign() != 1)))
       failed |= kCheckOrientation;
   }
