@@ -59,18 +59,27 @@ void CArrangement::NestLoops(int count, const std::function<CLoop*(int)>& make, 
   }
   if (outers.empty()) return;
   // A hole goes to the outer loop right around it; one in no outer loop, or
-  // in another hole first, bounds no face.
-  std::vector<const CLoop*> all;
-  all.reserve(outers.size() + holes.size());
-  for (const Item& item : outers) all.push_back(item.loop);
-  for (const Item& item : holes) all.push_back(item.loop);
-  std::vector<int> enclosing;
-  if (!holes.empty()) EnclosingLoops(all, enclosing);
-  std::vector<std::vector<int>> holesOf(outers.size());
+  // in another hole first, bounds no face. A selection bounds its holes, so
+  // where there is one outer loop, each hole its box holds is its own.
   const int outerCount = static_cast<int>(outers.size());
-  for (int h = 0; h < static_cast<int>(holes.size()); ++h) {
-    const int e = enclosing[outerCount + h];
-    if (e >= 0 && e < outerCount) holesOf[e].push_back(h);
+  std::vector<std::vector<int>> holesOf(outerCount);
+  if (outerCount == 1) {
+    const CBox2d box = outers[0].loop->Box();
+    for (int h = 0; h < static_cast<int>(holes.size()); ++h) {
+      const CBox2d hb = holes[h].loop->Box();
+      if (box.Contains(hb.min, m_tol) && box.Contains(hb.max, m_tol)) holesOf[0].push_back(h);
+    }
+  } else if (!holes.empty()) {
+    std::vector<const CLoop*> all;
+    all.reserve(outers.size() + holes.size());
+    for (const Item& item : outers) all.push_back(item.loop);
+    for (const Item& item : holes) all.push_back(item.loop);
+    std::vector<int> around;
+    EnclosingLoops(all, around);
+    for (int h = 0; h < static_cast<int>(holes.size()); ++h) {
+      const int e = around[outerCount + h];
+      if (e >= 0 && e < outerCount) holesOf[e].push_back(h);
+    }
   }
   for (int o = 0; o < static_cast<int>(outers.size()); ++o) {
     CArrFace face;

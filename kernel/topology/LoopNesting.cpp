@@ -66,7 +66,7 @@ class CRayNesting {
     // cell lists whatever passes through it.
     m_pad = std::max(g_DistEpsilon, 1e-12 * scale);
     all.Inflate(2 * m_pad);
-    m_grid = CUniformGrid(all, items);
+    m_grid = CUniformGrid(all, 0.25 * items);
     // Many long lines would cross most cells: those loops go the plain way.
     double incidences = 0;
     for (const Line& l : m_lines) incidences += m_grid.SegmentCells(l.a, l.b);
