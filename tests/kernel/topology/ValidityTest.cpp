@@ -47,6 +47,17 @@ CLoop* ReversedSlot(double dx, double dy) {
   return l;
 }
 
+// A tip of 0.023 rad at the origin, cut off by a line that crosses its two
+// sides 1.8e-6 apart, where the tip is 1.6e-7 wide: the outline of the
+// line's side with the tip's end added, as a Boolean gives it when it keeps
+// the crossings apart (they are farther apart than the tolerance). The
+// crossing on the lower side lies within the tolerance of the upper side.
+CLoop* CutTipOutline() {
+  const double s = 0.0115, t = std::tan(0.1), x0 = 7.7e-6;
+  const double lower = t * x0 / (t + s), upper = t * x0 / (t - s);
+  return PolylineLoop({{x0 - 1, -t}, {x0 + 1, -1}, {x0 + 1, t}, {upper, s * upper}, {0, 0}, {lower, -s * lower}});
+}
+
 CPolygon* Rotated(CPolygon* p, double angle) {
   p->Rotate({3, 1}, angle);
   return p;
@@ -88,6 +99,7 @@ TEST(PolygonValidity, EachFixtureFailsItsOwnCheck) {
       {"two holes overlapping", [] {
          return PolygonOf({Rectangle(0, 0, 10, 10), Rectangle(1, 1, 5, 5, false), Rectangle(4, 4, 6, 6, false)});
        }, P::kCheckSelfContact},
+      {"tip thinner than the tolerance, cut", [] { return PolygonOf({CutTipOutline()}); }, P::kCheckSelfContact},
       {"circle touching a line inside", [] {
          return PolygonOf({Rectangle(0, 0, 10, 10), Circle({5, 8}, 2, false)});
        }, P::kCheckSelfContact},
