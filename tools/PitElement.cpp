@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "ElementKinds.h"
@@ -65,7 +66,8 @@ class CPitRecipe : public CElementRecipe {
   // The excavation is the envelope (the outline and the regions the
   // extensions dig, over the depth) less the soil body; its level faces
   // facing down at the pit bottom are the bottom, and every face that is
-  // not level is a slope (or a cut face) that protection covers.
+  // not level is a slope (or a cut face) that protection covers. The fill
+  // is the soil body outside the envelope: embankments and bunds.
   std::vector<SQuantity> Quantities(const kora::CBody& body) const override {
     const kora::CBooleanOperate2D plan;
     Polygon envelope(m_outline->Clone());
@@ -88,10 +90,13 @@ class CPitRecipe : public CElementRecipe {
       }
     }
     const double unknown = std::nan("");
+    // What the soil body fills of the envelope; the rest of it lies outside (the difference is noise when none does).
+    const double inside = excavation ? prism->Volume() - excavation->Volume() : 0;
     const Body base = m_base ? Prism(m_base, m_baseBottom, m_baseTop - m_baseBottom) : Body();
     return {{"excavation_volume", "excavation", excavation ? excavation->Volume() : unknown, 3},
             {"bottom_area", "pit bottom", excavation ? bottom : unknown, 2},
             {"slope_area", "slopes", excavation ? slopes : unknown, 2},
+            {"fill_volume", "fill outside", excavation ? std::max(0.0, body.Volume() - inside) : unknown, 3},
             {"base_volume", "base body", base ? base->Volume() : 0, 3}};
   }
 

@@ -75,6 +75,68 @@ SPitSection ReadInnerSlope(const CSceneField& field) {
           nullptr};
 }
 
+// The height of an outer slope at the start corner, along the coedge and
+// at the end corner ("height", and "startHeight", "endHeight" where they
+// differ), with the ground's angles there (degrees, 0 for level ground).
+struct SGround {
+  double startHeight, startAngle, midHeight, midAngle, endHeight, endAngle;
+};
+
+SGround Ground(const CSceneField& field) {
+  const double height = field.Member("height").NonNegativeLength();
+  auto heightAt = [&](const char* key) { return field.Has(key) ? field.Member(key).NonNegativeLength() : height; };
+  auto angleAt = [&](const char* key) { return field.Has(key) ? ReadDegrees(field.Member(key)) : 0.0; };
+  return {heightAt("startHeight"), angleAt("startGroundAngle"), height,
+          angleAt("groundAngle"),  heightAt("endHeight"),       angleAt("endGroundAngle")};
+}
+
+SPitSection ReadOuterSlope(const CSceneField& field) {
+  field.OnlyKeys({"kind", "top", "berm", "ratio", "angle", "region", "height", "startHeight", "endHeight",
+                  "groundAngle", "startGroundAngle", "endGroundAngle"});
+  const bool top = IsTop(field);
+  const double berm = field.Member("berm").NonNegativeLength();
+  const double angle = SlopeAngle(field);
+  const SGround g = Ground(field);
+  const Polygon region = ReadOutline(field.Member("region"), ECurveKinds::kLinesAndArcs, EOutlineTurn::kEither);
+  return {[=] {
+            return std::make_unique<TovaEdgeSlopeOuterSlopeSection>(top, berm, angle, Copy(region), g.startHeight,
+                                                                    g.startAngle, g.midHeight, g.midAngle,
+                                                                    g.endHeight, g.endAngle);
+          },
+          nullptr};
+}
+
+// A neighbour's slope as a placed slope sees it: {"berm", ratio or angle};
+// none is a wall without berm.
+struct SNeighbourSlope {
+  double berm = 0;
+  double angle = kora::kHalfPi;
+};
+
+SNeighbourSlope NeighbourSlope(const CSceneField& field, const char* key) {
+  if (!field.Has(key)) return {};
+  const CSceneField neighbour = field.Member(key);
+  neighbour.OnlyKeys({"berm", "ratio", "angle"});
+  return {neighbour.Member("berm").NonNegativeLength(), SlopeAngle(neighbour)};
+}
+
+SPitSection ReadOuterPlace(const CSceneField& field) {
+  field.OnlyKeys({"kind", "top", "berm", "ratio", "angle", "height", "baseAngle", "region", "previous", "next"});
+  const bool top = IsTop(field);
+  const double berm = field.Member("berm").NonNegativeLength();
+  const double angle = SlopeAngle(field);
+  const double height = field.Member("height").PositiveLength();
+  const double baseAngle = field.Has("baseAngle") ? ReadDegrees(field.Member("baseAngle")) : 0;
+  const Polygon region = ReadOutline(field.Member("region"), ECurveKinds::kLinesAndArcs, EOutlineTurn::kEither);
+  const SNeighbourSlope previous = NeighbourSlope(field, "previous"), next = NeighbourSlope(field, "next");
+  return {[=] {
+            return std::make_unique<TovaEdgeSlopeOuterPlaceSection>(top, berm, angle, height, baseAngle, Copy(region),
+                                                                    previous.berm, previous.angle, next.berm,
+                                                                    next.angle);
+          },
+          nullptr};
+}
+
 // The add and subtract kinds read alike.
 template <class Section>
 SPitSection ReadProfile(const CSceneField& field) {
@@ -101,6 +163,8 @@ const SSectionKind kSectionKinds[] = {
     {"innerSlope", ReadInnerSlope},
     {"add", ReadProfile<TovaEdgeSlopeAddSection>},
     {"sub", ReadProfile<TovaEdgeSlopeSubSection>},
+    {"outerSlope", ReadOuterSlope},
+    {"outerPlace", ReadOuterPlace},
 };
 
 }  // namespace

@@ -68,6 +68,14 @@ nlohmann::json ReportedElement(const SRun& run, const std::string& name) {
   return nullptr;
 }
 
+// The report of one element of the scene text; null when the run fails.
+nlohmann::json ReportOfElement(const char* scene, const std::string& name) {
+  QTemporaryDir dir;
+  const SRun run = RunTova({"report", "--json", WriteScene(dir, "scene.json", scene)});
+  EXPECT_EQ(run.status, 0) << run.err;
+  return run.status == 0 ? ReportedElement(run, name) : nlohmann::json();
+}
+
 std::map<std::string, double> VolumesByName(const nlohmann::json& report) {
   std::map<std::string, double> volumes;
   for (const nlohmann::json& element : report.at("elements")) volumes[element.at("name")] = element.at("volume_mm3");
@@ -268,11 +276,8 @@ const char* const kSquarePit = R"({"elements": [{"name": "p", "kind": "pit", "de
   [{"kind": "innerSlope", "berm": 1000, "height": 3000, "angle": 45}]]}]})";
 
 TEST(TovaCommand, SquarePitDigsTheFrustumBetweenItsSlopes) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const SRun run = RunTova({"report", "--json", WriteScene(dir, "square.json", kSquarePit)});
-  ASSERT_EQ(run.status, 0) << run.err;
-  const nlohmann::json pit = ReportedElement(run, "p");
+  const nlohmann::json pit = ReportOfElement(kSquarePit, "p");
+  ASSERT_FALSE(pit.is_null());
   // The dig narrows from 7 m square at the bottom to 1 m square at the top: a frustum.
   const double excavation = 3000.0 / 3 * (7000.0 * 7000 + 1000.0 * 1000 + 7000.0 * 1000);
   EXPECT_NEAR(pit.at("pit").at("excavation_volume_mm3"), excavation, 1e-6 * excavation);
@@ -351,6 +356,34 @@ TEST(TovaCommand, AFailedBuildLeavesNoOutput) {
   EXPECT_NE(built.err.find("no output was kept"), std::string::npos) << built.err;
   EXPECT_TRUE(built.out.empty()) << built.out;
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A 20 m × 10 m platform, 3 m deep, with an embankment along its south and west sides: a 3 m crest,
+// then 1 : 1.5 down 1.5 m, each side in its own strip, joined round the south-west corner.
+const char* const kPlatform = R"({"elements": [{"name": "platform", "kind": "pit", "depth": 3000, "outline": [
+  {"line": [[0, 0], [20000, 0]]}, {"line": [[20000, 0], [20000, 10000]]},
+  {"line": [[20000, 10000], [0, 10000]]}, {"line": [[0, 10000], [0, 0]]}],
+  "sections": [
+  [{"kind": "outerSlope", "top": true, "berm": 3000, "ratio": 1.5, "height": 1500, "region": [
+    {"line": [[0, -20000], [20000, -20000]]}, {"line": [[20000, -20000], [20000, 0]]},
+    {"line": [[20000, 0], [0, 0]]}, {"line": [[0, 0], [0, -20000]]}]}],
+  [], [],
+  [{"kind": "outerSlope", "top": true, "berm": 3000, "ratio": 1.5, "height": 1500, "region": [
+    {"line": [[-20000, 0], [0, 0]]}, {"line": [[0, 0], [0, 10000]]},
+    {"line": [[0, 10000], [-20000, 10000]]}, {"line": [[-20000, 10000], [-20000, 0]]}]}]]}]})";
+
+TEST(TovaCommand, OuterSlopesMeetInTheCornerBodyOutsideThePit) {
+  const nlohmann::json pit = ReportOfElement(kPlatform, "platform");
+  ASSERT_FALSE(pit.is_null());
+  // The profile along both sides, and round the corner the fill reaching r = 3000 + 1.5 z at depth z.
+  const double profile = 3000.0 * 1500 + 1500.0 * 2250 / 2;
+  const double corner = (std::pow(5250.0, 3) - std::pow(3000.0, 3)) / (3 * 1.5);
+  const double fill = (20000 + 10000) * profile + corner;
+  EXPECT_NEAR(pit.at("volume_mm3"), fill, 1e-6 * fill);
+  EXPECT_NEAR(pit.at("pit").at("fill_volume_mm3"), fill, 1e-6 * fill);
+  // Nothing inside: the pit is dug with vertical sides.
+  EXPECT_NEAR(pit.at("pit").at("excavation_volume_mm3"), 20000.0 * 10000 * 3000, 1e-6 * fill);
+  EXPECT_NEAR(pit.at("pit").at("slope_area_mm2"), 2 * (20000.0 + 10000) * 3000, 1e-3);
 }
 
 TEST(TovaCommand, BufferWritesTheTaggedSectionsOfTheElement) {
@@ -441,6 +474,12 @@ const SBadScene kBadScenes[] = {
      "  {\"line\": [[9000, 9000], [0, 0]]}],\n"
      "  \"sections\": [[{\"kind\": \"innerSlope\", \"berm\": -1000, \"height\": 3000, \"ratio\": 1}], [], []]}]}",
      ":4:48: at /elements/0/sections/0/0/berm", "expected a length of zero or more, found number -1000"},
+    {"negative_height",
+     "{\"elements\": [{\"name\": \"p\", \"kind\": \"pit\", \"depth\": 3000, \"outline\": [\n"
+     "  {\"line\": [[0, 0], [9000, 0]]}, {\"arc\": [[9000, 0], [12000, 4500], [9000, 9000]]},\n"
+     "  {\"line\": [[9000, 9000], [0, 0]]}],\n"
+     "  \"sections\": [[], [{\"kind\": \"outerSlope\", \"berm\": 0, \"ratio\": 1, \"height\": -1500}], []]}]}",
+     ":4:77: at /elements/0/sections/1/0/height", "expected a length of zero or more, found number -1500"},
     {"clockwise_pit",
      "{\"elements\": [{\"name\": \"p\", \"kind\": \"pit\", \"depth\": 3000, \"outline\": [\n"
      "  {\"line\": [[0, 0], [9000, 9000]]}, {\"arc\": [[9000, 9000], [12000, 4500], [9000, 0]]},\n"
