@@ -31,13 +31,14 @@ if(TOVA_SANITIZER_FLAGS)
   add_link_options(${TOVA_SANITIZER_FLAGS})
 endif()
 
-# What the tests need under the sanitizers: the environment of every test,
+# What the tests need under the sanitizers: the environment of every test
+# (quiet suppressions: tests of the command read its standard error),
 # and the gtest filter of the tests that cannot run there.
 set(TOVA_SANITIZER_TEST_ENVIRONMENT)
 set(TOVA_SANITIZER_TEST_FILTER)
 if(TOVA_SANITIZE_ADDRESS)
   set(TOVA_SANITIZER_TEST_ENVIRONMENT
-    "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/../tests/lsan.supp"
+    "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/../tests/lsan.supp:print_suppressions=0"
     "UBSAN_OPTIONS=print_stacktrace=1")
   # The crash handler takes over the fatal signals that AddressSanitizer
   # handles itself, its tests crash on purpose through undefined behaviour,
