@@ -227,10 +227,7 @@ TEST(TovaCommand, ElementKindsHaveTheirClosedFormVolumes) {
 }
 
 TEST(TovaCommand, PitSceneIsTheExamplePitWithItsQuantities) {
-  // The bundled scene has no outer slopes yet.
-  tova_examples::FoundationPitOptions withoutEmbankment;
-  withoutEmbankment.embankment = false;
-  const tova_examples::FoundationPitResult example = tova_examples::buildFoundationPit(withoutEmbankment);
+  const tova_examples::FoundationPitResult example = tova_examples::buildFoundationPit();
   ASSERT_TRUE(example.body);
   const SRun reported = RunTova({"report", Q(kPit), "--json"});
   ASSERT_EQ(reported.status, 0) << reported.err;
@@ -238,17 +235,20 @@ TEST(TovaCommand, PitSceneIsTheExamplePitWithItsQuantities) {
   const double soil = example.body->Volume();
   EXPECT_NEAR(pit.at("volume_mm3"), soil, 1e-6 * soil);
 
-  // The excavation is the outline and the 1 m × 10 m working space over the depth, less the soil;
-  // its bottom that area less the soil's footing.
+  // The excavation is the outline and the 1 m × 10 m working space over the depth, less the soil inside
+  // it (all but the embankment); its bottom that area less the soil's footing.
   const double depth = 6000, envelope = tova_examples::foundationPitOutline()->Area() + 1000.0 * 10000;
   double footing = 0, inclined = 0;
   for (const kora::CRefPtr<kora::CFace>& face : example.body->GetFaces()) {
     const kora::CVec3d n = face->Normal();
+    const bool inside = face->Box().min.x > -1e-3 && face->Box().min.y > -1e-3;
     if (face->IsPlane() && n.z < -1 + 1e-9 && face->Box().max.z < -depth + 1e-3) footing += face->Area();
-    if (std::fabs(n.z) > 1e-9 && !(face->IsPlane() && std::fabs(n.z) > 1 - 1e-9)) inclined += face->Area();
+    if (inside && std::fabs(n.z) > 1e-9 && !(face->IsPlane() && std::fabs(n.z) > 1 - 1e-9)) inclined += face->Area();
   }
   const nlohmann::json& q = pit.at("pit");
-  EXPECT_NEAR(q.at("excavation_volume_mm3"), envelope * depth - soil, 1e-6 * soil);
+  ASSERT_GT(example.embankmentVolume, 0);
+  EXPECT_NEAR(q.at("fill_volume_mm3"), example.embankmentVolume, 1e-6 * soil);
+  EXPECT_NEAR(q.at("excavation_volume_mm3"), envelope * depth - (soil - example.embankmentVolume), 1e-6 * soil);
   EXPECT_NEAR(q.at("bottom_area_mm2"), envelope - footing, 1e-6 * envelope);
   EXPECT_NEAR(q.at("base_volume_mm3"), 16000.0 * 10000 * depth, 1e-3);
   // Every inclined soil face lies open to the pit; vertical cuts add at most the envelope's sides and the island's.
