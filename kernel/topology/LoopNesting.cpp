@@ -66,6 +66,8 @@ class CRayNesting {
     // cell lists whatever passes through it.
     m_pad = std::max(g_DistEpsilon, 1e-12 * scale);
     all.Inflate(2 * m_pad);
+    // Cells of a box beyond the doubles have no size: such loops go the plain way.
+    if (!std::isfinite(all.Width()) || !std::isfinite(all.Height())) return;
     m_grid = CUniformGrid(all, 0.25 * items);
     // Many long lines would cross most cells: those loops go the plain way.
     double incidences = 0;
@@ -145,7 +147,7 @@ class CRayNesting {
         if ((l.a.y > p.y) == up) continue;
         const double hx = l.a.y == p.y   ? l.a.x
                           : l.b.y == p.y ? l.b.x
-                                         : l.a.x + (p.y - l.a.y) * (l.b.x - l.a.x) / (l.b.y - l.a.y);
+                                         : l.a.x + (l.b.x - l.a.x) * ((p.y - l.a.y) / (l.b.y - l.a.y));
         // Each hit is taken in the cell it lies in, once.
         if (hx < p.x || m_grid.Column(hx) != col) continue;
         m_hits.push_back({hx, l.loop, up ? 1 : -1});

@@ -127,6 +127,11 @@ TEST(PolygonValidity, BrokenInputFailsWithoutCrashing) {
   // A spike: out and back along one line.
   CRefPtr<CPolygon> spike(PolygonOf({PolylineLoop({{0, 0}, {10, 0}, {10, 10}, {5, 10}, {5, 15}, {5, 10}, {0, 10}})}));
   EXPECT_TRUE(spike->FailedChecks() & CPolygon::kCheckSelfContact);
+  // Loops spanning nearly all of the doubles, nested and not.
+  const double big = 1e308;
+  CRefPtr<CPolygon> huge(PolygonOf({Rectangle(-big, -big, big, big), Rectangle(-1, -1, 1, 1, false),
+                                    Rectangle(0.5 * big, 0.5 * big, 0.9 * big, 0.9 * big, false)}));
+  EXPECT_EQ(huge->FailedChecks(CPolygon::kCheckNesting), 0u);
 }
 
 TEST(Loop, IsStrictlyValidReportsTheFault) {
