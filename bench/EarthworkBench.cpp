@@ -11,6 +11,7 @@
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
+#include <TopTools_ListOfShape.hxx>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -219,19 +220,24 @@ void BM_StarPitWithSlopesOnEveryEdge(benchmark::State& state) {
   ReportStages(state, stats, runs);
   state.counters["total_s"] = (stats.sectionSeconds + stats.trimSeconds + stats.finalSeconds) / runs;
 
-  // The run's final unions of the same section bodies: ours, and Open CASCADE's own fuse.
+  // The run's final union of the same section bodies: ours, and Open CASCADE's
+  // general fuse of all of them at once.
   const std::vector<CRefPtr<CBody>> pieces = last->pieces();
-
   auto ours = [&] {
-    CRefPtr<CBody> united;
-    for (const auto& piece : pieces) united = builder.uniteBody(united, piece);
+    CRefPtr<CBody> united = builder.uniteBodies(pieces);
     united->MergeFaces(0.0001, 0.00005, nullptr);
     Check(united->IsValid() && std::fabs(united->Volume() - volume) < 1e-6 * volume, "our union");
   };
   auto peer = [&] {
-    TopoDS_Shape united = CBodyAccess::Get(*pieces.front());
-    for (size_t i = 1; i < pieces.size(); ++i) united = BRepAlgoAPI_Fuse(united, CBodyAccess::Get(*pieces[i])).Shape();
-    Check(BRepCheck_Analyzer(united).IsValid() && std::fabs(OcctVolume(united) - volume) < 1e-6 * volume,
+    TopTools_ListOfShape first, rest;
+    first.Append(CBodyAccess::Get(*pieces.front()));
+    for (size_t i = 1; i < pieces.size(); ++i) rest.Append(CBodyAccess::Get(*pieces[i]));
+    BRepAlgoAPI_Fuse fuse;
+    fuse.SetArguments(first);
+    fuse.SetTools(rest);
+    fuse.Build();
+    const TopoDS_Shape united = fuse.Shape();
+    Check(fuse.IsDone() && BRepCheck_Analyzer(united).IsValid() && std::fabs(OcctVolume(united) - volume) < 1e-6 * volume,
           "Open CASCADE union");
   };
   // One round each per repetition (--benchmark_repetitions gives the spread).

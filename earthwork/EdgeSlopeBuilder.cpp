@@ -1,5 +1,7 @@
 #include "tova/EdgeSlopeBuilder.h"
 
+#include <vector>
+
 #include "earthwork/detail/RunCounting.h"
 #include "kora/body/Body.h"
 
@@ -137,34 +139,61 @@ void TovaEdgeSlopeBuilder::init() {
 }
 
 CBody* TovaEdgeSlopeBuilder::createAllBodys() {
-  CRefPtr<CBody> added;
-  CRefPtr<CBody> removed;
+  std::vector<CRefPtr<CBody>> adds, subs;
   if (m_sections) {
+    StageScope building(this, Stage::kSection);
     for (auto& loop : *m_sections)
       for (auto& coedge : loop)
         for (TovaEdgeSlopeSection* section : coedge) {
           if (!section) continue;
-          CRefPtr<CBody> add, sub;
-          {
-            StageScope building(this, Stage::kSection);
-            add = section->createBody(true);
-            sub = section->createBody(false);
-          }
-          StageScope finishing(this, Stage::kFinal);
-          // A union the kernel refuses leaves that piece out, not the others.
-          if (isPresent(add))
-            if (CRefPtr<CBody> united = uniteBody(added, add)) added = united;
-          if (isPresent(sub))
-            if (CRefPtr<CBody> united = uniteBody(removed, sub)) removed = united;
+          adds.push_back(section->createBody(true));
+          subs.push_back(section->createBody(false));
         }
   }
   StageScope finishing(this, Stage::kFinal);
+  CRefPtr<CBody> added = uniteBodies(adds);
+  CRefPtr<CBody> removed = uniteBodies(subs);
   CRefPtr<CBody> result = uniteBody(m_param->baseBody, added);
   if (result && isPresent(removed)) {
     noteBoolean(1, result, removed);
     result = m_boolOpr.Subtract(result, removed, nullptr);
   }
   return result.release();
+}
+
+CBody* TovaEdgeSlopeBuilder::uniteBodies(const std::vector<CRefPtr<CBody>>& bodies) {
+  // Unions of runs of consecutive bodies, merged like the digits of a binary
+  // counter: each union meets an operand of about its own size.
+  struct Run {
+    CRefPtr<CBody> body;
+    size_t from, to;
+  };
+  std::vector<Run> runs;
+  auto merge = [&] {
+    Run right = runs.back();
+    runs.pop_back();
+    Run& left = runs.back();
+    if (CRefPtr<CBody> united = uniteBody(left.body, right.body)) {
+      left.body = united;
+    } else {
+      // A union the kernel refuses leaves out the bodies it refuses, not the others.
+      for (size_t i = right.from; i < right.to; ++i)
+        if (isPresent(bodies[i]))
+          if (CRefPtr<CBody> one = uniteBody(left.body, bodies[i])) left.body = one;
+    }
+    left.to = right.to;
+  };
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    if (!isPresent(bodies[i])) continue;
+    runs.push_back({bodies[i], i, i + 1});
+    while (runs.size() >= 2 && runs[runs.size() - 2].to - runs[runs.size() - 2].from <= runs.back().to - runs.back().from)
+      merge();
+  }
+  while (runs.size() >= 2) merge();
+  if (runs.empty()) return nullptr;
+  // A body never united is still the caller's.
+  CBody* only = runs.front().body;
+  return only == bodies[runs.front().from].get() ? only->Clone() : runs.front().body.release();
 }
 
 CBody* TovaEdgeSlopeBuilder::uniteBody(CBody* a, CBody* b) {

@@ -128,6 +128,9 @@ CRefPtr<CBody> TovaEdgeSlopeOuterSlopeSection::createTrimBody() {
   if (!m_builder || !m_coedge || !m_twinCoedge || !isSound()) return nullptr;
   TovaEdgeSlopeBuilder::StageScope trimming(m_builder, TovaEdgeSlopeBuilder::Stage::kTrim);
   const auto* param = m_builder->shapeParam();
+  // Asked after the run, the builder has forgotten the polygons of its coedges.
+  m_builder->registerPolygon(param->outline);
+  m_builder->registerPolygon(m_slopePoly);
   const auto* prev = asOuterSlope(m_prevRelated);
   const auto* next = asOuterSlope(m_nextRelated);
   CRefPtr<CPolygon> range =

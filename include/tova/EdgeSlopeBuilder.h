@@ -136,6 +136,9 @@ class TOVA_API TovaEdgeSlopeBuilder {
   CBody* uniteBody(CBody* a, CBody* b);
   // a null: null; b null or empty: a clone of a.
   CBody* subtractBody(CBody* a, CBody* b);
+  // The union of the bodies present, in pairs of about equal size (new);
+  // one the kernel refuses to unite is left out; null for none.
+  CBody* uniteBodies(const std::vector<kora::CRefPtr<CBody>>& bodies);
   // Either missing: null.
   CBody* intersectBody(CBody* a, CBody* b);
   CPolygon* unitePoly(CPolygon* a, CPolygon* b);

@@ -219,7 +219,8 @@ class TOVA_API TovaEdgeSlopeOuterSlopeSection : public TovaEdgeSlopeSection {
   // The slope along the coedge with the corner body at its end (add true),
   // cached; null for the subtract request.
   kora::CRefPtr<kora::CBody> createBody(bool add) override;
-  // The wedge beyond this slope's face over its strip. Cached.
+  // The wedge beyond this slope's face over its strip. Cached. Also after
+  // the run, while the run's shape parameter and outline live.
   kora::CRefPtr<kora::CBody> createTrimBody();
   // The slope along the coedge, wrapped round corners without a partner. Cached.
   kora::CRefPtr<kora::CBody> createCoedgeBody();

@@ -5,6 +5,7 @@
 
 #include "earthwork/EarthworkFixtures.h"
 #include "kora/body/BooleanOperate.h"
+#include "kora/body/Face.h"
 #include "kora/topology/Loop.h"
 #include "kora/values/Pi.h"
 #include "tova/EdgeSlopeSections.h"
@@ -27,13 +28,27 @@ CRefPtr<CPolygon> Loop(std::vector<CVec2d> points) {
   return polygon;
 }
 
-// The cut round a rectangle with mitred corners: at height z it reaches
-// r = w + m·z beyond every side.
-double MitredCutVolume(double w, double h, double m) {
+// The slope round a counter-clockwise polygon of lines, its corners sharp: at
+// height z it reaches r = w + m·z beyond every side, so the plan there is
+// the polygon grown by r, less the polygon (P·r + K·r², K the sum of
+// tan(turn / 2) over the corners, re-entrant turns counting negative).
+double SharpCutVolume(const std::vector<CVec2d>& points, double w, double h, double m) {
+  double P = 0, K = 0;
+  const size_t n = points.size();
+  for (size_t i = 0; i < n; ++i) {
+    const CVec2d a = points[i], b = points[(i + 1) % n], c = points[(i + 2) % n];
+    P += a.Distance(b);
+    const CVec2d u = (b - a).Normalized(), v = (c - b).Normalized();
+    K += std::tan(std::atan2(u.Cross(v), u.Dot(v)) / 2);
+  }
   const double sumR = h * (w + h * m / 2);
   const double sumR2 = (std::pow(w + h * m, 3) - std::pow(w, 3)) / (3 * m);
-  return 2 * (L1 + L2) * sumR + 4 * sumR2;
+  return P * sumR + K * sumR2;
 }
+
+const std::vector<CVec2d> kRectangle = {{0, 0}, {L1, 0}, {L1, L2}, {0, L2}};
+
+double MitredCutVolume(double w, double h, double m) { return SharpCutVolume(kRectangle, w, h, m); }
 
 // How the outside of the rectangle is handed to the four slopes.
 enum class Plan { kMitred, kRing, kStrips };
@@ -98,6 +113,177 @@ TEST(OuterSlopeSection, SlopesRoundConvexCornersAreContinuous) {
     EXPECT_NEAR(slopes[0]->offsetDist(), -(kBerm + kHeight * kRatio), 1e-9);
     EXPECT_EQ(slopes[0]->createBody(false), nullptr);
   }
+}
+
+// The plan outside the polygon, up to well beyond any slope.
+CRefPtr<CPolygon> RingAround(const CPolygon& polygon) {
+  CRefPtr<CPolygon> ring = kora::testing::PolygonOf({kora::testing::Rectangle(-60000, -60000, 90000, 80000)});
+  kora::CLoop* hole = polygon.GetLoop(0)->Clone();
+  hole->Reverse();
+  ring->AddLoop(hole);
+  return ring;
+}
+
+TEST(OuterSlopeSection, SlopesRoundReentrantAndConvexCornersGrowTheOutline) {
+  std::vector<CVec2d> star;
+  for (int i = 0; i < 10; ++i) {
+    const double a = 2 * kPi * i / 10, r = i % 2 == 0 ? 34000 : 30000;
+    star.emplace_back(r * std::cos(a), r * std::sin(a));
+  }
+  struct Case {
+    std::vector<CVec2d> outline;
+    bool top;
+  } cases[] = {{{{0, 0}, {L1, 0}, {L1, 12000}, {18000, 12000}, {18000, L2}, {0, L2}}, false}, {star, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.outline.size());
+    Pit pit(Loop(c.outline));
+    CRefPtr<CPolygon> ring = RingAround(*pit.outline);
+    for (size_t i = 0; i < c.outline.size(); ++i)
+      pit.add(static_cast<int>(i),
+              new TovaEdgeSlopeOuterSlopeSection(c.top, kBerm, kAngle, ring, kHeight, 0, kHeight, 0, kHeight, 0));
+    CRefPtr<CBody> body = pit.run();
+    ASSERT_TRUE(body);
+    EXPECT_TRUE(body->IsValid());
+    const double expected = SharpCutVolume(c.outline, kBerm, kHeight, kRatio);
+    EXPECT_NEAR(body->Volume(), expected, 1e-6 * expected);
+    // A bottom slope stands on the outline plane, a top one hangs from it.
+    EXPECT_NEAR(c.top ? body->Box().min.z : body->Box().max.z, c.top ? -kHeight : kHeight, 1e-6);
+  }
+}
+
+TEST(OuterSlopeSection, ArcsKeepTheirConesAndCylinders) {
+  const double R = 15000;
+  Pit pit(kora::testing::PolygonOf({kora::testing::Circle({0, 0}, R)}));
+  CRefPtr<CPolygon> ring = RingAround(*pit.outline);
+  for (int i = 0; i < 2; ++i) OuterSlope(pit, i, ring);
+  CRefPtr<CBody> body = pit.run();
+  ASSERT_TRUE(body);
+  EXPECT_TRUE(body->IsValid());
+  // Revolved about the centre: at height z the ring from R to R + r.
+  const double sumR = kHeight * (kBerm + kHeight * kRatio / 2);
+  const double sumR2 = (std::pow(kBerm + kHeight * kRatio, 3) - std::pow(kBerm, 3)) / (3 * kRatio);
+  const double expected = 2 * kPi * R * sumR + kPi * sumR2;
+  EXPECT_NEAR(body->Volume(), expected, 1e-6 * expected);
+  int curved = 0;
+  for (const auto& face : body->GetFaces()) curved += face->IsPlane() ? 0 : 1;
+  EXPECT_GE(curved, 2);
+  EXPECT_LE(body->FaceCount(), 12);
+}
+
+TEST(OuterSlopeSection, LoneSlopesEndSquareInTheirStripOrWrapRoundOpenCorners) {
+  const double profile = kBerm * kHeight + kHeight * kHeight * kRatio / 2;
+  {
+    Pit pit(Box2d(0, 0, L1, L2));
+    auto* slope = OuterSlope(pit, 0, SlopePlan(Plan::kStrips, 0));
+    CRefPtr<CBody> body = pit.run();
+    ASSERT_TRUE(body);
+    EXPECT_NEAR(body->Volume(), L1 * profile, 1e-6 * L1 * profile);
+    // The wedge beyond the face over the strip.
+    CRefPtr<CBody> trim = slope->createTrimBody();
+    ASSERT_TRUE(trim);
+    EXPECT_TRUE(trim->IsValid());
+    EXPECT_NEAR(trim->Volume(), L1 * kHeight * kHeight * kRatio / 2, 1e-6 * L1 * profile);
+    EXPECT_EQ(trim.get(), slope->createTrimBody().get());
+  }
+  {
+    // In the ring the slope turns round both ends: more than its strip, less than with square corners.
+    Pit pit(Box2d(0, 0, L1, L2));
+    OuterSlope(pit, 0, SlopePlan(Plan::kRing, 0));
+    CRefPtr<CBody> body = pit.run();
+    ASSERT_TRUE(body);
+    EXPECT_TRUE(body->IsValid());
+    const double corners = 2 * (kHeight * (kBerm + kHeight * kRatio / 2) * (kBerm + kHeight * kRatio) +
+                                (std::pow(kBerm + kHeight * kRatio, 3) - std::pow(kBerm, 3)) / (3 * kRatio));
+    EXPECT_GT(body->Volume(), L1 * profile * 1.01);
+    EXPECT_LT(body->Volume(), L1 * profile + corners);
+    EXPECT_GT(body->Box().max.x, L1 + kBerm);
+  }
+}
+
+TEST(OuterSlopeSection, DegenerateFiguresBuildNothingAndLeaveTheirNeighbours) {
+  // Edge 0 takes the case; the other three are sound, each in its strip.
+  auto run = [](TovaEdgeSlopeOuterSlopeSection* first, CRefPtr<CBody>* own) {
+    Pit pit(Box2d(0, 0, L1, L2));
+    if (first) pit.add(0, first);
+    std::vector<TovaEdgeSlopeOuterSlopeSection*> others;
+    for (int i = 1; i < 4; ++i) others.push_back(OuterSlope(pit, i, SlopePlan(Plan::kStrips, i)));
+    CRefPtr<CBody> body = pit.run();
+    for (auto* other : others) EXPECT_TRUE(other->createBody(true));
+    if (own && first) *own = first->createBody(true);
+    return body;
+  };
+  const CRefPtr<CBody> without = run(nullptr, nullptr);
+  ASSERT_TRUE(without);
+  const double reference = without->Volume();
+  auto strip = [] { return SlopePlan(Plan::kStrips, 0); };
+  const double h = kHeight;
+  // Unusable figures: the section is nobody's partner, so the run is the one without it.
+  struct Bad {
+    double w, a, h, midAngle;
+  } bad[] = {{NAN, kAngle, h, 0},       {-500, kAngle, h, 0},    {kBerm, 2.0, h, 0},   {kBerm, NAN, h, 0},
+             {kBerm, kAngle, -h, 0},    {kBerm, kAngle, INFINITY, 0}, {kBerm, 0, h, 0}, {kBerm, kAngle, h, kAngle}};
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(testing::Message() << b.w << " " << b.a << " " << b.h << " " << b.midAngle);
+    CRefPtr<CBody> own;
+    CRefPtr<CBody> body =
+        run(new TovaEdgeSlopeOuterSlopeSection(false, b.w, b.a, strip(), b.h, 0, b.h, b.midAngle, b.h, 0), &own);
+    EXPECT_EQ(own, nullptr);
+    ASSERT_TRUE(body);
+    EXPECT_TRUE(body->IsValid());
+    EXPECT_NEAR(body->Volume(), reference, 1e-9 * reference);
+  }
+  // Alone, sound figures that build nothing: no height, a wall without berm (next to a partner's
+  // slope it would build their corner), a slope polygon away from the coedge.
+  for (auto* nothing : {new TovaEdgeSlopeOuterSlopeSection(false, kBerm, kAngle, strip(), 0, 0, 0, 0, 0, 0),
+                        new TovaEdgeSlopeOuterSlopeSection(false, 0, kPi / 2, strip(), h, 0, h, 0, h, 0),
+                        new TovaEdgeSlopeOuterSlopeSection(false, kBerm, kAngle, Box2d(0, -9000, L1, -5000), h, 0, h,
+                                                           0, h, 0)}) {
+    Pit pit(Box2d(0, 0, L1, L2));
+    pit.add(0, nothing);
+    EXPECT_EQ(pit.run(), nullptr);
+    EXPECT_EQ(nothing->createBody(true), nullptr);
+  }
+  // A vertical cut behind a berm: the berm block alone.
+  Pit pit(Box2d(0, 0, L1, L2));
+  OuterSlope(pit, 0, strip(), 2000, h, kPi / 2);
+  CRefPtr<CBody> block = pit.run();
+  ASSERT_TRUE(block);
+  EXPECT_NEAR(block->Volume(), L1 * 2000 * h, 1e-6 * L1 * 2000 * h);
+}
+
+TEST(OuterPlaceSection, BuildsNothingAndSparesItsSlopeFromARemovedProfile) {
+  const double w = 1000, h = 4000;
+  auto run = [&](bool placed, CRefPtr<CBody>* trim) {
+    Pit pit(Box2d(0, 0, L1, L2));
+    // A trench of 3 m removed along the south side, ending where the placed slope of the east side begins.
+    auto* sub = pit.add(0, new TovaEdgeSlopeSubSection(Box2d(0, -h, 3000, 0), nullptr, nullptr, true, false, true,
+                                                       false));
+    TovaEdgeSlopeOuterPlaceSection* place = nullptr;
+    if (placed)
+      place = pit.add(1, new TovaEdgeSlopeOuterPlaceSection(false, w, kAngle, h, 0, Box2d(L1, 0, L1 + 5000, L2), 0,
+                                                            kPi / 2, 0, kPi / 2));
+    pit.run();
+    if (place) {
+      EXPECT_EQ(place->createBody(true), nullptr);
+      EXPECT_EQ(place->createBody(false), nullptr);
+      *trim = place->createTrimBody();
+    }
+    CRefPtr<CBody> removed = sub->createBody(false);
+    return removed ? removed->Volume() : 0.0;
+  };
+  CRefPtr<CBody> slope;
+  const double alone = run(false, nullptr), spared = run(true, &slope);
+  ASSERT_TRUE(slope);
+  EXPECT_TRUE(slope->IsValid());
+  // The placed slope stands inside the pit, below the outline plane, along the east side.
+  const kora::CBox3d box = slope->Box();
+  EXPECT_GT(box.min.x, L1 - w - h * kRatio - 1e-6);
+  EXPECT_LT(box.max.x, L1 + 1e-6);
+  EXPECT_NEAR(box.min.z, -h, 1e-6);
+  EXPECT_NEAR(box.max.z, 0, 1e-6);
+  EXPECT_GT(slope->Volume(), (w * h + h * h * kRatio / 2) * L2 * 0.9);
+  EXPECT_GT(alone, 0);
+  EXPECT_LT(spared, alone - 1e6);
 }
 
 }  // namespace
