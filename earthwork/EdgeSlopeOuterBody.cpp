@@ -258,8 +258,7 @@ CRefPtr<CBody> TovaEdgeSlopeBuilder::createCornerBody(const CCoord3d& frame, boo
   const kora::CPlane ground(cornerWorld + up * (s * height),
                             frame.Z * std::sin(startAngleOfNext) + frame.X * std::cos(startAngleOfNext),
                             frame.Z * std::sin(endAngle) + frame.Y * std::cos(endAngle), span, span);
-  CRefPtr<CBody> kept =
-      isTop ? m_bodyBuilder.SplitPositiveBody(corner, ground) : m_bodyBuilder.SplitNegativeBody(corner, ground);
+  CRefPtr<CBody> kept = tova::detail::newBodyBeside(m_bodyBuilder, corner, ground, frame.Z, isTop);
   if (!kept || kept->IsEmpty()) return nullptr;
   std::vector<CRefPtr<CBody>> pieces;
   m_bodyBuilder.DecomposedIntoConnectedBodys(kept, pieces);

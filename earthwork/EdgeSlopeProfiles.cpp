@@ -70,5 +70,5 @@ CBody* TovaEdgeSlopeBuilder::cutBodyByAngle(CBody* body, bool isTop, const CCoor
   const CVec3d at = p + CVec3d(0, 0, isTop ? -height : height);
   const kora::CInterval<double> reach(-tova::detail::kSlopeReach, tova::detail::kSlopeReach);
   const kora::CPlane plane(at, t, frame.Z * std::sin(angle) - n * std::cos(angle), reach, reach);
-  return isTop ? m_bodyBuilder.SplitPositiveBody(body, plane) : m_bodyBuilder.SplitNegativeBody(body, plane);
+  return tova::detail::newBodyBeside(m_bodyBuilder, body, plane, frame.Z, isTop);
 }

@@ -52,6 +52,12 @@ CCurve2d* newSweepCurve(const CCurve2d& curve, PathPart part) {
   return half.release();
 }
 
+kora::CBody* newBodyBeside(const kora::GBodyBuilder& builder, const kora::CBody* body, const kora::CPlane& plane,
+                           const kora::CVec3d& up, bool above) {
+  const bool positive = above == (plane.GetNormal().Dot(up) > 0);
+  return positive ? builder.SplitPositiveBody(body, plane) : builder.SplitNegativeBody(body, plane);
+}
+
 bool isVertical(double angle) { return std::fabs(angle - kora::kHalfPi) < kora::g_AngleEpsilon; }
 
 }  // namespace tova::detail

@@ -2,7 +2,10 @@
 // Section-plane polygons and sweep paths the slope bodies share.
 #include <initializer_list>
 
+#include "kora/body/Body.h"
+#include "kora/body/BodyBuilder.h"
 #include "kora/curves/Curve2d.h"
+#include "kora/curves/Plane.h"
 #include "kora/topology/Polygon.h"
 #include "kora/values/Vec2.h"
 
@@ -25,6 +28,11 @@ kora::CCurve2d* newSweepCurve(const kora::CCurve2d& curve, PathPart part);
 // The clone of the curve cut to the half next to its start (atStart) or end;
 // the whole clone when whole is set. New, no reference held.
 kora::CCurve2d* newCurveHalf(const kora::CCurve2d& curve, bool atStart, bool whole);
+
+// The part of the body over the plane (above: on the side up points to)
+// or under it, whichever way the plane's normal points. New, or null.
+kora::CBody* newBodyBeside(const kora::GBodyBuilder& builder, const kora::CBody* body, const kora::CPlane& plane,
+                           const kora::CVec3d& up, bool above);
 
 // Whether the angle stands for a vertical face.
 bool isVertical(double angle);

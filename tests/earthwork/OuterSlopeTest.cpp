@@ -200,6 +200,29 @@ TEST(OuterSlopeSection, LoneSlopesEndSquareInTheirStripOrWrapRoundOpenCorners) {
   }
 }
 
+TEST(OuterSlopeSection, GroundRisingAwayFromThePitRaisesTheSlopeToMeetIt) {
+  // Level, the ground meets the face at w + h·m; rising at g it meets it
+  // further out and higher, where the face and the ground cross.
+  const double g = std::atan(0.1);
+  for (double ground : {0.0, g}) {
+    SCOPED_TRACE(ground);
+    Pit pit(Box2d(0, 0, L1, L2));
+    auto* slope = pit.add(0, new TovaEdgeSlopeOuterSlopeSection(false, kBerm, kAngle, SlopePlan(Plan::kStrips, 0),
+                                                                kHeight, 0, kHeight, ground, kHeight, 0));
+    CRefPtr<CBody> body = pit.run();
+    ASSERT_TRUE(body);
+    EXPECT_TRUE(body->IsValid());
+    const double x = (kHeight + kBerm * std::tan(kAngle)) / (std::tan(kAngle) - std::tan(ground));
+    const double top = kHeight + x * std::tan(ground);
+    EXPECT_NEAR(-slope->offsetDist(), x, 1e-6);
+    EXPECT_NEAR(slope->effectiveHeight(), top, 1e-6);
+    EXPECT_NEAR(body->Box().max.z, top, 1e-6);
+    // The section (0, 0), (w, 0), (x, top), (0, h) along the side.
+    const double area = (kBerm * top + x * kHeight) / 2;
+    EXPECT_NEAR(body->Volume(), L1 * area, 1e-6 * L1 * area);
+  }
+}
+
 TEST(OuterSlopeSection, DegenerateFiguresBuildNothingAndLeaveTheirNeighbours) {
   // Edge 0 takes the case; the other three are sound, each in its strip.
   auto run = [](TovaEdgeSlopeOuterSlopeSection* first, CRefPtr<CBody>* own) {
