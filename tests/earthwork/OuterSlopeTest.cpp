@@ -304,9 +304,21 @@ TEST(OuterPlaceSection, BuildsNothingAndSparesItsSlopeFromARemovedProfile) {
   EXPECT_LT(box.max.x, L1 + 1e-6);
   EXPECT_NEAR(box.min.z, -h, 1e-6);
   EXPECT_NEAR(box.max.z, 0, 1e-6);
-  EXPECT_GT(slope->Volume(), (w * h + h * h * kRatio / 2) * L2 * 0.9);
+  const double prism = (w * h + h * h * kRatio / 2) * L2;
+  EXPECT_NEAR(slope->Volume(), prism, 1e-6 * prism);
   EXPECT_GT(alone, 0);
   EXPECT_LT(spared, alone - 1e6);
+
+  // On a base plane turned about the coedge the slope stands tilted, about as large.
+  Pit pit(Box2d(0, 0, L1, L2));
+  auto* turned = pit.add(1, new TovaEdgeSlopeOuterPlaceSection(false, w, kAngle, h, 0.1, Box2d(L1, 0, L1 + 5000, L2), 0,
+                                                               kPi / 2, 0, kPi / 2));
+  pit.run();
+  CRefPtr<CBody> tilted = turned->createTrimBody();
+  ASSERT_TRUE(tilted);
+  EXPECT_TRUE(tilted->IsValid());
+  EXPECT_NEAR(tilted->Volume(), prism, 0.1 * prism);
+  EXPECT_GT(std::fabs(tilted->Volume() - prism), 1e-3 * prism);
 }
 
 }  // namespace
