@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "kora/predicates/BoxSweep.h"
@@ -104,8 +106,21 @@ void CArrangement::FindCrossings() {
     const double d0 = a.Dir().Cross(b.StartPoint() - a.Pos()), d1 = a.Dir().Cross(b.EndPoint() - a.Pos());
     return (d0 > m_tol && d1 > m_tol) || (d0 < -m_tol && d1 < -m_tol);
   };
+  // Consecutive lines of a chain share their joint's point. Where neither's
+  // far end comes within the tolerance of the other's carrier they meet
+  // nowhere else: the contact search would find the joint and drop it as an
+  // end meeting an end.
+  auto onlyJoint = [&](int i, int j) {
+    if (i > j) std::swap(i, j);
+    if (j != i + 1 || m_endPoints[2 * i + 1] != m_endPoints[2 * j]) return false;
+    const CLine2d &a = *lines[i], &b = *lines[j];
+    return std::fabs(a.Dir().Cross(b.EndPoint() - a.Pos())) > m_tol &&
+           std::fabs(b.Dir().Cross(a.StartPoint() - b.Pos())) > m_tol;
+  };
   SweepOverlappingBoxes(boxes, [&](int i, int j) {
-    if (lines[i] && lines[j] && (apart(*lines[i], *lines[j]) || apart(*lines[j], *lines[i]))) return;
+    if (lines[i] && lines[j] &&
+        (apart(*lines[i], *lines[j]) || apart(*lines[j], *lines[i]) || onlyJoint(i, j)))
+      return;
     contacts.clear();
     FindCurveContacts(*m_inputs[i].curve, *m_inputs[j].curve, m_tol, contacts);
     for (const CCurveContact& c : contacts) {
