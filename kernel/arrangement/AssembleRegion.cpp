@@ -81,6 +81,7 @@ void CArrangement::NestLoops(int count, const std::function<CLoop*(int)>& make, 
       if (e >= 0 && e < outerCount) holesOf[e].push_back(h);
     }
   }
+  faces.reserve(faces.size() + outers.size());
   for (int o = 0; o < static_cast<int>(outers.size()); ++o) {
     CArrFace face;
     face.outer = outers[o].loop;
