@@ -55,13 +55,14 @@ int RunBuffer(const Arguments& args) {
     std::cerr << scenePath << ": no element named \"" << elementName << "\"\n";
     return 1;
   }
-  SElementBody built{element, nullptr, {}};
-  built.body = element->recipe->Build(built.failure);
+  const SElementBody built = BuildElement(*element);
   if (ReportFailures({built})) return 1;
 
   int size = 0;
-  const std::unique_ptr<char[]> buffer(innerCreateDisplayDataBuffer(
-      size, nullptr, built.body.get(), nullptr, nullptr, nullptr, nullptr, 0, index, sections, false, tagged, nullptr));
+  // The display functions take non-const pointers; they only read.
+  const std::unique_ptr<char[]> buffer(innerCreateDisplayDataBuffer(size, const_cast<kora::CPolygon*>(built.plan),
+                                                                    built.body.get(), nullptr, nullptr, nullptr,
+                                                                    nullptr, 0, index, sections, false, tagged, nullptr));
   if (!buffer) {
     std::cerr << elementName << ": nothing to write for these sections\n";
     return 1;

@@ -3,6 +3,7 @@
 
 #include "Commands.h"
 #include "OutputFiles.h"
+#include "PlanPicture.h"
 #include "Progress.h"
 #include "SceneBodies.h"
 #include "ScenePicture.h"
@@ -44,12 +45,19 @@ int RunBuild(const Arguments& args) {
   const std::string stem =
       (std::filesystem::path(outDir) / std::filesystem::path(scenePath).stem()).string();
   COutputFiles files;
-  const std::vector<kora::SExportedBody> exported = ExportedBodies(bodies);
   std::string failed;
-  if (WriteSolidFiles(exported, stem, files, &progress, failed)) {
-    failed = stem + ".png";
+  if (PlansOnly(bodies)) {
+    // Sections have no solids: their plan is the drawing.
+    failed = stem + ".svg";
     progress.Step("drawing " + failed, 1, 1);
-    if (WritePicture(exported, pictureSize, files.Add(failed))) failed.clear();
+    if (WritePlan(bodies, files.Add(failed))) failed.clear();
+  } else {
+    const std::vector<kora::SExportedBody> exported = ExportedBodies(bodies);
+    if (WriteSolidFiles(exported, stem, files, &progress, failed)) {
+      failed = stem + ".png";
+      progress.Step("drawing " + failed, 1, 1);
+      if (WritePicture(exported, pictureSize, files.Add(failed))) failed.clear();
+    }
   }
   if (!failed.empty() || !files.Commit()) {
     std::cerr << (failed.empty() ? outDir : failed) << ": could not be written; no output was kept\n";

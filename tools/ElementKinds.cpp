@@ -11,6 +11,7 @@ const std::vector<SElementKind>& ElementKinds() {
       {"spiralFlight", ReadSpiralFlight},
       {"straightFlight", ReadStraightFlight},
       {"pit", ReadPit},
+      {"section", ReadPlanSection},
   };
   return kinds;
 }

@@ -25,5 +25,6 @@ std::unique_ptr<CElementRecipe> ReadDome(const CSceneField& element);
 std::unique_ptr<CElementRecipe> ReadSpiralFlight(const CSceneField& element);
 std::unique_ptr<CElementRecipe> ReadStraightFlight(const CSceneField& element);
 std::unique_ptr<CElementRecipe> ReadPit(const CSceneField& element);
+std::unique_ptr<CElementRecipe> ReadPlanSection(const CSceneField& element);
 
 }  // namespace tova_cli

@@ -6,6 +6,7 @@
 
 #include "Commands.h"
 #include "SceneBodies.h"
+#include "kora/topology/Polygon.h"
 
 namespace tova_cli {
 namespace {
@@ -17,7 +18,13 @@ struct SQuantities {
   int faces = 0;
 };
 
-SQuantities Measure(const kora::CBody& body) {
+// A plan region counts its area as its surface, at height 0.
+SQuantities Measure(const SElementBody& built) {
+  if (built.plan) {
+    const kora::CBox2d box = built.plan->Box();
+    return {0, built.plan->Area(), kora::CBox3d(box.min.x, box.min.y, 0, box.max.x, box.max.y, 0), 0};
+  }
+  const kora::CBody& body = *built.body;
   return {body.Volume(), body.SurfaceArea(), body.Box(), body.FaceCount()};
 }
 
@@ -79,9 +86,10 @@ int RunReport(const Arguments& args) {
     std::printf("%-14s %-14s %12s %12s %6s  %s\n", "element", "kind", "volume m3", "area m2", "faces",
                 "bounding box mm");
   for (const SElementBody& built : bodies) {
-    const SQuantities q = Measure(*built.body);
+    const SQuantities q = Measure(built);
     Add(total, q);
-    const std::vector<SQuantity> own = built.element->recipe->Quantities(*built.body);
+    const std::vector<SQuantity> own =
+        built.body ? built.element->recipe->Quantities(*built.body) : std::vector<SQuantity>();
     if (json) {
       nlohmann::json row = ToJson(q);
       row["name"] = built.element->name;

@@ -5,6 +5,7 @@
 
 namespace kora {
 class CBody;
+class CPolygon;
 }
 
 namespace tova_cli {
@@ -25,7 +26,11 @@ class CElementRecipe {
  public:
   virtual ~CElementRecipe() = default;
   // A new body (no reference held), or null with the reason in failure.
+  // Not called for an element that has a plan.
   virtual kora::CBody* Build(std::string& failure) const = 0;
+  // The region of an element drawn in plan only (a section), which has no
+  // body; null for every element with a body.
+  virtual const kora::CPolygon* Plan() const { return nullptr; }
   // The kind's own figures of the body Build made; none by default.
   virtual std::vector<SQuantity> Quantities(const kora::CBody& body) const {
     (void)body;

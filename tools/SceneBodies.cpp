@@ -4,15 +4,25 @@
 
 namespace tova_cli {
 
+SElementBody BuildElement(const SSceneElement& element) {
+  SElementBody built{&element, nullptr, {}, element.recipe->Plan()};
+  if (!built.plan) built.body = element.recipe->Build(built.failure);
+  return built;
+}
+
 std::vector<SElementBody> BuildScene(const SScene& scene, CProgressLine* progress) {
   std::vector<SElementBody> bodies;
   for (const SSceneElement& element : scene.elements) {
     if (progress) progress->Step("building " + element.name, bodies.size() + 1, scene.elements.size());
-    SElementBody built{&element, nullptr, {}};
-    built.body = element.recipe->Build(built.failure);
-    bodies.push_back(std::move(built));
+    bodies.push_back(BuildElement(element));
   }
   return bodies;
+}
+
+bool PlansOnly(const std::vector<SElementBody>& bodies) {
+  for (const SElementBody& built : bodies)
+    if (!built.plan) return false;
+  return true;
 }
 
 }  // namespace tova_cli

@@ -122,26 +122,41 @@ class CDepthBuffer {
 
  private:
   // Calls f(buffer depth, triangle depth) at every pixel centre inside the
-  // triangle until it returns true; whether it did.
+  // triangle until it returns true; whether it did. Row by row: the span of
+  // a row is where the three edges agree, and the depth steps along it.
   template <class F>
   bool ForEachPixel(const STriangle& t, F&& f) {
     const SScreenPoint &a = t.p[0], &b = t.p[1], &c = t.p[2];
-    const double area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
-    if (std::fabs(area) < 1e-12) return false;
-    const int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
-    const int x1 = std::min(m_width - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
+    const double ux = b.x - a.x, uy = b.y - a.y, vx = c.x - a.x, vy = c.y - a.y;
+    const double area = ux * vy - vx * uy;
+    if (!(std::fabs(area) > 1e-12)) return false;
+    const double stepX = ((b.depth - a.depth) * vy - (c.depth - a.depth) * uy) / area;
+    const double stepY = ((c.depth - a.depth) * ux - (b.depth - a.depth) * vx) / area;
+    const double sign = area > 0 ? 1 : -1;
+    const SScreenPoint* edges[3][2] = {{&a, &b}, {&b, &c}, {&c, &a}};
     const int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
     const int y1 = std::min(m_height - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x) {
-        const double px = x + 0.5, py = y + 0.5;
-        const double wa = ((b.x - px) * (c.y - py) - (c.x - px) * (b.y - py)) / area;
-        const double wb = ((c.x - px) * (a.y - py) - (a.x - px) * (c.y - py)) / area;
-        const double wc = 1 - wa - wb;
-        if (wa < 0 || wb < 0 || wc < 0) continue;
-        if (f(m_depth[std::size_t(y) * m_width + x], static_cast<float>(wa * a.depth + wb * b.depth + wc * c.depth)))
-          return true;
+    for (int y = y0; y <= y1; ++y) {
+      const double py = y + 0.5;
+      double lo = 0, hi = m_width;
+      for (const auto& edge : edges) {
+        // Inside where sign · ((q - p) × (P - p)) >= 0, linear in P's x.
+        const SScreenPoint &p = *edge[0], &q = *edge[1];
+        const double k = sign * (q.y - p.y), constant = sign * ((q.x - p.x) * (py - p.y) + (q.y - p.y) * p.x);
+        if (k > 0)
+          hi = std::min(hi, constant / k);
+        else if (k < 0)
+          lo = std::max(lo, constant / k);
+        else if (constant < 0)
+          hi = -1;
       }
+      const int xs = std::max(0, static_cast<int>(std::ceil(lo - 0.5)));
+      const int xe = std::min(m_width - 1, static_cast<int>(std::floor(hi - 0.5)));
+      double depth = a.depth + stepX * (xs + 0.5 - a.x) + stepY * (py - a.y);
+      float* row = &m_depth[std::size_t(y) * m_width];
+      for (int x = xs; x <= xe; ++x, depth += stepX)
+        if (f(row[x], static_cast<float>(depth))) return true;
+    }
     return false;
   }
 
@@ -248,7 +263,9 @@ bool WritePicture(const std::vector<kora::SExportedBody>& bodies, const SPicture
     for (std::size_t i = 0; i + 1 < body.lines.size(); i += 2)
       DrawSeenSegment(painter, depth, view(body.lines[i]), view(body.lines[i + 1]), slack);
   painter.end();
-  return image.save(QString::fromStdString(path), "PNG");
+  // zlib's fastest level: the picture's flat shades pack well at any level,
+  // and the default level costs more than drawing it.
+  return image.save(QString::fromStdString(path), "PNG", 80);
 }
 
 }  // namespace tova_cli

@@ -21,7 +21,7 @@ int UsageError(const std::string& problem) {
 bool ReportFailures(const std::vector<SElementBody>& bodies) {
   bool failed = false;
   for (const SElementBody& built : bodies) {
-    if (built.body) continue;
+    if (built.body || built.plan) continue;
     std::cerr << built.element->where << "element \"" << built.element->name << "\": " << built.failure << "\n";
     failed = true;
   }

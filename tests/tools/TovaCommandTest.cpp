@@ -22,7 +22,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QSet>
+#include <QSvgRenderer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -386,6 +388,84 @@ TEST(TovaCommand, OuterSlopesMeetInTheCornerBodyOutsideThePit) {
   EXPECT_NEAR(pit.at("pit").at("slope_area_mm2"), 2 * (20000.0 + 10000) * 3000, 1e-3);
 }
 
+// A room of a rectangle and an arc bay with a round hole (a shaft of radius 500), and a square beside it.
+const char* const kPlan = R"({"elements": [
+ {"name": "room", "kind": "section", "outline": [
+   {"line": [[0, 0], [6000, 0]]}, {"arc": [[6000, 0], [7500, 2000], [6000, 4000]]},
+   {"line": [[6000, 4000], [0, 4000]]}, {"line": [[0, 4000], [0, 0]]}],
+  "holes": [[{"arc": [[2000, 1500], [2500, 2000], [2000, 2500]]}, {"arc": [[2000, 2500], [1500, 2000], [2000, 1500]]}]]},
+ {"name": "store", "kind": "section", "outline": [
+   {"line": [[8000, 0], [9000, 0]]}, {"line": [[9000, 0], [9000, 1000]]},
+   {"line": [[9000, 1000], [8000, 1000]]}, {"line": [[8000, 1000], [8000, 0]]}]}]})";
+
+TEST(TovaCommand, SectionsAloneAreDrawnAsAPlan) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString scene = WriteScene(dir, "plan.json", kPlan);
+  const QString out = dir.path() + "/out";
+  const SRun built = RunTova({"build", scene, "-o", out});
+  ASSERT_EQ(built.status, 0) << built.err;
+  EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList({"plan.svg"}));
+
+  // Drawn at one pixel per 10 mm, north up, from the drawing's box of the plan and a 5% margin.
+  QSvgRenderer svg(out + "/plan.svg");
+  ASSERT_TRUE(svg.isValid());
+  const QRectF box = svg.viewBoxF();
+  EXPECT_NEAR(box.width(), 9000 * 1.1, 1e-6);
+  EXPECT_NEAR(box.height(), 9000 * 0.1 + 4000, 1e-6);
+  QImage picture(static_cast<int>(box.width() / 10), static_cast<int>(box.height() / 10), QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  QPainter painter(&picture);
+  svg.render(&painter);
+  painter.end();
+  const double margin = 450;
+  const auto at = [&](double x, double y) {
+    return picture.pixel(static_cast<int>((x + margin) / 10), static_cast<int>((4000 + margin - y) / 10));
+  };
+  EXPECT_NE(at(1000, 3500), qRgb(255, 255, 255)) << "inside the room";
+  EXPECT_NE(at(7200, 2000), qRgb(255, 255, 255)) << "inside the bay";
+  EXPECT_EQ(at(2000, 2000), qRgb(255, 255, 255)) << "inside the hole";
+  EXPECT_EQ(at(7000, 500), qRgb(255, 255, 255)) << "beside the bay";
+  EXPECT_NE(at(8500, 500), qRgb(255, 255, 255)) << "the store, in the south-east";
+  EXPECT_EQ(at(8500, 3500), qRgb(255, 255, 255)) << "north of the store";
+
+  // Sections report their area; their display buffer holds the outline and the fill.
+  const SRun reported = RunTova({"report", "--json", scene});
+  ASSERT_EQ(reported.status, 0) << reported.err;
+  const double r = (2000.0 * 2000 + 1500 * 1500) / (2 * 1500), pi = std::acos(-1.0);
+  const double bay = r * r * std::acos((r - 1500) / r) - (r - 1500) * 2000;
+  const double room = 6000.0 * 4000 + bay - pi * 500 * 500;
+  EXPECT_NEAR(ReportedElement(reported, "room").at("surface_area_mm2"), room, 1e-6 * room);
+  EXPECT_EQ(ReportedElement(reported, "room").at("volume_mm3"), 0.0);
+  const QString buffer = dir.path() + "/room.bin";
+  ASSERT_EQ(RunTova({"buffer", scene, "--element", "room", "--sections", "3", "--index", "0", "--tagged", "-o", buffer}).status, 0);
+  const QByteArray bytes = ReadBytes(buffer);
+  ASSERT_GE(bytes.size(), 8);
+  EXPECT_EQ(Word(bytes, 0), 0xC800u);
+  const int fill = 8 + 12 * static_cast<int>(Word(bytes, 4));
+  ASSERT_GE(bytes.size(), fill + 8);
+  EXPECT_EQ(Word(bytes, fill), 0x9800u);
+  EXPECT_EQ(RunTova({"check", scene}).status, 0);
+}
+
+TEST(TovaCommand, SectionsBesideSolidsAreLeftOutOfTheSolidFiles) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString scene = WriteScene(dir, "mixed.json", R"({"elements": [
+    {"name": "w", "kind": "wall", "axis": {"line": [[0, 0], [4000, 0]]}, "thickness": 200, "bottom": 0, "top": 2500},
+    {"name": "s", "kind": "section", "outline": [{"line": [[0, 0], [1000, 0]]}, {"line": [[1000, 0], [0, 1000]]},
+                                                 {"line": [[0, 1000], [0, 0]]}]}]})");
+  const SRun built = RunTova({"build", scene, "-o", dir.path()});
+  ASSERT_EQ(built.status, 0) << built.err;
+  const std::map<std::string, SStepSolid> solids = ReadNamedSolids((dir.path() + "/mixed.step").toStdString());
+  ASSERT_EQ(solids.size(), 1u);
+  EXPECT_EQ(solids.count("w"), 1u);
+  EXPECT_FALSE(QFile::exists(dir.path() + "/mixed.svg"));
+  const nlohmann::json gltf = GlbJson(ReadBytes(dir.path() + "/mixed.glb"));
+  ASSERT_TRUE(gltf.is_object());
+  EXPECT_EQ(gltf.at("meshes").size(), 1u);
+}
+
 TEST(TovaCommand, BufferWritesTheTaggedSectionsOfTheElement) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -504,6 +584,12 @@ const SBadScene kBadScenes[] = {
      ":2:27: at /elements/0/rise", "expected a rise of at most the radius"},
     {"unsafe_name", "{\"elements\": [{\"name\": \"../w\", \"kind\": \"wall\"}]}", ":1:24: at /elements/0/name",
      "expected a name of letters"},
+    {"hole_outside_section",
+     "{\"elements\": [{\"name\": \"s\", \"kind\": \"section\", \"outline\": [\n"
+     "  {\"line\": [[0, 0], [1000, 0]]}, {\"line\": [[1000, 0], [0, 1000]]}, {\"line\": [[0, 1000], [0, 0]]}],\n"
+     "  \"holes\": [[{\"line\": [[900, 900], [1100, 900]]}, {\"line\": [[1100, 900], [900, 1100]]},\n"
+     "    {\"line\": [[900, 1100], [900, 900]]}]]}]}",
+     ":3:13: at /elements/0/holes/0", "expected a hole inside the outline"},
 };
 
 class TovaBadScene : public testing::TestWithParam<SBadScene> {};
