@@ -52,11 +52,11 @@ int RunBuild(const Arguments& args) {
     progress.Step("drawing " + failed, 1, 1);
     if (WritePlan(bodies, files.Add(failed))) failed.clear();
   } else {
-    const std::vector<kora::SExportedBody> exported = ExportedBodies(bodies);
-    if (WriteSolidFiles(exported, stem, files, &progress, failed)) {
+    const CExportedScene exported(bodies);
+    if (WriteSolidFiles(exported.Bodies(), stem, files, &progress, failed)) {
       failed = stem + ".png";
       progress.Step("drawing " + failed, 1, 1);
-      if (WritePicture(exported, pictureSize, files.Add(failed))) failed.clear();
+      if (WritePicture(exported.Bodies(), pictureSize, files.Add(failed))) failed.clear();
     }
   }
   if (!failed.empty() || !files.Commit()) {

@@ -6,8 +6,7 @@
 
 namespace tova_cli {
 
-std::vector<kora::SExportedBody> ExportedBodies(const std::vector<SElementBody>& bodies) {
-  std::vector<kora::SExportedBody> exported;
+CExportedScene::CExportedScene(const std::vector<SElementBody>& bodies) {
   for (const SElementBody& built : bodies) {
     if (!built.body) continue;
     kora::SExportedBody body;
@@ -15,9 +14,11 @@ std::vector<kora::SExportedBody> ExportedBodies(const std::vector<SElementBody>&
     body.name = built.element->name;
     body.colour = ElementColour(built.element->kind);
     getDisplayMeshParameter(body.mesh, built.body.get());
-    exported.push_back(std::move(body));
+    m_triangles.push_back(std::make_unique<kora::CBodyTriangles>(
+        body.body, body.mesh.DistanceTolerance(), body.mesh.AngleTolerance(), body.mesh.GetKind()));
+    body.triangles = m_triangles.back().get();
+    m_bodies.push_back(std::move(body));
   }
-  return exported;
 }
 
 bool WriteSolidFiles(const std::vector<kora::SExportedBody>& bodies, const std::string& stem, COutputFiles& files,

@@ -40,13 +40,13 @@ void BuildPhases(benchmark::State& state, const char* sceneName) {
 
     start = Clock::now();
     tova_cli::COutputFiles files;
-    const std::vector<kora::SExportedBody> exported = tova_cli::ExportedBodies(bodies);
+    const tova_cli::CExportedScene exported(bodies);
     std::string failed;
-    if (!tova_cli::WriteSolidFiles(exported, stem, files, nullptr, failed)) throw std::runtime_error(failed);
+    if (!tova_cli::WriteSolidFiles(exported.Bodies(), stem, files, nullptr, failed)) throw std::runtime_error(failed);
     exporting += Seconds(start);
 
     start = Clock::now();
-    if (!tova_cli::WritePicture(exported, tova_cli::SPictureSize(), files.Add(stem + ".png")))
+    if (!tova_cli::WritePicture(exported.Bodies(), tova_cli::SPictureSize(), files.Add(stem + ".png")))
       throw std::runtime_error("no picture");
     drawing += Seconds(start);
     if (!files.Commit() || files.Names().size() != 4) throw std::runtime_error("outputs not kept");

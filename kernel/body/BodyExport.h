@@ -8,9 +8,11 @@
 namespace kora {
 
 class CBody;
+class CBodyTriangles;
 
 // A body with what readers show of it: its name, its colour and, for the
-// formats that hold triangles, the tolerances of its mesh.
+// formats that hold triangles, the tolerances of its mesh or the triangles
+// themselves (made once, for writing several files of the same triangles).
 struct KORA_API SExportedBody {
   static constexpr unsigned kNoColour = 0xFFFFFFFFu;
 
@@ -18,6 +20,7 @@ struct KORA_API SExportedBody {
   std::string name;              // none when empty
   unsigned colour = kNoColour;   // 0xRRGGBB (sRGB), or kNoColour
   CMeshParameter mesh;
+  const CBodyTriangles* triangles = nullptr;  // the body's, when given: the mesh is then not used
 };
 
 // Export runs call this with the share of the work done (0 to 1) as they go;

@@ -14,6 +14,7 @@
 
 #include "kora/body/Body.h"
 #include "kora/body/BodyExport.h"
+#include "kora/body/BodyTriangles.h"
 #include "kora/body/occ/BodyAccess.h"
 #include "kora/body/occ/ExportDocument.h"
 #include "kora/body/occ/Guard.h"
@@ -24,10 +25,16 @@ namespace {
 
 const char* const kNoBody = "no body, a body missing or empty, or no path";
 
-// Every body's triangles at its own tolerances; false when one cannot be meshed.
+// Every body's triangles, given or at its own tolerances; false when one cannot be meshed.
 bool MeshBodies(const std::vector<SExportedBody>& bodies, std::vector<CShapeMesh>& meshes) {
   meshes.resize(bodies.size());
   for (std::size_t i = 0; i < bodies.size(); ++i) {
+    if (const CBodyTriangles* given = bodies[i].triangles) {
+      meshes[i].points = given->Points();
+      meshes[i].normals = given->Normals();
+      meshes[i].triangles = given->Indices();
+      continue;
+    }
     const CMeshParameter& mesh = bodies[i].mesh;
     const CMeshSettings settings = MeshSettings(mesh.DistanceTolerance(), mesh.AngleTolerance(), mesh.GetKind(), 0);
     if (!TriangulateShape(CBodyAccess::Get(*bodies[i].body), settings, false, meshes[i])) return false;

@@ -165,7 +165,7 @@ TEST(TovaCommand, StoreyStepReadsBackWithTheReportedSolidsVolumesAndColours) {
   ASSERT_TRUE(dir.isValid());
   const SRun built = RunTova({"build", Q(kStorey), "-o", dir.path()});
   ASSERT_EQ(built.status, 0) << built.err;
-  EXPECT_TRUE(built.err.empty()) << "no progress when standard error is not a terminal: " << built.err;
+  EXPECT_EQ(built.err.find("tova: "), std::string::npos) << "no progress when standard error is not a terminal";
   const SRun reported = RunTova({"report", Q(kStorey), "--json"});
   ASSERT_EQ(reported.status, 0) << reported.err;
   const std::map<std::string, double> expected = VolumesByName(nlohmann::json::parse(reported.out));

@@ -8,6 +8,7 @@
 
 #include "kora/body/BodyBuilder.h"
 #include "kora/body/BodyExport.h"
+#include "kora/body/BodyTriangles.h"
 #include "kora/body/CuboidBody.h"
 #include "kora/body/MeshParameter.h"
 #include "kernel/body/BodyFixtures.h"
@@ -93,6 +94,13 @@ TEST_F(BodyExportTest, NamedBodiesCarryTheirColoursAndMeshes) {
     ASSERT_TRUE(b.mesh.GetMesh(b.body, 0, points, normals));
     triangles += points.size() / 3;
   }
+  // Triangles made beforehand are written as they are.
+  const CBodyTriangles coarse(ball.get(), 200, 0.6, CMeshParameter::kAbsolute);
+  ASSERT_GT(coarse.TriangleCount(), 0);
+  bodies.push_back(bodies[1]);
+  bodies.back().name = "coarse ball";
+  bodies.back().triangles = &coarse;
+  triangles += coarse.TriangleCount();
 
   ASSERT_TRUE(WriteStep(bodies, step));
   const std::string text = ReadAll(step);
