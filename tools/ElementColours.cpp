@@ -16,7 +16,7 @@ unsigned ElementColour(const std::string& kind) {
       {"spiralFlight", 0xB0A898},    // cast stone
       {"straightFlight", 0xB0A898},  // cast stone
       {"pit", 0xA08660},             // soil
-      {"section", 0x6A8CB8},
+      {"section", 0x6A8CB8},         // plan blue
   };
   for (const auto& entry : kColours)
     if (kind == entry.kind) return entry.colour;
