@@ -97,7 +97,8 @@ class SearchTree {
   bool meets(std::uint32_t slot, const Query& q) const;
   bool startHoldsAt(std::uint32_t slot, const Query& q) const;
   bool endHoldsAt(std::uint32_t slot, const Query& q) const;
-  std::uint32_t wholeSubtreeAt(std::uint32_t slot, const Query& q) const;
+  std::uint32_t settlerOf(std::uint32_t link, const Query& q) const;
+  std::uint32_t wholeSubtreeAt(std::uint32_t slot, Query& q) const;
   void reportDescending(std::uint32_t root, Query& q) const;
 
   std::vector<Level> m_levels;  // 0: the entries; the last has one group
@@ -132,6 +133,7 @@ struct SearchTree<Node, Traits>::Query {
   Thresholds<kAxes> t;
   std::vector<void*>& result;
   std::uint32_t reportedUpTo;  // entries before this slot went out with a whole subtree
+  std::uint32_t lastLink, lastSettler;  // the last start link asked of settlerOf, its answer
 };
 
 template <class Node, class Traits>
@@ -283,15 +285,30 @@ bool SearchTree<Node, Traits>::endHoldsAt(std::uint32_t slot, const Query& q) co
 // along the start links of an entry form a tail of them (each node there
 // starts no later than the one before), and so do end conditions along the
 // end links: S is the first start link met, and the end link of S tells
-// whether any end condition above S was. Returns the root of the subtree
-// that the entry in slot goes out with, or kNone.
+// whether any end condition above S was. settlerOf gives S, or kNone, for
+// an entry's start link; wholeSubtreeAt the root of the subtree that the
+// entry in slot goes out with, or kNone.
 template <class Node, class Traits>
-std::uint32_t SearchTree<Node, Traits>::wholeSubtreeAt(std::uint32_t slot, const Query& q) const {
-  std::uint32_t start = m_links[slot].start;
-  if (start == kNone || !startHoldsAt(start, q)) return kNone;
+std::uint32_t SearchTree<Node, Traits>::settlerOf(std::uint32_t link, const Query& q) const {
+  if (!startHoldsAt(link, q)) return kNone;
+  std::uint32_t start = link;
   for (std::uint32_t up = m_links[start].start; up != kNone && startHoldsAt(up, q); up = m_links[up].start) start = up;
   const std::uint32_t end = m_links[start].end;
-  if (end == kNone || !endHoldsAt(end, q)) return kNone;
+  return end != kNone && endHoldsAt(end, q) ? start : kNone;
+}
+
+// Entries that share a start link (siblings, mostly met one after another)
+// share the answer of settlerOf.
+template <class Node, class Traits>
+std::uint32_t SearchTree<Node, Traits>::wholeSubtreeAt(std::uint32_t slot, Query& q) const {
+  const std::uint32_t link = m_links[slot].start;
+  if (link == kNone) return kNone;
+  if (link != q.lastLink) {
+    q.lastLink = link;
+    q.lastSettler = settlerOf(link, q);
+  }
+  const std::uint32_t start = q.lastSettler;
+  if (start == kNone) return kNone;
   std::uint32_t child = start + 1;
   while (child + m_links[child].size <= slot) child += m_links[child].size;
   return child;
@@ -346,7 +363,7 @@ void SearchTree<Node, Traits>::collectEntries(std::size_t group, Query& q) const
 template <class Node, class Traits>
 void SearchTree<Node, Traits>::collect(const Box& query, bool reportTouching, std::vector<void*>& result) const {
   if (m_flags.empty()) return;
-  Query q{query, reportTouching, {}, result, 0};
+  Query q{query, reportTouching, {}, result, 0, kNone, kNone};
   if (!Traits::searchThresholds(query, q.t)) return;
   const auto within = [&](const Group& g) { return lanesWithin(g.low, g.high, q.t.startPossible, q.t.endPossible); };
   struct Frame {
