@@ -366,16 +366,17 @@ void BoxTree<Node, Traits>::searchIsStale(std::int64_t changes) {
 
 // Queries walk the nodes until those since the search tree went stale, or
 // the boxes added since, come to a share of the tree: making it costs about
-// as much as a few hundred walks of a large tree, and a tree that grew by an
-// eighth is better searched anew. Adding and querying by turns thus pays a
-// constant share per query, adding everything first pays one making.
+// as much as count / 128 walks of a large tree (1e5 boxes: 17 ms, a walk
+// 23 us), and a tree that grew by an eighth is better searched anew. Adding
+// and querying by turns thus pays at most about two walks per query, adding
+// everything first pays one making.
 template <class Node, class Traits>
 bool BoxTree<Node, Traits>::searchIsCurrent() const {
   if (m_searchCurrent.load(std::memory_order_acquire)) return true;
   const std::lock_guard<std::mutex> lock(m_searchLock);
   if (m_searchCurrent.load(std::memory_order_relaxed)) return true;
   const std::int64_t count = m_count;
-  if (m_changesSinceSearch * 8 < count && ++m_walksSinceSearch * 256 < count + 4096) return false;
+  if (m_changesSinceSearch * 8 < count && ++m_walksSinceSearch * 128 < count + 2048) return false;
   try {
     makeSearch();
   } catch (const std::bad_alloc&) {

@@ -171,8 +171,13 @@ void SearchTree<Node, Traits>::build(Node* root, int count) {
       m_links[slot].start = parentAtStart && p.child == 2 ? p.parent : m_links[p.parent].start;
       m_links[slot].end = !parentAtStart && p.child == 0 ? p.parent : m_links[p.parent].end;
     }
+    // Fetching the children while the walk goes on hides much of the
+    // latency of nodes scattered in memory.
     for (int c = Traits::kChildCount - 1; c >= 0; --c)
-      if (Node* child = p.node->children[c]) pending.push_back(Pending{child, slot, p.depth + 1, c});
+      if (Node* child = p.node->children[c]) {
+        __builtin_prefetch(child);
+        pending.push_back(Pending{child, slot, p.depth + 1, c});
+      }
   }
   if (Traits::kAllModeDescends)
     for (std::size_t s = n; s-- > 1;) m_links[parent[s]].size += m_links[s].size;
