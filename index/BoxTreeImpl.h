@@ -69,6 +69,7 @@ void BoxTree<Node, Traits>::swapContents(BoxTree& other) noexcept {
   const bool current = m_searchCurrent.load();
   m_searchCurrent.store(other.m_searchCurrent.load());
   other.m_searchCurrent.store(current);
+  std::swap(m_searchUsable, other.m_searchUsable);
   std::swap(m_changesSinceSearch, other.m_changesSinceSearch);
   std::swap(m_walksSinceSearch, other.m_walksSinceSearch);
 }
@@ -100,10 +101,12 @@ Node* BoxTree<Node, Traits>::boxTreeAdd(const Box& box, void* data) {
   return node;
 }
 
+// The nodes on the way no longer have their subtrees in the search tree.
 template <class Node, class Traits>
 void BoxTree<Node, Traits>::rAdd(Node* added) {
   Node* at = m_root;
   for (int depth = 0;; ++depth) {
+    at->m_searchCurrent = false;
     Node*& child = at->children[boxtree::childOf<Traits>(added->box, added->data, at->box, depth)];
     if (!child) {
       child = added;
@@ -179,7 +182,7 @@ template <class Node, class Traits>
 void BoxTree<Node, Traits>::doDelete(int position) {
   Node* node = m_dataIndex[position];
   node->deleted = true;
-  if (m_searchCurrent.load(std::memory_order_relaxed)) m_search->markRemoved(node->m_searchSlot);
+  if (m_searchUsable && node->m_searchSlot != boxtree::kNoSearchSlot) m_search->markRemoved(node->m_searchSlot);
   ++m_deletedCount;
   m_dataIndex.erase(m_dataIndex.begin() + position);
   if (needRebuild()) rebuild();
@@ -207,6 +210,7 @@ void BoxTree<Node, Traits>::clear() {
   m_deletedCount = 0;
   m_dataIndex.clear();
   m_search.reset();
+  m_searchUsable = false;
   searchIsStale(0);
 }
 
@@ -260,6 +264,7 @@ template <class Node, class Traits>
 void BoxTree<Node, Traits>::startNewTree(BoxTreeNodePool<Node>& retired) {
   retired.reserve(static_cast<int>(m_dataIndex.size()));
   retired.swap(m_nodes);
+  m_searchUsable = false;
   m_root = nullptr;
   m_count = 0;
   m_deletedCount = 0;
@@ -366,15 +371,11 @@ void BoxTree<Node, Traits>::searchIsStale(std::int64_t changes) {
 
 // Queries walk the nodes until those since the search tree went stale, or
 // the boxes added since, come to a share of the tree: making it costs about
-// as much as count / 128 walks of a large tree (1e5 boxes: 17 ms, a walk
-// 23 us), and a tree that grew by an eighth is better searched anew. Adding
-// and querying by turns thus pays at most about two walks per query, adding
-// everything first pays one making.
+// as much as count / 128 walks of a large tree, and a tree that grew by an
+// eighth is better searched anew. Adding and querying by turns thus pays
+// a bounded share per query, adding everything first pays one making.
 template <class Node, class Traits>
-bool BoxTree<Node, Traits>::searchIsCurrent() const {
-  if (m_searchCurrent.load(std::memory_order_acquire)) return true;
-  const std::lock_guard<std::mutex> lock(m_searchLock);
-  if (m_searchCurrent.load(std::memory_order_relaxed)) return true;
+bool BoxTree<Node, Traits>::remakeSearch() const {
   const std::int64_t count = m_count;
   if (m_changesSinceSearch * 8 < count && ++m_walksSinceSearch * 128 < count + 2048) return false;
   try {
@@ -382,6 +383,7 @@ bool BoxTree<Node, Traits>::searchIsCurrent() const {
   } catch (const std::bad_alloc&) {
     // The walk needs no memory of its own beyond its buffer.
     m_search.reset();
+    m_searchUsable = false;
     return false;
   }
   return true;
@@ -389,8 +391,10 @@ bool BoxTree<Node, Traits>::searchIsCurrent() const {
 
 template <class Node, class Traits>
 void BoxTree<Node, Traits>::makeSearch() const {
+  m_searchUsable = false;
   if (!m_search) m_search = std::make_unique<Search>();
   m_search->build(m_root, m_count);
+  m_searchUsable = true;
   m_changesSinceSearch = 0;
   m_walksSinceSearch = 0;
   m_searchCurrent.store(true, std::memory_order_release);
@@ -399,10 +403,14 @@ void BoxTree<Node, Traits>::makeSearch() const {
 template <class Node, class Traits>
 void BoxTree<Node, Traits>::collect(const Box& query, bool reportTouching, std::vector<void*>& result) const {
   if (!m_root) return;
-  if (searchIsCurrent())
-    m_search->collect(query, reportTouching, result);
-  else
-    walk(query, reportTouching, result);
+  if (!m_searchCurrent.load(std::memory_order_acquire)) {
+    const std::lock_guard<std::mutex> lock(m_searchLock);
+    if (!m_searchCurrent.load(std::memory_order_relaxed) && !remakeSearch()) {
+      walk(query, reportTouching, result);
+      return;
+    }
+  }
+  m_search->collect(query, reportTouching, result);
 }
 
 // Depth-first, each node before the subtrees below it. At a start level the
@@ -421,6 +429,7 @@ void BoxTree<Node, Traits>::walk(const Box& query, bool reportTouching, std::vec
   struct Pending {
     const Node* node;
     unsigned state;
+    std::uint32_t end;  // the search slot after the node's subtree, where it has a slot
   };
   if (!m_root) return;
   // Pending nodes live in a buffer kept per thread, so that a query
@@ -442,10 +451,32 @@ void BoxTree<Node, Traits>::walk(const Box& query, bool reportTouching, std::vec
     if (Traits::kHasTouchingTest && !reportTouching && Traits::touches(query, node.box)) return;
     result.push_back(node.data);
   };
-  const auto push = [&](const Node* node, unsigned state) {
+  // Subtrees that the search tree holds as they are go there: whole in
+  // descending order where the rules report them so, else as a search of
+  // their slots.
+  const bool delegate = m_searchUsable;
+  const auto delegated = [&](const Pending& p) {
+    if (!delegate || !p.node->m_searchCurrent) return false;
+    if (Traits::kAllModeDescends && (p.state & kBothSettled) == kBothSettled)
+      m_search->reportWhole(p.node->m_searchSlot, result);
+    else
+      m_search->collect(query, reportTouching, result, p.node->m_searchSlot, p.end);
+    return true;
+  };
+  // The slot after child c's subtree: the next child's that has one, else
+  // the node's own end.
+  const auto endOf = [&](const Pending& p, int c) {
+    if (!delegate || p.node->m_searchSlot == boxtree::kNoSearchSlot) return boxtree::kNoSearchSlot;
+    for (int d = c + 1; d < Traits::kChildCount; ++d) {
+      const Node* sibling = p.node->children[d];
+      if (sibling && sibling->m_searchSlot != boxtree::kNoSearchSlot) return sibling->m_searchSlot;
+    }
+    return p.end;
+  };
+  const auto push = [&](const Pending& parent, int c, unsigned state) {
+    const Node* node = parent.node->children[c];
     __builtin_prefetch(node);
-    stack[size].node = node;
-    stack[size].state = state;
+    stack[size] = Pending{node, state, endOf(parent, c)};
     ++size;
   };
   const auto present = [](const Node& node) {
@@ -454,10 +485,11 @@ void BoxTree<Node, Traits>::walk(const Box& query, bool reportTouching, std::vec
     return mask;
   };
 
-  push(m_root, kStartLevel);
+  stack[size++] = Pending{m_root, kStartLevel, delegate ? m_search->size() : boxtree::kNoSearchSlot};
   while (size > 0) {
     const Pending top = stack[--size];
     makeRoom();
+    if (delegated(top)) continue;
     const Node& node = *top.node;
     const bool startLevel = top.state & kStartLevel;
     const unsigned childLevel = startLevel ? 0u : unsigned(kStartLevel);
@@ -469,7 +501,7 @@ void BoxTree<Node, Traits>::walk(const Box& query, bool reportTouching, std::vec
       for (unsigned go = present(node); go;) {
         const int c = Traits::kAllModeDescends ? __builtin_ctz(go) : 31 - __builtin_clz(go);
         go &= ~(1u << c);
-        push(node.children[c], kBothSettled | childLevel);
+        push(top, c, kBothSettled | childLevel);
       }
       continue;
     }
@@ -510,7 +542,7 @@ void BoxTree<Node, Traits>::walk(const Box& query, bool reportTouching, std::vec
     for (unsigned go = present(node) & ~skip; go;) {
       const int c = 31 - __builtin_clz(go);
       go &= ~(1u << c);
-      push(node.children[c], keep | ((settle >> c & 1u) ? levelSettled : 0u) | childLevel);
+      push(top, c, keep | ((settle >> c & 1u) ? levelSettled : 0u) | childLevel);
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "index/BoxTreeRules.h"
+#include "tova/BoxTree.h"
 
 namespace tova {
 namespace boxtree {
@@ -66,7 +67,14 @@ class SearchTree {
   void build(Node* root, int count);
   // The node in this slot has been marked removed.
   void markRemoved(std::uint32_t slot) { m_flags[slot] |= kRemoved; }
-  void collect(const Box& query, bool reportTouching, std::vector<void*>& result) const;
+  // The answer of the node tree's search for the entries of slots first up
+  // to last, which must be a subtree (all of them by default).
+  void collect(const Box& query, bool reportTouching, std::vector<void*>& result, std::uint32_t first = 0,
+               std::uint32_t last = kNoSearchSlot) const;
+  // Every live entry of the subtree at slot, each before its subtrees,
+  // children in descending order.
+  void reportWhole(std::uint32_t slot, std::vector<void*>& result) const;
+  std::uint32_t size() const { return static_cast<std::uint32_t>(m_flags.size()); }
 
  private:
   static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
@@ -132,7 +140,8 @@ struct SearchTree<Node, Traits>::Query {
   bool reportTouching;
   Thresholds<kAxes> t;
   std::vector<void*>& result;
-  std::uint32_t reportedUpTo;  // entries before this slot went out with a whole subtree
+  std::uint32_t reportedUpTo;  // entries before this slot are passed over
+  std::uint32_t last;          // and those from this one
   std::uint32_t lastLink, lastSettler;  // the last start link asked of settlerOf, its answer
 };
 
@@ -164,6 +173,7 @@ void SearchTree<Node, Traits>::build(Node* root, int count) {
     const Pending p = pending.back();
     pending.pop_back();
     p.node->m_searchSlot = slot;
+    p.node->m_searchCurrent = true;
     fillEntry(slot, p.node);
     if (Traits::kAllModeDescends && p.parent != kNone) {
       const bool parentAtStart = (p.depth - 1) % 2 == 0;
@@ -319,19 +329,22 @@ std::uint32_t SearchTree<Node, Traits>::wholeSubtreeAt(std::uint32_t slot, Query
   return child;
 }
 
-// Every live entry of the subtree, each before its subtrees, children in
-// descending order.
 template <class Node, class Traits>
-void SearchTree<Node, Traits>::reportDescending(std::uint32_t root, Query& q) const {
+void SearchTree<Node, Traits>::reportWhole(std::uint32_t slot, std::vector<void*>& result) const {
   thread_local std::vector<std::uint32_t> pending;
-  pending.assign(1, root);
+  pending.assign(1, slot);
   while (!pending.empty()) {
     const std::uint32_t at = pending.back();
     pending.pop_back();
-    if (!(m_flags[at] & kRemoved)) q.result.push_back(handleAt(at));
+    if (!(m_flags[at] & kRemoved)) result.push_back(handleAt(at));
     const std::uint32_t end = at + m_links[at].size;
     for (std::uint32_t child = at + 1; child < end; child += m_links[child].size) pending.push_back(child);
   }
+}
+
+template <class Node, class Traits>
+void SearchTree<Node, Traits>::reportDescending(std::uint32_t root, Query& q) const {
+  reportWhole(root, q.result);
   q.reportedUpTo = root + m_links[root].size;
 }
 
@@ -344,7 +357,7 @@ void SearchTree<Node, Traits>::collectEntries(std::size_t group, Query& q) const
   for (; possible; possible &= possible - 1) {
     const int i = __builtin_ctz(possible);
     const auto slot = static_cast<std::uint32_t>(group * kFan + i);
-    if (slot < q.reportedUpTo || (m_flags[slot] & kRemoved)) continue;
+    if (slot < q.reportedUpTo || slot >= q.last || (m_flags[slot] & kRemoved)) continue;
     if (!(sure >> i & 1u) && !meets(slot, q)) continue;
     if (Traits::kHasTouchingTest && !q.reportTouching) {
       bool apart = true;
@@ -364,11 +377,13 @@ void SearchTree<Node, Traits>::collectEntries(std::size_t group, Query& q) const
 }
 
 // Depth-first over the levels, nodes in ascending order, so entries come in
-// slot order; nodes wholly before reportedUpTo are passed over.
+// slot order; nodes wholly outside the slots asked for, or before those
+// already reported, are passed over.
 template <class Node, class Traits>
-void SearchTree<Node, Traits>::collect(const Box& query, bool reportTouching, std::vector<void*>& result) const {
+void SearchTree<Node, Traits>::collect(const Box& query, bool reportTouching, std::vector<void*>& result,
+                                       std::uint32_t first, std::uint32_t last) const {
   if (m_flags.empty()) return;
-  Query q{query, reportTouching, {}, result, 0, kNone, kNone};
+  Query q{query, reportTouching, {}, result, first, std::min(last, size()), kNone, kNone};
   if (!Traits::searchThresholds(query, q.t)) return;
   const auto within = [&](const Group& g) { return lanesWithin(g.low, g.high, q.t.startPossible, q.t.endPossible); };
   struct Frame {
@@ -376,9 +391,21 @@ void SearchTree<Node, Traits>::collect(const Box& query, bool reportTouching, st
     unsigned mask;      // those still to search
   };
   Frame frames[kMaxLevels];
-  const int top = static_cast<int>(m_levels.size()) - 1;
+  if (q.last <= q.reportedUpTo) return;
+  const std::uint32_t lastSlot = q.last - 1;
+  if (q.reportedUpTo / kFan == lastSlot / kFan) {
+    collectEntries(lastSlot / kFan, q);
+    return;
+  }
+  // Down from the lowest group that holds all the slots asked for.
+  int top = 1;
+  std::size_t groupSpan = kFan * kFan;  // entries below a group of level top
+  while (top + 1 < static_cast<int>(m_levels.size()) && q.reportedUpTo / groupSpan != lastSlot / groupSpan) {
+    ++top;
+    groupSpan *= kFan;
+  }
   int level = top;
-  frames[top] = Frame{0, within(m_levels[top][0])};
+  frames[top] = Frame{lastSlot / groupSpan, within(m_levels[top][lastSlot / groupSpan])};
   while (level <= top) {
     Frame& frame = frames[level];
     if (!frame.mask) {
@@ -389,7 +416,7 @@ void SearchTree<Node, Traits>::collect(const Box& query, bool reportTouching, st
     frame.mask &= frame.mask - 1;
     std::size_t span = 1;  // entries below a node of this level
     for (int l = 0; l < level; ++l) span *= kFan;
-    if ((node + 1) * span <= q.reportedUpTo) continue;
+    if ((node + 1) * span <= q.reportedUpTo || node * span >= q.last) continue;
     if (level == 1) {
       collectEntries(node, q);
       continue;

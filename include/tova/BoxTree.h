@@ -17,6 +17,8 @@ template <class Node, class Traits>
 class SearchTree;
 template <int Axes>
 struct Thresholds;
+// The search slot of a node that the search tree does not hold.
+constexpr std::uint32_t kNoSearchSlot = ~std::uint32_t(0);
 }  // namespace boxtree
 
 // One stored box of a box tree: the box, the caller's handle, the removal
@@ -38,9 +40,12 @@ class BoxTreeNode {
   friend class BoxTree;
   template <class, class>
   friend class boxtree::SearchTree;
-  // The node's place in the search tree while that is current; it sits in
-  // the padding after the mark, so the fields keep their layout.
-  std::uint32_t m_searchSlot = 0;
+  // Kept in the padding after the mark, so the fields keep their layout:
+  // whether the search tree still holds this node's subtree as it is (no
+  // box added below since it was made), and the node's place there (none
+  // for a node made since).
+  bool m_searchCurrent = false;
+  std::uint32_t m_searchSlot = boxtree::kNoSearchSlot;
 
  public:
   Node* children[ChildCount] = {};
@@ -115,7 +120,8 @@ class BoxTree {
   // out boxes that only touch the query.
   void collect(const Box& query, bool reportTouching, std::vector<void*>& result) const;
   // The same answer by walking the nodes, as collect does while the search
-  // tree is out of date.
+  // tree is out of date; subtrees that the search tree still holds as they
+  // are go to the search tree.
   void walk(const Box& query, bool reportTouching, std::vector<void*>& result) const;
 
   Node* m_root = nullptr;
@@ -135,16 +141,19 @@ class BoxTree {
   // The search tree no longer matches the nodes; changes counts what was
   // added since it did.
   void searchIsStale(std::int64_t changes);
-  // True when the search tree is current, after making it so if the queries
-  // and changes since it was made outweigh the cost of making it again.
-  bool searchIsCurrent() const;
+  // Makes the search tree anew if the queries and changes since it was made
+  // outweigh the cost; true if it did.
+  bool remakeSearch() const;
   void makeSearch() const;
 
   BoxTreeNodePool<Node> m_nodes;  // owns every node reachable from m_root
-  // Made lazily by queries, hence mutable; m_searchCurrent tells readers
-  // that it matches the nodes, m_searchLock serialises making it.
+  // Made lazily by queries, hence mutable. m_searchCurrent tells readers
+  // that it matches the nodes; while it does not, m_searchUsable says whether
+  // its entries are still those of the nodes that have a slot (no rebuild
+  // since), and queries hold m_searchLock, which also serialises making it.
   mutable std::unique_ptr<Search> m_search;
   mutable std::atomic<bool> m_searchCurrent{false};
+  mutable bool m_searchUsable = false;
   mutable std::mutex m_searchLock;
   mutable std::int64_t m_changesSinceSearch = 0;
   mutable std::int64_t m_walksSinceSearch = 0;

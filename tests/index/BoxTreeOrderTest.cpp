@@ -4,6 +4,7 @@
 // must give the walk of the nodes' answer element for element.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "index/BoxTreeSupport.h"
@@ -70,25 +71,43 @@ TEST(BoxTreeOrder, ThreeDimensionsGoChildZeroFirst) {
 }
 
 // Random trees on a coarse grid (shared corners, repeated boxes and
-// handles), some boxes removed, queries from small to larger than the tree:
-// added one by one, after balanceReBuild and after a few more boxes.
+// handles), queries from small to larger than the tree. At each stage the
+// search tree's answer and the walk's (which hands subtrees the search tree
+// holds as they are to it) must be those of a copy's plain walk: built by
+// add; with the search tree made, then more boxes removed; with a few boxes
+// added and removed since (a stale search tree); after balanceReBuild; and
+// with a few boxes added again.
 template <class Tree, class Box, class MakeBox, class Ask, class Walk>
 void expectWalkOrder(MakeBox makeBox, Ask ask, Walk walked) {
   std::mt19937 random(3);
   Tree tree;
-  for (int i = 0; i < 4000; ++i) tree.add(makeBox(random, 1), handle(1 + random() % 3000));
-  for (int i = 0; i < 600; ++i) tree.erase(handle(1 + random() % 3000));
+  const auto addSome = [&](int n) {
+    for (int i = 0; i < n; ++i) tree.add(makeBox(random, 1), handle(1 + random() % 3000));
+  };
+  const auto eraseSome = [&](int n) {
+    for (int i = 0; i < n; ++i) tree.erase(handle(1 + random() % 3000));
+  };
   std::vector<Box> queries;
   for (int scale : {1, 4, 16, 64}) {
     for (int i = 0; i < 40; ++i) queries.push_back(makeBox(random, scale));
   }
-  for (int stage = 0; stage < 3; ++stage) {
+  // Mixed sizes from the start: a stale search tree is remade after a few
+  // dozen queries.
+  std::shuffle(queries.begin(), queries.end(), random);
+  addSome(4000);
+  eraseSome(600);
+  for (int stage = 0; stage < 5; ++stage) {
+    const Tree plain(tree);
     int mismatches = 0;
-    for (const Box& q : queries)
-      if (ask(tree, q) != walked(tree, q)) ++mismatches;
+    for (const Box& q : queries) {
+      const auto expected = walked(plain, q);
+      if (ask(tree, q) != expected || walked(tree, q) != expected) ++mismatches;
+    }
     EXPECT_EQ(mismatches, 0) << "stage " << stage;
-    if (stage == 0) tree.balanceReBuild();
-    for (int i = 0; i < 20; ++i) tree.add(makeBox(random, 1), handle(5000 + i));
+    if (stage == 0) eraseSome(100);
+    if (stage == 1 || stage == 3) addSome(20);
+    if (stage == 1) eraseSome(20);
+    if (stage == 2) tree.balanceReBuild();
   }
 }
 
