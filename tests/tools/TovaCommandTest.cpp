@@ -191,9 +191,8 @@ TEST(TovaCommand, StoreyStepReadsBackWithTheReportedSolidsVolumesAndColours) {
   EXPECT_EQ(RunTova({"check", Q(kStorey)}).status, 0);
 }
 
-TEST(TovaCommand, ElementKindsHaveTheirClosedFormVolumes) {
-  const SRun run = RunTova({"report", Q(kElementKinds), "--json"});
-  ASSERT_EQ(run.status, 0) << run.err;
+// The volumes of the element kinds scene by closed forms.
+std::map<std::string, double> ElementKindVolumes() {
   const double pi = 3.141592653589793;
   // The arc axis of radius 3750 over a chord of 6 m; along it an opening 1.2 m × 1.5 m keeps its area.
   const double arcLength = 3750 * 2 * std::asin(3000.0 / 3750);
@@ -210,7 +209,7 @@ TEST(TovaCommand, ElementKindsHaveTheirClosedFormVolumes) {
   const double going = 4000.0 / straightSteps, rise = 2800.0 / straightSteps;
   const double straight =
       1200 * (straightSteps * going * rise / 2 + 150 * 4000.0 - 150.0 * 150 * going / (2 * rise));
-  const std::map<std::string, double> expected = {
+  return {
       {"arc-wall", (arcLength * 3000 - 1200.0 * 1500) * 240},
       {"ellipse-column", pi * 400 * 250 * 3000},
       {"tapered-column", pi * 3000 * (300.0 * 300 + 300 * 200 + 200 * 200) / 3},
@@ -219,13 +218,32 @@ TEST(TovaCommand, ElementKindsHaveTheirClosedFormVolumes) {
       {"spiral-stair", spiral},
       {"straight-stair", straight},
   };
+}
+
+TEST(TovaCommand, ElementKindsHaveTheirClosedFormVolumes) {
+  const SRun run = RunTova({"report", Q(kElementKinds), "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::map<std::string, double> expected = ElementKindVolumes();
   const std::map<std::string, double> volumes = VolumesByName(nlohmann::json::parse(run.out));
   ASSERT_EQ(volumes.size(), expected.size());
   for (const auto& [name, volume] : expected) EXPECT_NEAR(volumes.at(name), volume, 1e-6 * volume) << name;
   // The ellipse column turned by 30° about its centre reaches √(400² cos² 30° + 250² sin² 30°) along x.
   const nlohmann::json column = ReportedElement(run, "ellipse-column");
   EXPECT_NEAR(column.at("box_mm").at("max")[0].get<double>() - 3000, std::sqrt(120000.0 + 15625), 1e-3);
+}
+
+TEST(TovaCommand, ElementKindsBuildValidNamedSolids) {
   EXPECT_EQ(RunTova({"check", Q(kElementKinds)}).status, 0);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const SRun built = RunTova({"build", Q(kElementKinds), "-o", dir.path()});
+  ASSERT_EQ(built.status, 0) << built.err;
+  const std::map<std::string, SStepSolid> solids =
+      ReadNamedSolids((dir.path() + "/element-kinds.step").toStdString());
+  for (const auto& [name, volume] : ElementKindVolumes()) {
+    ASSERT_EQ(solids.count(name), 1u) << name;
+    EXPECT_NEAR(solids.at(name).volume, volume, 1e-6 * volume) << name;
+  }
 }
 
 TEST(TovaCommand, PitSceneIsTheExamplePitWithItsQuantities) {
@@ -464,6 +482,33 @@ TEST(TovaCommand, SectionsBesideSolidsAreLeftOutOfTheSolidFiles) {
   const nlohmann::json gltf = GlbJson(ReadBytes(dir.path() + "/mixed.glb"));
   ASSERT_TRUE(gltf.is_object());
   EXPECT_EQ(gltf.at("meshes").size(), 1u);
+}
+
+// A 9 m square block of soil, 3 m deep, with a strip 3 m wide cut along its south side, beside a slope
+// of 1 : 1 placed on the inner side of the east side.
+const char* const kPlacedSlope = R"({"elements": [{"name": "p", "kind": "pit", "depth": 3000, "outline": [
+  {"line": [[0, 0], [9000, 0]]}, {"line": [[9000, 0], [9000, 9000]]},
+  {"line": [[9000, 9000], [0, 9000]]}, {"line": [[0, 9000], [0, 0]]}],
+  "sections": [
+  [{"kind": "sub", "relatesLimit": true, "profile": [
+    {"line": [[0, -3500], [3000, -3500]]}, {"line": [[3000, -3500], [3000, 500]]},
+    {"line": [[3000, 500], [0, 500]]}, {"line": [[0, 500], [0, -3500]]}]}],
+  [{"kind": "outerPlace", "berm": 0, "ratio": 1, "height": 3000, "region": [
+    {"line": [[9000, 0], [20000, 0]]}, {"line": [[20000, 0], [20000, 9000]]},
+    {"line": [[20000, 9000], [9000, 9000]]}, {"line": [[9000, 9000], [9000, 0]]}]}],
+  [], []],
+  "base": {"bottom": -3000, "top": 0, "outline": [
+    {"line": [[0, 0], [9000, 0]]}, {"line": [[9000, 0], [9000, 9000]]},
+    {"line": [[9000, 9000], [0, 9000]]}, {"line": [[0, 9000], [0, 0]]}]}}]})";
+
+TEST(TovaCommand, PlacedSlopeSparesItsSoilFromTheCutBesideIt) {
+  const nlohmann::json pit = ReportOfElement(kPlacedSlope, "p");
+  ASSERT_FALSE(pit.is_null());
+  // The block less the strip, but for the slope's wedge (3 m high, 3 m of run) over the strip's 3 m.
+  const double block = 9000.0 * 9000 * 3000, strip = 9000.0 * 3000 * 3000, wedge = 3000.0 * 3000 / 2 * 3000;
+  EXPECT_NEAR(pit.at("volume_mm3"), block - strip + wedge, 1e-6 * block);
+  EXPECT_NEAR(pit.at("pit").at("base_volume_mm3"), block, 1e-6 * block);
+  EXPECT_NEAR(pit.at("pit").at("excavation_volume_mm3"), strip - wedge, 1e-6 * block);
 }
 
 TEST(TovaCommand, BufferWritesTheTaggedSectionsOfTheElement) {
