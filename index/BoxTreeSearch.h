@@ -43,7 +43,8 @@ unsigned lanesWithin(const float (&lows)[Axes][Fan], const float (&highs)[Axes][
 // The entries are the tree's nodes (marked ones included) in the order of a
 // depth-first walk, each node before its subtrees and children in ascending
 // order: an entry's place is its node's search slot. Each entry holds its
-// box in floats rounded outwards, its handle, its node and its flags; groups
+// box in floats rounded outwards, its flags, and its handle or (where the
+// touching test needs exact boxes) its node; groups
 // of kFan consecutive entries, then of kFan consecutive groups and so on,
 // have float bounds, so a query tests kFan boxes side by side at every step
 // and reads each level's bounds in sequence. A walk of this tree meets the
