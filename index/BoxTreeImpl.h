@@ -419,8 +419,9 @@ void BoxTree<Node, Traits>::collect(const Box& query, bool reportTouching, std::
 // at an end level the query's start corner against the node's end corner does
 // the same for the end condition. A subtree with both conditions settled is
 // reported whole. Children are pruned or settled only on signs beyond the
-// tolerance, so the search reports exactly the boxes that meet both
-// conditions, whatever the shape of the tree.
+// tolerance, and never below a node that cannot be compared, so the search
+// reports exactly the boxes that meet both conditions, whatever the shape of
+// the tree.
 template <class Node, class Traits>
 void BoxTree<Node, Traits>::walk(const Box& query, bool reportTouching, std::vector<void*>& result) const {
   using Sides = boxtree::ChildSides<Traits>;
@@ -517,8 +518,7 @@ void BoxTree<Node, Traits>::walk(const Box& query, bool reportTouching, std::vec
       if (comparable &&
           (startLevel ? boxtree::endHolds<Traits>(query, node.box) : boxtree::startHolds<Traits>(query, node.box)))
         report(node);
-    } else {
-      if (!comparable) continue;
+    } else if (comparable) {
       bool holds = true;
       settle = Sides::kAll;
       for (int k = 0; k < kAxes; ++k) {
@@ -537,6 +537,8 @@ void BoxTree<Node, Traits>::walk(const Box& query, bool reportTouching, std::vec
            (startLevel ? boxtree::endHolds<Traits>(query, node.box) : boxtree::startHolds<Traits>(query, node.box))))
         report(node);
     }
+    // A node that cannot be compared (3D, beyond the coordinate limit) is
+    // not reported and prunes nothing: the boxes below it are still found.
     // Children from the last down to 0, so child 0 is searched first.
     const unsigned keep = top.state & kBothSettled;
     for (unsigned go = present(node) & ~skip; go;) {

@@ -148,6 +148,15 @@ TEST(BoxTree3d, CoordinatesBeyondTheLimit) {
   EXPECT_FALSE(tree.dataIsExist(handle(2)));
   EXPECT_FALSE(tree.dataIsExist(handle(3)));
   EXPECT_EQ(sorted(tree.getIntersectantData(kUnit, true)), (std::vector<void*>{handle(1), handle(4)}));
+
+  // Filed below a box that cannot be compared, boxes are still found.
+  GBoxTree3d below;
+  below.add(huge, handle(2));
+  below.add(kUnit, handle(1));
+  below.add({0.2, 0.2, 0.2, 0.4, 0.4, 0.4}, handle(4));
+  EXPECT_EQ(below.getIntersectantData(kUnit, true), (std::vector<void*>{handle(1), handle(4)}));
+  below.erase(handle(2));  // stays in the tree, marked
+  EXPECT_EQ(below.getIntersectantData(kUnit, false), (std::vector<void*>{handle(1), handle(4)}));
 }
 
 }  // namespace

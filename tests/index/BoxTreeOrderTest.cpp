@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 
 #include "index/BoxTreeSupport.h"
@@ -134,6 +135,50 @@ TEST(BoxTreeOrder, ThreeDimensionsMatchTheWalk) {
     expectWalkOrder<Walked3d, CBox3d>(
         makeBox, [&](const Walked3d& t, const CBox3d& q) { return t.getIntersectantData(q, touching); },
         [&](const Walked3d& t, const CBox3d& q) { return t.walked(q, touching); });
+}
+
+}  // namespace
+
+namespace {
+
+// Coordinates beyond the float range, at its edge and infinite: the floats
+// clamp and leave the decision to the exact boxes.
+TEST(BoxTreeOrder, HugeCoordinatesMatchTheWalk) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double values[] = {-inf, -1e300, -3.5e38, -1, 0, 0.5, 1, 3.4e38, 3.5e38, 1e300, inf};
+  std::mt19937 random(5);
+  const auto pick = [&] { return values[random() % std::size(values)]; };
+  Walked2d tree2;
+  Walked3d tree3;
+  std::vector<CBox2d> queries2;
+  std::vector<CBox3d> queries3;
+  for (int i = 0; i < 400; ++i) {
+    CBox2d b2;
+    CBox3d b3;
+    for (int k = 0; k < 3; ++k) {
+      double a = pick(), b = pick();
+      if (b < a) std::swap(a, b);
+      if (k < 2) {
+        b2.min[k] = a;
+        b2.max[k] = b;
+      }
+      b3.min[k] = a;
+      b3.max[k] = b;
+    }
+    tree2.add(b2, handle(i + 1));
+    tree3.add(b3, handle(i + 1));
+    queries2.push_back(b2);
+    queries3.push_back(b3);
+  }
+  const Walked2d plain2(tree2);
+  const Walked3d plain3(tree3);
+  int mismatches = 0;
+  for (const CBox2d& q : queries2)
+    if (tree2.getIntersectantData(q) != plain2.walked(q)) ++mismatches;
+  for (const CBox3d& q : queries3)
+    for (bool touching : {true, false})
+      if (tree3.getIntersectantData(q, touching) != plain3.walked(q, touching)) ++mismatches;
+  EXPECT_EQ(mismatches, 0);
 }
 
 }  // namespace
