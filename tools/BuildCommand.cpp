@@ -34,6 +34,7 @@ int RunBuild(const Arguments& args) {
   const SScene scene = ReadScene(scenePath);
   CProgressLine progress(quiet);
   const std::vector<SElementBody> bodies = BuildScene(scene, &progress);
+  progress.Clear();
   if (ReportFailures(bodies)) return 1;
 
   std::error_code error;
@@ -59,6 +60,7 @@ int RunBuild(const Arguments& args) {
       if (WritePicture(exported.Bodies(), pictureSize, files.Add(failed))) failed.clear();
     }
   }
+  progress.Clear();
   if (!failed.empty() || !files.Commit()) {
     std::cerr << (failed.empty() ? outDir : failed) << ": could not be written; no output was kept\n";
     return 1;

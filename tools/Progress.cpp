@@ -10,10 +10,13 @@ namespace tova_cli {
 CProgressLine::CProgressLine(bool quiet)
     : m_enabled(!quiet && isatty(STDERR_FILENO) == 1), m_start(std::chrono::steady_clock::now()) {}
 
-CProgressLine::~CProgressLine() {
+CProgressLine::~CProgressLine() { Clear(); }
+
+void CProgressLine::Clear() {
   if (m_shown == 0) return;
   std::fprintf(stderr, "\r%*s\r", static_cast<int>(m_shown), "");
   std::fflush(stderr);
+  m_shown = 0;
 }
 
 void CProgressLine::Step(const std::string& what, std::size_t done, std::size_t total) {

@@ -21,6 +21,8 @@ class CProgressLine : public kora::CExportProgress {
   void Step(const std::string& what, std::size_t done, std::size_t total);
   // The share done of the current step, from the kernel's writers.
   bool Advance(double done) override;
+  // Takes the line off the terminal, before the run says anything else.
+  void Clear();
 
  private:
   void Show(const std::string& line);
