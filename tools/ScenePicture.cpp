@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 
+#include "kora/body/BodyTriangles.h"
 #include "kora/values/Vec3.h"
 #include "tova/DisplayData.h"
 
@@ -37,7 +38,7 @@ struct STriangle {
 };
 
 struct SBodyData {
-  std::vector<CVec3f> lines, points, normals;
+  std::vector<CVec3f> lines, points;  // segments, triangles
   QColor colour;
 };
 
@@ -213,9 +214,15 @@ bool ParsePictureSize(const std::string& text, SPictureSize& size) {
 bool WritePicture(const std::vector<kora::SExportedBody>& bodies, const SPictureSize& size, const std::string& path) {
   std::vector<SBodyData> data(bodies.size());
   for (std::size_t i = 0; i < bodies.size(); ++i) {
+    // Triangles made beforehand are the display's own (the exports make
+    // them at its tolerances): only the lines are asked for then.
+    const kora::CBodyTriangles* given = bodies[i].triangles;
+    std::vector<CVec3f> normals;
     // The display functions take the body by a non-const pointer; they only read it.
     getDisplayDatas(nullptr, const_cast<kora::CBody*>(bodies[i].body), nullptr, nullptr, &data[i].lines,
-                    &data[i].points, &data[i].normals, 0);
+                    given ? nullptr : &data[i].points, given ? nullptr : &normals, 0);
+    if (given)
+      for (unsigned index : given->Indices()) data[i].points.push_back(CVec3f(given->Points()[index]));
     const unsigned c = bodies[i].colour == kora::SExportedBody::kNoColour ? 0xC0C0C0 : bodies[i].colour;
     data[i].colour = QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
   }

@@ -14,8 +14,8 @@ struct SPictureSize {
 // "WIDTHxHEIGHT", each from 16 to 8192 pixels; false for anything else.
 bool ParsePictureSize(const std::string& text, SPictureSize& size);
 
-// Draws the bodies' display data (DisplayData.h: shaded triangles and edge
-// lines, each body in its colour) in a fixed isometric view from the
+// Draws the bodies' display data (DisplayData.h: shaded triangles, or the
+// body's triangles when given, and edge lines, each body in its colour) in a fixed isometric view from the
 // south-east and above, fitted to the picture, and writes it as PNG. Edge
 // lines hidden behind faces are left out. False when nothing can be drawn or
 // the file cannot be written.
