@@ -110,7 +110,9 @@ class CArrangement {
     return p.IsFinite() && std::fabs(p.x) <= 1e15 * m_tol && std::fabs(p.y) <= 1e15 * m_tol;
   }
 
-  // Step 1. Curves are cloned. Unsound curves (null, invalid, non-finite,
+  // Step 1. The curves of loops and chains are shared (held by reference
+  // and only read: the caller leaves them as they are while the
+  // arrangement lives); a curve given alone is cloned. Unsound curves (null, invalid, non-finite,
   // not longer than the tolerance) are skipped. A loop is taken as closed:
   // a gap longer than the tolerance between an end and the next start gets
   // a line. A chain is taken as it stands (open).
@@ -256,7 +258,8 @@ class CArrangement {
   static CPolygon* RegionOf(const std::vector<CArrFace>& faces);
   // Whether a curve is taken in: sound and longer than the tolerance.
   bool Takes(const CCurve2d* curve) const;
-  void AddInput(const CCurve2d& curve, const CArrSource& source);
+  // curve: shared with the caller or new; the arrangement only reads it.
+  void AddInput(CRefPtr<CCurve2d> curve, const CArrSource& source);
   void BeginChain(bool closed);
   void EndChain();
   int AddPoint(const CVec2d& p);

@@ -24,9 +24,9 @@ void CArrangement::EndChain() {
 
 bool CArrangement::Takes(const CCurve2d* curve) const { return IsSoundCurve(curve) && curve->Length() > m_tol; }
 
-void CArrangement::AddInput(const CCurve2d& curve, const CArrSource& source) {
+void CArrangement::AddInput(CRefPtr<CCurve2d> curve, const CArrSource& source) {
   Input input;
-  input.curve = curve.Clone();
+  input.curve = std::move(curve);
   input.source = source;
   input.chain = static_cast<int>(m_chains.size()) - 1;
   m_inputs.push_back(std::move(input));
@@ -37,7 +37,7 @@ void CArrangement::AddCurve(const CCurve2d* curve, const CArrSource& source) {
   // A curve added outside AddLoop and AddChain is a chain of its own.
   const bool own = !m_inChain;
   if (own) BeginChain(curve->IsClosed());
-  AddInput(*curve, source);
+  AddInput(curve->Clone(), source);
   if (own) EndChain();
 }
 
@@ -48,19 +48,20 @@ void CArrangement::AddLoop(const CCoedgeList& loop, int operand, int loopIndex) 
   for (int i = 0; i < loop.CoedgeCount(); ++i) {
     const CCurve2d* c = loop.GetCurve(i);
     if (!Takes(c)) continue;
-    if (any && last.Distance(c->StartPoint()) > m_tol) AddInput(CLine2d(last, c->StartPoint()), {operand, loopIndex, -1});
+    if (any && last.Distance(c->StartPoint()) > m_tol) AddInput(new CLine2d(last, c->StartPoint()), {operand, loopIndex, -1});
     if (!any) first = c->StartPoint();
     any = true;
-    AddInput(*c, {operand, loopIndex, i});
+    AddInput(loop.GetCurve(i), {operand, loopIndex, i});
     last = c->EndPoint();
   }
-  if (any && last.Distance(first) > m_tol) AddInput(CLine2d(last, first), {operand, loopIndex, -1});
+  if (any && last.Distance(first) > m_tol) AddInput(new CLine2d(last, first), {operand, loopIndex, -1});
   EndChain();
 }
 
 void CArrangement::AddChain(const CCoedgeList& chain, int operand, int loopIndex) {
   BeginChain(false);
-  for (int i = 0; i < chain.CoedgeCount(); ++i) AddCurve(chain.GetCurve(i), {operand, loopIndex, i});
+  for (int i = 0; i < chain.CoedgeCount(); ++i)
+    if (Takes(chain.GetCurve(i))) AddInput(chain.GetCurve(i), {operand, loopIndex, i});
   EndChain();
 }
 
