@@ -466,6 +466,18 @@ TEST(TovaCommand, SectionsAloneAreDrawnAsAPlan) {
   EXPECT_EQ(RunTova({"check", scene}).status, 0);
 }
 
+TEST(TovaCommand, BundledPlanIsDrawnAsAPlanView) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const SRun built = RunTova({"build", Q(std::string(TOVA_SOURCE_DIR) + "/examples/plan.json"), "-o", dir.path()});
+  ASSERT_EQ(built.status, 0) << built.err;
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"plan.svg"}));
+  // The hall from x = 0 to 9500 and the stair core from -3000, with the 5% margin.
+  QSvgRenderer svg(dir.path() + "/plan.svg");
+  ASSERT_TRUE(svg.isValid());
+  EXPECT_NEAR(svg.viewBoxF().width(), 12500 * 1.1, 1e-6);
+}
+
 TEST(TovaCommand, SectionsBesideSolidsAreLeftOutOfTheSolidFiles) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
