@@ -102,8 +102,9 @@ void CArrangement::FindCrossings() {
   for (int i = 0; i < InputCount(); ++i)
     if (m_inputs[i].curve->Type() == CCurve2d::kLine) lines[i] = static_cast<const CLine2d*>(m_inputs[i].curve.get());
   // Lines with the other's ends both beyond the tolerance on one side of them cannot meet.
-  auto apart = [&](const CLine2d& a, const CLine2d& b) {
-    const double d0 = a.Dir().Cross(b.StartPoint() - a.Pos()), d1 = a.Dir().Cross(b.EndPoint() - a.Pos());
+  auto apart = [&](int i, int j) {
+    const CLine2d& a = *lines[i];
+    const double d0 = a.Dir().Cross(ends[2 * j] - a.Pos()), d1 = a.Dir().Cross(ends[2 * j + 1] - a.Pos());
     return (d0 > m_tol && d1 > m_tol) || (d0 < -m_tol && d1 < -m_tol);
   };
   // Consecutive lines of a chain share their joint's point. Where neither's
@@ -114,12 +115,12 @@ void CArrangement::FindCrossings() {
     if (i > j) std::swap(i, j);
     if (j != i + 1 || m_endPoints[2 * i + 1] != m_endPoints[2 * j]) return false;
     const CLine2d &a = *lines[i], &b = *lines[j];
-    return std::fabs(a.Dir().Cross(b.EndPoint() - a.Pos())) > m_tol &&
-           std::fabs(b.Dir().Cross(a.StartPoint() - b.Pos())) > m_tol;
+    return std::fabs(a.Dir().Cross(ends[2 * j + 1] - a.Pos())) > m_tol &&
+           std::fabs(b.Dir().Cross(ends[2 * i] - b.Pos())) > m_tol;
   };
   SweepOverlappingBoxes(boxes, [&](int i, int j) {
     if (lines[i] && lines[j] &&
-        (apart(*lines[i], *lines[j]) || apart(*lines[j], *lines[i]) || onlyJoint(i, j)))
+        (apart(i, j) || apart(j, i) || onlyJoint(i, j)))
       return;
     contacts.clear();
     FindCurveContacts(*m_inputs[i].curve, *m_inputs[j].curve, m_tol, contacts);
