@@ -37,6 +37,8 @@ struct STriangle {
   QColor colour;
 };
 
+enum class EShown { kNone, kPart, kWhole };
+
 struct SBodyData {
   std::vector<CVec3f> lines, points;  // segments, triangles
   QColor colour;
@@ -92,17 +94,17 @@ class CDepthBuffer {
     });
   }
 
-  // Whether some pixel of the triangle is its own, within slack, once every
-  // face is added: a face hidden whole is not drawn, so that the order of
-  // drawing cannot bring it forward.
-  bool Shows(const STriangle& t, double slack) {
-    const SScreenPoint& a = t.p[0];
-    bool covers = false;
-    const bool shows = ForEachPixel(t, [&](float& nearest, float depth) {
-      covers = true;
-      return depth + slack >= nearest;
+  // How much of the triangle is its own, within slack, once every face is
+  // added. A triangle that covers no pixel centre goes by its first corner.
+  EShown Shown(const STriangle& t, double slack) {
+    bool seen = false, hidden = false;
+    ForEachPixel(t, [&](float& nearest, float depth) {
+      (depth + slack >= nearest ? seen : hidden) = true;
+      return seen && hidden;
     });
-    return shows || (!covers && Seen(a.x, a.y, a.depth, slack));
+    if (seen) return hidden ? EShown::kPart : EShown::kWhole;
+    if (hidden) return EShown::kNone;
+    return Seen(t.p[0].x, t.p[0].y, t.p[0].depth, slack) ? EShown::kWhole : EShown::kNone;
   }
 
   // A point of a line is seen when no face lies in front of it by more than slack.
@@ -164,6 +166,30 @@ class CDepthBuffer {
   int m_width, m_height;
   std::vector<float> m_depth;
 };
+
+// Keeps what is seen of the triangle: nothing when it is hidden whole, the
+// triangle when it is seen whole, and of one seen in part the quarters seen,
+// down to a few pixels, so that the order of drawing cannot bring a hidden
+// part forward over the face in front of it.
+void KeepSeen(const STriangle& t, CDepthBuffer& depth, double slack, int levels, std::vector<STriangle>& kept) {
+  const EShown shown = depth.Shown(t, slack);
+  if (shown == EShown::kNone) return;
+  double longest = 0;
+  for (int k = 0; k < 3; ++k)
+    longest = std::max(longest, std::hypot(t.p[k].x - t.p[(k + 1) % 3].x, t.p[k].y - t.p[(k + 1) % 3].y));
+  if (shown == EShown::kWhole || levels == 0 || longest < 6) {
+    kept.push_back(t);
+    return;
+  }
+  // The view is parallel: depth is linear on the screen, so midpoints keep it.
+  const auto middle = [&](int i, int j) {
+    return SScreenPoint{(t.p[i].x + t.p[j].x) / 2, (t.p[i].y + t.p[j].y) / 2, (t.p[i].depth + t.p[j].depth) / 2};
+  };
+  const SScreenPoint ab = middle(0, 1), bc = middle(1, 2), ca = middle(2, 0);
+  for (const STriangle& quarter : {STriangle{{t.p[0], ab, ca}, t.colour}, STriangle{{ab, t.p[1], bc}, t.colour},
+                                   STriangle{{ca, bc, t.p[2]}, t.colour}, STriangle{{ab, bc, ca}, t.colour}})
+    KeepSeen(quarter, depth, slack, levels - 1, kept);
+}
 
 // Faces turned away from the eye are behind the front ones of a closed body.
 bool FacesTheEye(const STriangle& t) {
@@ -245,9 +271,9 @@ bool WritePicture(const std::vector<kora::SExportedBody>& bodies, const SPicture
     }
   if (triangles.empty()) return false;
   const double slack = std::max(1.5, (nearest - farthest) * 2e-3);
-  triangles.erase(std::remove_if(triangles.begin(), triangles.end(),
-                                 [&](const STriangle& t) { return !depth.Shows(t, slack); }),
-                  triangles.end());
+  std::vector<STriangle> seen;
+  for (const STriangle& t : triangles) KeepSeen(t, depth, slack, 8, seen);
+  triangles.swap(seen);
   // Far faces first, so that near ones cover them.
   std::sort(triangles.begin(), triangles.end(), [](const STriangle& a, const STriangle& b) {
     return a.p[0].depth + a.p[1].depth + a.p[2].depth < b.p[0].depth + b.p[1].depth + b.p[2].depth;
