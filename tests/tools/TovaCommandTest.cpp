@@ -274,7 +274,10 @@ TEST(TovaCommand, PitSceneIsTheExamplePitWithItsQuantities) {
   // Every inclined soil face lies open to the pit; vertical cuts add at most the envelope's sides and the island's.
   EXPECT_GT(q.at("slope_area_mm2").get<double>(), inclined * (1 - 1e-6));
   EXPECT_LT(q.at("slope_area_mm2").get<double>(), inclined + (2 * (60000.0 + 48000) + 2 * 26000) * depth);
+}
 
+TEST(TovaCommand, PitSceneBuildsTheExamplePitsValidSoilBody) {
+  const double soil = tova_examples::buildFoundationPit().body->Volume();
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const SRun built = RunTova({"build", Q(kPit), "-o", dir.path()});
