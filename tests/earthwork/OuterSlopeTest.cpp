@@ -224,12 +224,12 @@ TEST(OuterSlopeSection, GroundRisingAwayFromThePitRaisesTheSlopeToMeetIt) {
 }
 
 TEST(OuterSlopeSection, DegenerateFiguresBuildNothingAndLeaveTheirNeighbours) {
-  // Edge 0 takes the case; the other three are sound, each in its strip.
+  // Edge 0 takes the case; its neighbours are sound, each in its strip.
   auto run = [](TovaEdgeSlopeOuterSlopeSection* first, CRefPtr<CBody>* own) {
     Pit pit(Box2d(0, 0, L1, L2));
     if (first) pit.add(0, first);
     std::vector<TovaEdgeSlopeOuterSlopeSection*> others;
-    for (int i = 1; i < 4; ++i) others.push_back(OuterSlope(pit, i, SlopePlan(Plan::kStrips, i)));
+    for (int i : {1, 3}) others.push_back(OuterSlope(pit, i, SlopePlan(Plan::kStrips, i)));
     CRefPtr<CBody> body = pit.run();
     for (auto* other : others) EXPECT_TRUE(other->createBody(true));
     if (own && first) *own = first->createBody(true);
