@@ -70,7 +70,7 @@ CRefPtr<CBody> TovaEdgeSlopeBuilder::createOuterSlopeBody(const CCoord3d& frame,
 
   CCurve2d* twin = twinCoedge->GetCurve();
   const double H = h + extraHeight;
-  const double run = runOf(H, a), run0 = runOf(h, a);
+  const double run0 = runOf(h, a);
   const CVec3d up = useWorldUp ? CVec3d(0, 0, 1) : frame.Z;
   const CVec3d& sweepUp = frame.Z;
   const double s = isTop ? -1 : 1;
@@ -78,7 +78,7 @@ CRefPtr<CBody> TovaEdgeSlopeBuilder::createOuterSlopeBody(const CCoord3d& frame,
   auto reach = [&](double width, double angle, double t) {
     return width + std::max(0.0, std::tan(t) * H * s + runOf(H, angle));
   };
-  const double ext = w + std::max(0.0, std::tan(tilt) * H * s + run);
+  const double ext = reach(w, a, tilt);
   const double prevTilt = prevIsOuter ? getObliqueAngle(frame, prev->GetCurve()->EndVt()) : 0.0;
   const double nextTilt = nextIsOuter ? getObliqueAngle(frame, next->GetCurve()->StartVt()) : 0.0;
   const double prevExt = prevIsOuter ? reach(prevWidth, prevAngle, prevTilt) : 0.0;

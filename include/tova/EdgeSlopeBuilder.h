@@ -237,9 +237,10 @@ class TOVA_API TovaEdgeSlopeBuilder {
                                             double angle, double extraHeight, bool prevIsOuter, double prevWidth,
                                             double prevAngle, bool nextIsOuter, double nextWidth, double nextAngle);
   // The two outer slopes of the coedge and the next one continued round the
-  // corner at the coedge's end, over the part of their strips that plan
-  // leaves open, up to the plane through the corner at height that rises
-  // at startAngleOfNext along the frame's X and endAngle along its Y axis.
+  // corner at the coedge's end, over the corner between the square ends of
+  // their strips less plan, up to the plane through the corner at height
+  // that rises at startAngleOfNext along the frame's X and endAngle along
+  // its Y axis.
   kora::CRefPtr<CBody> createCornerBody(const CCoord3d& frame, bool useWorldUp, CCoedge* coedge, bool isTop,
                                         CPolygon* plan, double height, double startAngleOfNext, double endAngle,
                                         double width, double angle, double nextWidth, double nextAngle);

@@ -200,8 +200,8 @@ class TOVA_API TovaEdgeSlopeSubSection : public TovaEdgeSlopeProfileSection {
 // the ground at the start corner, along the coedge and at the end corner
 // say how high the slope reaches and how the ground inclines (level ground:
 // angle 0). Partners are outer slopes on the neighbours: their slopes meet
-// at the shared corner without gap or overlap, joined by a corner body
-// where the slope polygons leave the corner open.
+// at the shared corner without gap or overlap: each ends square there and
+// a corner body fills the convex corner between the ends.
 class TOVA_API TovaEdgeSlopeOuterSlopeSection : public TovaEdgeSlopeSection {
  public:
   TovaEdgeSlopeOuterSlopeSection(bool isTop, double width, double angle, kora::CRefPtr<kora::CPolygon> slopePoly,
@@ -225,7 +225,7 @@ class TOVA_API TovaEdgeSlopeOuterSlopeSection : public TovaEdgeSlopeSection {
   // The slope along the coedge, wrapped round corners without a partner. Cached.
   kora::CRefPtr<kora::CBody> createCoedgeBody();
   // The slope round the end corner towards an outer slope partner of the
-  // same height, where the slope polygons leave the corner open. Cached.
+  // same height, between the square ends of the two slopes. Cached.
   kora::CRefPtr<kora::CBody> createCornerBody();
 
   double width() const { return m_width; }
