@@ -9,6 +9,7 @@
 
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/segment.hpp>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -107,6 +108,51 @@ void BM_PolygonIsValid(benchmark::State& state) {
   GEOS_finish_r(geos);
 }
 BENCHMARK(BM_PolygonIsValid)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A square with k × k square holes, each turned a little so that no two
+// sides are parallel: the nesting check over many loops. The holes are
+// given to every side in the same order.
+void BM_PolygonWithHolesIsValid(benchmark::State& state) {
+  const int k = static_cast<int>(state.range(0));
+  const auto ring = [](double x, double y, double r, double turn) {
+    std::vector<CVec2d> pts;
+    for (int i = 0; i < 4; ++i)
+      pts.emplace_back(x + r * std::cos(turn + i * kPi / 2), y + r * std::sin(turn + i * kPi / 2));
+    return pts;
+  };
+  const std::vector<CVec2d> outer = ring(1.5 * k, 1.5 * k, 2.2 * k, kPi / 4 + 0.01);
+  std::vector<std::vector<CVec2d>> holes;
+  for (int i = 0; i < k; ++i)
+    for (int j = 0; j < k; ++j) holes.push_back(ring(3 * i + 1.5, 3 * j + 1.5, 1, 0.1 + 0.3 * (i + j) / k));
+  const CRefPtr<CPolygon> polygon = bench::LinePolygon(outer);
+  BPolygon peer = bench::BoostPolygon(outer);
+  for (std::vector<CVec2d>& hole : holes) {
+    std::reverse(hole.begin(), hole.end());
+    polygon->AddLoop(new CLoop(hole, true));
+    peer.inners().emplace_back();
+    for (size_t i = 0; i <= hole.size(); ++i)
+      bg::append(peer.inners().back(), bench::BPoint(hole[i % hole.size()].x, hole[i % hole.size()].y));
+  }
+  GEOSContextHandle_t geos = GEOS_init_r();
+  GEOSGeometry* geosPolygon = bench::GeosPolygon(geos, outer, holes);
+
+  bool ok = true;
+  const auto runOurs = [&] { ok = ok && polygon->IsValid(CPolygon::kStandardChecks); };
+  const auto runBoost = [&] { ok = ok && bg::is_valid(peer); };
+  const auto runGeos = [&] { ok = ok && GEOSisValid_r(geos, geosPolygon) == 1; };
+  for (auto _ : state) runOurs();
+  const double ours = BestSeconds(runOurs), boost = BestSeconds(runBoost), geosTime = BestSeconds(runGeos);
+  state.counters["loops"] = polygon->LoopCount();
+  state.counters["ours_ms"] = ours * 1e3;
+  state.counters["boost_ms"] = boost * 1e3;
+  state.counters["geos_ms"] = geosTime * 1e3;
+  state.counters["ratio_boost"] = ours / boost;
+  state.counters["ratio_geos"] = ours / geosTime;
+  if (!ok) state.SkipWithError("a valid polygon was refused");
+  GEOSGeom_destroy_r(geos, geosPolygon);
+  GEOS_finish_r(geos);
+}
+BENCHMARK(BM_PolygonWithHolesIsValid)->Arg(10)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 
 void BM_WindingNumber(benchmark::State& state) {
   const std::vector<CVec2d> pts = WavyOutline(1000);

@@ -24,14 +24,22 @@ inline BPolygon BoostPolygon(const std::vector<kora::CVec2d>& pts) {
   return polygon;
 }
 
-// Owned by the caller, destroyed with GEOSGeom_destroy_r.
-inline GEOSGeometry* GeosPolygon(GEOSContextHandle_t geos, const std::vector<kora::CVec2d>& pts) {
+inline GEOSGeometry* GeosRing(GEOSContextHandle_t geos, const std::vector<kora::CVec2d>& pts) {
   GEOSCoordSequence* seq = GEOSCoordSeq_create_r(geos, static_cast<unsigned>(pts.size() + 1), 2);
   for (size_t i = 0; i <= pts.size(); ++i) {
     const kora::CVec2d& p = pts[i % pts.size()];
     GEOSCoordSeq_setXY_r(geos, seq, static_cast<unsigned>(i), p.x, p.y);
   }
-  return GEOSGeom_createPolygon_r(geos, GEOSGeom_createLinearRing_r(geos, seq), nullptr, 0);
+  return GEOSGeom_createLinearRing_r(geos, seq);
+}
+
+// Owned by the caller, destroyed with GEOSGeom_destroy_r; holes as rings of
+// their own, clockwise.
+inline GEOSGeometry* GeosPolygon(GEOSContextHandle_t geos, const std::vector<kora::CVec2d>& pts,
+                                 const std::vector<std::vector<kora::CVec2d>>& holes = {}) {
+  std::vector<GEOSGeometry*> rings;
+  for (const std::vector<kora::CVec2d>& hole : holes) rings.push_back(GeosRing(geos, hole));
+  return GEOSGeom_createPolygon_r(geos, GeosRing(geos, pts), rings.data(), static_cast<unsigned>(rings.size()));
 }
 
 // Clipper works in integers: lengths are scaled by 1e6.
