@@ -223,6 +223,27 @@ TEST(OuterSlopeSection, GroundRisingAwayFromThePitRaisesTheSlopeToMeetIt) {
   }
 }
 
+TEST(OuterSlopeSection, OutlineOnATiltedPlaneStaysOneValidBody) {
+  // The outline's plane tilted by about 6 degrees about its x axis, slopes built along world Z or
+  // along the plane's normal: valid bodies, close to the level pit's.
+  const double level = MitredCutVolume(kBerm, kHeight, kRatio), t = 0.1;
+  for (bool top : {false, true})
+    for (bool worldUp : {true, false}) {
+      SCOPED_TRACE(testing::Message() << top << worldUp);
+      Pit pit(Box2d(0, 0, L1, L2));
+      pit.param.coord.Y = CVec3d(0, std::cos(t), std::sin(t));
+      pit.param.coord.Z = CVec3d(0, -std::sin(t), std::cos(t));
+      pit.param.useWorldUp = worldUp;
+      for (int i = 0; i < 4; ++i)
+        pit.add(i, new TovaEdgeSlopeOuterSlopeSection(top, kBerm, kAngle, SlopePlan(Plan::kStrips, i), kHeight, 0,
+                                                      kHeight, 0, kHeight, 0));
+      CRefPtr<CBody> body = pit.run();
+      ASSERT_TRUE(body);
+      EXPECT_TRUE(body->IsValid());
+      EXPECT_NEAR(body->Volume(), level, 0.03 * level);
+    }
+}
+
 TEST(OuterSlopeSection, DegenerateFiguresBuildNothingAndLeaveTheirNeighbours) {
   // Edge 0 takes the case; its neighbours are sound, each in its strip.
   auto run = [](TovaEdgeSlopeOuterSlopeSection* first, CRefPtr<CBody>* own) {
