@@ -1,11 +1,15 @@
 // Point in polygon on the star workload: the position judge (judge: its
-// plain path alone; judge_index: as callers use it, the grid built after the
-// first few queries) against a plain crossing-number loop, Boost.Geometry's
-// within (default and franklin strategies) and GEOS's prepared contains, in
-// the same run. star(N, 1), 1e6 query points from seed 2 in the star's box;
-// the slow peers answer the first `peer_queries` of them and are compared
-// with ours on the same points. Counters are ns per query; ratio_x is ours
-// over x (below 1: we are faster).
+// plain path alone; judge_index: as callers use it, the index built after
+// the first few queries) against a plain crossing-number loop,
+// Boost.Geometry's within (default and franklin strategies) and GEOS's
+// prepared contains, in the same run. star(N, 1), query points from seed 2
+// in the star's box: every side answers the same first Queries(N) points
+// with the same warm-up and repetitions, and the index answers all 1e6 (a
+// few thousand points would sit in the cache). At tolerance 0 every side
+// must give every point the same answer, and the index must answer as the
+// plain path at the default tolerance too; a difference fails the run.
+// Counters are ns per query (medians); ratio_x is ours over x (below 1: we
+// are faster).
 #include <benchmark/benchmark.h>
 
 #include <geos_c.h>
@@ -32,9 +36,11 @@ namespace {
 namespace bg = boost::geometry;
 
 constexpr int kQueries = 1000000;
+constexpr int kWarmups = 1, kRepetitions = 5;
 
 using bench::BestSeconds;
 using bench::BPoint;
+using bench::MedianSeconds;
 
 // The textbook crossing-number loop over coordinate arrays, no boundary test.
 bool PlainInside(const std::vector<double>& xs, const std::vector<double>& ys, double x, double y) {
@@ -45,12 +51,13 @@ bool PlainInside(const std::vector<double>& xs, const std::vector<double>& ys, d
   return in;
 }
 
-int PeerQueries(int n) { return n <= 16 ? kQueries : n <= 256 ? 200000 : 20000; }
+// The points every side answers: the slowest peer's linear scan sets them.
+int Queries(int n) { return std::min(kQueries, 200000000 / n); }
 
 void BM_PointInStar(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const std::vector<CVec2d> star = bench::Star(n, 1), queries = bench::PointsInBox(star, kQueries, 2);
-  const int k = PeerQueries(n);
+  const int k = Queries(n);
   const CRefPtr<CPolygon> polygon = bench::LinePolygon(star);
 
   std::vector<double> xs, ys;
@@ -59,73 +66,67 @@ void BM_PointInStar(benchmark::State& state) {
     ys.push_back(p.y);
   }
   const bench::BPolygon peer = bench::BoostPolygon(star);
+  const bg::strategy::within::franklin<BPoint> franklin;
   GEOSContextHandle_t geos = GEOS_init_r();
   GEOSGeometry* geosPolygon = bench::GeosPolygon(geos, star);
   const GEOSPreparedGeometry* prepared = GEOSPrepare_r(geos, geosPolygon);
-
   CPositionJudge plainJudge, indexJudge;
   plainJudge.SetIndexThreshold(-1);
-  int plainCount = 0, judgeCount = 0, indexCount = 0, plainSubset = 0, judgeSubset = 0;
-  int boostCount = 0, franklinCount = 0, geosCount = 0;
-  const auto countAll = [&](auto inside, int& all, int& subset) {
-    all = 0;
-    for (int i = 0; i < kQueries; ++i) {
-      if (i == k) subset = all;
-      all += inside(queries[i]);
-    }
-    if (k == kQueries) subset = all;
-  };
-  const auto plain = [&](const CVec2d& q) { return PlainInside(xs, ys, q.x, q.y); };
-  int boundary = 0;
-  const auto judged = [&](const CVec2d& q) {
-    const ValuePosition v = plainJudge.GetPointPolygonPosition(q, polygon);
-    boundary += v == kPosOnBoundary;
-    return v == kPosInside;
-  };
-  const auto indexed = [&](const CVec2d& q) { return indexJudge.GetPointPolygonPosition(q, polygon) == kPosInside; };
-  int unused = 0;
-  // The counts: at tolerance 0 both judges must agree with the plain loop
-  // point for point (the timed runs below put the points within the
-  // tolerance of an edge on the boundary).
-  int exactCount = 0, exactIndexCount = 0, exactSubset = 0;
-  countAll([&](const CVec2d& q) { return plainJudge.GetPointPolygonPosition(q, polygon, 0.0) == kPosInside; }, exactCount,
-           exactSubset);
-  countAll([&](const CVec2d& q) { return indexJudge.GetPointPolygonPosition(q, polygon, 0.0) == kPosInside; },
-           exactIndexCount, unused);
-  const double tPlain = BestSeconds([&] { countAll(plain, plainCount, plainSubset); }) / kQueries;
-  const double tJudge = BestSeconds([&] { countAll(judged, judgeCount, judgeSubset); }) / kQueries;
-  const double tIndex = BestSeconds([&] { countAll(indexed, indexCount, unused); }) / kQueries;
 
-  const auto peerRun = [&](auto inside, int& count) {
-    count = 0;
-    for (int i = 0; i < k; ++i) count += inside(queries[i]);
+  // Each side's answer for each point (the code for the judges), and its
+  // median time per query.
+  const auto timed = [&](int count, auto answer, std::vector<int>& answers) {
+    answers.assign(count, 0);
+    return MedianSeconds([&] {
+             for (int i = 0; i < count; ++i) answers[i] = answer(queries[i]);
+           }, kWarmups, kRepetitions) / count;
   };
-  const double tBoost = BestSeconds([&] { peerRun([&](const CVec2d& q) { return bg::within(BPoint(q.x, q.y), peer); }, boostCount); }, 1) / k;
-  const bg::strategy::within::franklin<BPoint> franklin;
-  const double tFranklin =
-      BestSeconds([&] { peerRun([&](const CVec2d& q) { return bg::within(BPoint(q.x, q.y), peer, franklin); }, franklinCount); }, 1) / k;
-  const double tGeos = BestSeconds([&] {
-                         peerRun(
-                             [&](const CVec2d& q) {
-                               GEOSGeometry* pt = GEOSGeom_createPointFromXY_r(geos, q.x, q.y);
-                               const bool in = GEOSPreparedContains_r(geos, prepared, pt) == 1;
-                               GEOSGeom_destroy_r(geos, pt);
-                               return in;
-                             },
-                             geosCount);
-                       }, 1) / k;
+  std::vector<int> loopIn, judgeCode, indexCode, boostIn, franklinIn, geosIn;
+  const double tPlain = timed(k, [&](const CVec2d& q) { return PlainInside(xs, ys, q.x, q.y); }, loopIn);
+  const double tJudge = timed(k, [&](const CVec2d& q) { return plainJudge.GetPointPolygonPosition(q, polygon); }, judgeCode);
+  const double tIndex = timed(kQueries, [&](const CVec2d& q) { return indexJudge.GetPointPolygonPosition(q, polygon); }, indexCode);
+  const double tBoost = timed(k, [&](const CVec2d& q) { return bg::within(BPoint(q.x, q.y), peer); }, boostIn);
+  const double tFranklin = timed(k, [&](const CVec2d& q) { return bg::within(BPoint(q.x, q.y), peer, franklin); }, franklinIn);
+  const double tGeos = timed(k, [&](const CVec2d& q) {
+                         GEOSGeometry* pt = GEOSGeom_createPointFromXY_r(geos, q.x, q.y);
+                         const bool in = GEOSPreparedContains_r(geos, prepared, pt) == 1;
+                         GEOSGeom_destroy_r(geos, pt);
+                         return in;
+                       }, geosIn);
 
-  // Building the index: packing the polygon and gridding its edges.
-  std::size_t gridBytes = 0;
-  const double tBuild = BestSeconds([&] {
+  // The answers: at tolerance 0 both judges against every peer, point for
+  // point; at the default tolerance the index against the plain path.
+  std::string differ;
+  int inside = 0, boundary = 0;
+  for (int i = 0; i < kQueries && differ.empty(); ++i) {
+    const CVec2d& q = queries[i];
+    const ValuePosition exact = plainJudge.GetPointPolygonPosition(q, polygon, 0.0);
+    const ValuePosition exactIndex = indexJudge.GetPointPolygonPosition(q, polygon, 0.0);
+    inside += exact == kPosInside;
+    const ValuePosition usual = i < k ? static_cast<ValuePosition>(judgeCode[i]) : plainJudge.GetPointPolygonPosition(q, polygon);
+    boundary += usual == kPosOnBoundary;
+    const bool in = exact == kPosInside;
+    if (exactIndex != exact || indexCode[i] != usual) differ = "the index";
+    else if (i < k && loopIn[i] != in) differ = "the plain loop";
+    else if (i < k && boostIn[i] != in) differ = "Boost within";
+    else if (i < k && franklinIn[i] != in) differ = "franklin";
+    else if (i < k && geosIn[i] != in) differ = "GEOS";
+    if (!differ.empty()) differ += " at point " + std::to_string(i);
+  }
+
+  // Building the index: packing the polygon and indexing its edges.
+  std::size_t indexBytes = 0;
+  const double tBuild = MedianSeconds([&] {
     CRegionEdges edges(*polygon);
     edges.BuildGrid(g_DistEpsilon);
-    gridBytes = edges.Grid()->Bytes();
+    indexBytes = edges.Grid()->Bytes();
     benchmark::DoNotOptimize(edges.Grid());
-  });
+  }, kWarmups, kRepetitions);
 
   for (auto _ : state) benchmark::DoNotOptimize(indexJudge.GetPointPolygonPosition(queries[0], polygon));
-  state.counters["inside"] = exactCount;
+  state.counters["queries"] = k;
+  state.counters["inside"] = inside;
+  state.counters["boundary"] = boundary;
   state.counters["plain_loop_ns"] = tPlain * 1e9;
   state.counters["judge_ns"] = tJudge * 1e9;
   state.counters["judge_index_ns"] = tIndex * 1e9;
@@ -142,19 +143,14 @@ void BM_PointInStar(benchmark::State& state) {
   state.counters["ratio_index_geos"] = tIndex / tGeos;
   state.counters["index_build_ms"] = tBuild * 1e3;
   state.counters["index_build_in_plain_queries"] = tBuild / tJudge;
-  state.counters["index_MB"] = gridBytes / 1e6;
-  state.counters["boundary"] = boundary / 3.0;
-  const bool agree = exactCount == plainCount && exactIndexCount == plainCount && indexCount == judgeCount &&
-                     boostCount == exactSubset && franklinCount == exactSubset && geosCount == exactSubset;
-  if (!agree)
-    state.SkipWithError(("inside counts differ: plain " + std::to_string(plainCount) + ", judge " +
-                         std::to_string(exactCount) + ", index " + std::to_string(exactIndexCount))
-                            .c_str());
+  state.counters["index_MB"] = indexBytes / 1e6;
+  state.counters["index_bytes_per_edge"] = static_cast<double>(indexBytes) / n;
+  if (!differ.empty()) state.SkipWithError(("answers differ: " + differ).c_str());
   GEOSPreparedGeom_destroy_r(geos, prepared);
   GEOSGeom_destroy_r(geos, geosPolygon);
   GEOS_finish_r(geos);
 }
-BENCHMARK(BM_PointInStar)->Arg(16)->Arg(256)->Arg(4096)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PointInStar)->Arg(16)->Arg(256)->Arg(4096)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The arc star (every edge an arc bulging outward): the judge keeps arcs
 // exact; no peer does, so only our figures.

@@ -15,6 +15,11 @@ inline int CertainOrientation(double l, double r) {
   if (-det > bound) return -1;
   return 0;
 }
+// Whether that bound decides l − r (its sign is then the exact one), for
+// callers that take the sign without a branch on it.
+inline bool OrientationCertain(double l, double r) {
+  return std::fabs(l - r) > 3.3306690738754716e-16 * (std::fabs(l) + std::fabs(r));
+}
 inline int CertainOrientation(const CVec2d& a, const CVec2d& b, const CVec2d& c) {
   return CertainOrientation((b.x - a.x) * (c.y - a.y), (b.y - a.y) * (c.x - a.x));
 }

@@ -152,7 +152,7 @@ bool CEdgeGrid::Classify(const CVec2d& p, double tol, ValuePosition& result) con
   const int* items = m_lines.items.data();
   for (const int *k = items + m_heads[cell].begin, *end = items + m_heads[cell + 1].begin; k != end; ++k) {
     const CLineEdge* e = lines + *k;
-    if (e->yhi < ylo || e->ylo > yhi || std::max(e->a.x, e->b.x) < xlo || std::min(e->a.x, e->b.x) > xhi) continue;
+    if (std::max(e->a.y, e->b.y) < ylo || std::min(e->a.y, e->b.y) > yhi || std::max(e->a.x, e->b.x) < xlo || std::min(e->a.x, e->b.x) > xhi) continue;
     const CVec2d ab = e->b - e->a, ap = p - e->a;
     const double sp = ab.Cross(ap);
     if (sp * sp <= tol2 * ab.SqLength() && NearSegment(ab, ap, sp, p, e->b, tol)) {
@@ -187,7 +187,7 @@ bool CEdgeGrid::ClassifyMany(const CVec2d& p, const CVec2d& centre, int cell, do
   }
   for (int k = m_lines.start[cell], end = m_lines.start[cell + 1]; k < end; ++k) {
     const CLineEdge& e = lines[m_lines.items[k]];
-    if (e.yhi < ylo || e.ylo > yhi || std::max(e.a.x, e.b.x) < xlo || std::min(e.a.x, e.b.x) > xhi) continue;
+    if (std::max(e.a.y, e.b.y) < ylo || std::min(e.a.y, e.b.y) > yhi || std::max(e.a.x, e.b.x) < xlo || std::min(e.a.x, e.b.x) > xhi) continue;
     const CVec2d ab = e.b - e.a, ap = p - e.a;
     const double sp = ab.Cross(ap);
     if (sp * sp <= tol2 * ab.SqLength() && NearSegment(ab, ap, sp, p, e.b, tol)) {

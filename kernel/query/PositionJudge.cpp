@@ -27,17 +27,17 @@ double CPositionJudge::SetDistEpsilon(double tolerance) {
 int CPositionJudge::SetIndexThreshold(int queries) {
   const int previous = m_indexThreshold;
   m_indexThreshold = queries;
+  m_settled = nullptr;
   return previous;
 }
 
-void CPositionJudge::ClearCache() { m_cache.clear(); }
+void CPositionJudge::ClearCache() {
+  m_cache.clear();
+  m_settled = nullptr;
+}
 
 const CRegionEdges* CPositionJudge::EdgesOf(const CPolygon& polygon) const {
-  // The common case: the polygon of the last query, unchanged.
-  if (!m_cache.empty() && m_cache.front()->Matches(polygon)) {
-    const CRegionEdges* edges = m_cache.front().get();
-    if (edges->Grid() || m_indexThreshold < 0 || edges->Lines().size() <= kGridLines) return edges->HasCurves() ? edges : nullptr;
-  }
+  m_settled = nullptr;
   auto it = std::find_if(m_cache.begin(), m_cache.end(), [&](const auto& e) { return e->Source() == &polygon; });
   if (it != m_cache.end() && !(*it)->Matches(polygon)) *it = std::make_unique<CRegionEdges>(polygon);
   if (it == m_cache.end()) {
@@ -53,6 +53,7 @@ const CRegionEdges* CPositionJudge::EdgesOf(const CPolygon& polygon) const {
   if (m_indexThreshold >= 0 && !edges->Grid() && edges->Lines().size() > kGridLines &&
       edges->QueryCount()++ >= m_indexThreshold)
     edges->BuildGrid(std::max(Usable(m_tol), g_DistEpsilon));
+  if (edges->Grid() || m_indexThreshold < 0 || edges->Lines().size() <= kGridLines) m_settled = edges;
   return edges;
 }
 

@@ -119,6 +119,9 @@ class KORA_API CPositionJudge {
   // Most recently used first; a few entries, so that alternating between
   // two or three polygons keeps their indexes.
   mutable std::vector<std::unique_ptr<CRegionEdges>> m_cache;
+  // The first entry when it needs no more counting (its index built, or
+  // never to be): point queries check it before anything else.
+  mutable const CRegionEdges* m_settled = nullptr;
 };
 
 }  // namespace kora

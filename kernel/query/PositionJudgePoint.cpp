@@ -70,7 +70,7 @@ ValuePosition CPositionJudge::GetPointPolygonPosition(const CVec2d& p, const CPo
 ValuePosition CPositionJudge::GetPointPolygonPosition(const CVec2d& p, const CPolygon* polygon, double tolerance) const {
   const char* const name = "CPositionJudge::GetPointPolygonPosition";
   if (!polygon) return Failed(name, "null polygon", kPosUndetermined);
-  const CRegionEdges* edges = EdgesOf(*polygon);
+  const CRegionEdges* edges = m_settled && m_settled->Matches(*polygon) ? m_settled : EdgesOf(*polygon);
   if (!edges) return Failed(name, "polygon without curves", kPosUndetermined);
   if (!p.IsFinite()) return Failed(name, kPointNotFinite, kPosUndetermined);
   const double tol = Usable(tolerance);

@@ -45,9 +45,13 @@ CRegionEdges::CRegionEdges(const CPolygon& polygon) : m_source(&polygon), m_stam
     if (i == 0 || sign > 0) outer = i;
     AddLoop(*loop, outer, outer == i ? sign >= 0 : sign < 0);
   }
+  m_polyline = m_loops.size() == 1 && m_loops[0].vertexBegin >= 0 && m_finite;
 }
 
-CRegionEdges::CRegionEdges(const CCoedgeList& chain) { AddLoop(chain, 0, chain.ClockSign() >= 0); }
+CRegionEdges::CRegionEdges(const CCoedgeList& chain) {
+  AddLoop(chain, 0, chain.ClockSign() >= 0);
+  m_polyline = m_loops[0].vertexBegin >= 0 && m_finite;
+}
 
 CRegionEdges::~CRegionEdges() = default;
 
@@ -106,6 +110,16 @@ void CRegionEdges::AddLoop(const CCoedgeList& chain, int outer, bool interiorLef
   }
   loop.lineEnd = static_cast<int>(m_lines.size());
   loop.arcEnd = static_cast<int>(m_arcs.size());
+  // Consecutive lines share their ends exactly (closed above), so a loop of
+  // lines is its vertices.
+  if (!loop.numeric && loop.arcEnd == loop.arcBegin && loop.lineEnd > loop.lineBegin) {
+    loop.vertexBegin = static_cast<int>(m_xs.size());
+    for (int i = loop.lineBegin; i <= loop.lineEnd; ++i) {
+      const CVec2d& v = m_lines[i < loop.lineEnd ? i : loop.lineBegin].a;
+      m_xs.push_back(v.x);
+      m_ys.push_back(v.y);
+    }
+  }
   m_box.Extend(loop.box);
   m_loops.push_back(loop);
 }
@@ -113,12 +127,14 @@ void CRegionEdges::AddLoop(const CCoedgeList& chain, int outer, bool interiorLef
 bool CRegionEdges::LoopWinding(int index, const CVec2d& p, double tol, int& winding) const {
   const Loop& loop = m_loops[index];
   if (loop.numeric) return ChainWinding(*loop.source, p, tol, winding);
-  // The y test of CrossLine, hoisted: most edges end here.
+  if (loop.vertexBegin >= 0)
+    return CrossPolyline(m_xs.data() + loop.vertexBegin, m_ys.data() + loop.vertexBegin, loop.lineEnd - loop.lineBegin,
+                         p, tol, winding);
   const double below = p.y - tol, above = p.y + tol;
   int count = 0;
   for (const CLineEdge *e = m_lines.data() + loop.lineBegin, *end = m_lines.data() + loop.lineEnd; e != end; ++e) {
-    if (e->yhi < below || e->ylo > above) continue;
-    if (CrossLine(*e, p, tol, count)) return true;
+    if (BesideBand(e->a.y, e->b.y, below, above)) continue;
+    if (CrossLineStep<true>(e->a, e->b, p, tol, count)) return true;
   }
   winding += count;
   for (int i = loop.arcBegin; i < loop.arcEnd; ++i)
@@ -126,7 +142,7 @@ bool CRegionEdges::LoopWinding(int index, const CVec2d& p, double tol, int& wind
   return false;
 }
 
-ValuePosition CRegionEdges::Classify(const CVec2d& p, double tol) const {
+ValuePosition CRegionEdges::ClassifyLoops(const CVec2d& p, double tol) const {
   if (!m_hasCurves || !m_finite || !Finite(p)) return kPosUndetermined;
   if (!m_box.Contains(p, tol)) return kPosOutside;
   if (m_loops.size() == 1) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "kora/predicates/RayCrossing.h"
 #include "kora/values/Box2.h"
@@ -14,9 +15,7 @@ namespace kora {
 
 struct CLineEdge {
   CLineEdge() = default;
-  CLineEdge(const CVec2d& a_, const CVec2d& b_) : ylo(std::min(a_.y, b_.y)), yhi(std::max(a_.y, b_.y)), a(a_), b(b_) {}
-  // The y range first: most edges are dismissed by it alone.
-  double ylo = 0, yhi = 0;
+  CLineEdge(const CVec2d& a_, const CVec2d& b_) : a(a_), b(b_) {}
   CVec2d a, b;
 };
 
@@ -48,29 +47,94 @@ inline bool NearSegment(const CLineEdge& e, const CVec2d& p, double tol) {
   return NearSegment(ab, ap, ab.Cross(ap), p, e.b, tol);
 }
 
-// Adds the crossing of edge to winding; true (winding untouched) when p lies
-// within tol of the edge. RayCrossing's rule fused with the boundary test,
-// one product for both and its plain sign (p lies farther than tol from the
-// edge then): the plain point path stays this specialised copy because
-// calling the rule after the boundary test cost it about a third more at
-// 4096 edges.
-inline bool CrossLine(const CLineEdge& e, const CVec2d& p, double tol, int& winding) {
-  if (p.y < e.ylo - tol || p.y > e.yhi + tol) return false;
-  const double xhi = std::max(e.a.x, e.b.x);
-  if (p.x > xhi + tol) return false;
-  const bool up = e.b.y > p.y, straddle = (e.a.y > p.y) != up;
-  if (p.x < std::min(e.a.x, e.b.x) - tol) {
-    if (straddle) winding += up ? 1 : -1;
+// Where y lies against the band [below, above] round a point's height:
+// bit 0 below it, bit 1 above it. An edge whose two ends share a bit lies
+// beside the band and is dismissed by the plain path without a look at the
+// edge itself; every boundary test of an edge starts with this, so that
+// the index and the plain path decide "on" alike.
+inline unsigned BandSide(double y, double below, double above) {
+  return static_cast<unsigned>(y < below) | static_cast<unsigned>(y > above) << 1;
+}
+inline bool BesideBand(double ya, double yb, double below, double above) {
+  return (BandSide(ya, below, above) & BandSide(yb, below, above)) != 0;
+}
+
+// p beside the x range of a→b by more than tol.
+inline bool BesideInX(const CVec2d& a, const CVec2d& b, const CVec2d& p, double tol) {
+  return p.x > std::max(a.x, b.x) + tol || p.x < std::min(a.x, b.x) - tol;
+}
+
+// Whether p lies within tol of a→b: the plain path's decision, which the
+// index takes edge by edge.
+inline bool OnLine(const CVec2d& a, const CVec2d& b, const CVec2d& p, double tol) {
+  if (BesideBand(a.y, b.y, p.y - tol, p.y + tol) || BesideInX(a, b, p, tol)) return false;
+  const CVec2d ab = b - a, ap = p - a;
+  return NearSegment(ab, ap, ab.x * ap.y - ab.y * ap.x, p, b, tol);
+}
+
+// Adds the crossing of a→b to winding; true (winding untouched) when p lies
+// within tol of the edge (OnLine). RayCrossing's rule fused with the
+// boundary test, one product for both: where its plain sign is certain it
+// decides, else the exact orientation does. The plain point path keeps this
+// specialised copy because calling the rule after the boundary test cost it
+// about a third more at 4096 edges. The caller has dismissed the edges
+// BesideBand. branchOnX settles the edges beside p in x first, which pays
+// where they come in runs (long loops); without it no branch depends on x,
+// where it would be a guess (short loops).
+template <bool branchOnX>
+inline bool CrossLineStep(const CVec2d& a, const CVec2d& b, const CVec2d& p, double tol, int& winding) {
+  if (branchOnX) {
+    if (p.x > std::max(a.x, b.x) + tol) return false;
+    if (p.x < std::min(a.x, b.x) - tol) {
+      const bool up = b.y > p.y;
+      winding += (a.y > p.y) != up ? (up ? 1 : -1) : 0;
+      return false;
+    }
+  }
+  const CVec2d ab = b - a, ap = p - a;
+  const double l = ab.x * ap.y, r = ab.y * ap.x, det = l - r;
+  if (det * det <= tol * tol * ab.SqLength() && !BesideInX(a, b, p, tol) && NearSegment(ab, ap, det, p, b, tol))
+    return true;
+  const bool up = b.y > p.y;
+  if ((a.y > p.y) == up) return false;
+  if (!OrientationCertain(l, r)) {
+    const int side = ExactOrientation(a, b, p);
+    winding += up ? side > 0 : -(side <= 0);
     return false;
   }
-  const CVec2d ab = e.b - e.a, ap = p - e.a;
-  const double cross = ab.Cross(ap);
-  if (NearSegment(ab, ap, cross, p, e.b, tol)) return true;
-  if (straddle) {
-    if (up && cross > 0) ++winding;
-    if (!up && cross <= 0) --winding;
-  }
+  winding += static_cast<int>(det > 0) - static_cast<int>(!up);
   return false;
+}
+
+// The crossing count of a closed polyline given as coordinate arrays of
+// edges + 1 vertices (the last repeating the first); true when p lies
+// within tol of it. The edges near p's height are picked from bit masks of
+// 63 at a time, without a branch per edge.
+template <bool branchOnX>
+inline bool CrossPolylineWith(const double* xs, const double* ys, int edges, const CVec2d& p, double tol,
+                              int& winding) {
+  const double below = p.y - tol, above = p.y + tol;
+  int count = 0;
+  for (int base = 0; base < edges; base += 63) {
+    const int m = std::min(63, edges - base);
+    std::uint64_t low = 0, high = 0;
+    for (int j = 0; j <= m; ++j) {
+      low |= static_cast<std::uint64_t>(ys[base + j] < below) << j;
+      high |= static_cast<std::uint64_t>(ys[base + j] > above) << j;
+    }
+    std::uint64_t near = ~((low & low >> 1) | (high & high >> 1)) & ((std::uint64_t(1) << m) - 1);
+    for (; near != 0; near &= near - 1) {
+      const int i = base + __builtin_ctzll(near);
+      if (CrossLineStep<branchOnX>({xs[i], ys[i]}, {xs[i + 1], ys[i + 1]}, p, tol, count)) return true;
+    }
+  }
+  winding += count;
+  return false;
+}
+inline bool CrossPolyline(const double* xs, const double* ys, int edges, const CVec2d& p, double tol, int& winding) {
+  constexpr int kShortLoop = 64;
+  return edges <= kShortLoop ? CrossPolylineWith<false>(xs, ys, edges, p, tol, winding)
+                             : CrossPolylineWith<true>(xs, ys, edges, p, tol, winding);
 }
 
 // What an arc adds to the crossing count of the ray from p (p taken as off

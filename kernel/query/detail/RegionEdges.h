@@ -39,8 +39,16 @@ class CRegionEdges {
   // Every coordinate packed is finite (and every numeric curve valid).
   bool IsFinite() const { return m_finite; }
 
-  // Where p lies, by the crossing counts of every loop near it.
-  ValuePosition Classify(const CVec2d& p, double tol) const;
+  // Where p lies, by the crossing counts of every loop near it. A region of
+  // one loop of lines goes straight to its coordinate arrays.
+  ValuePosition Classify(const CVec2d& p, double tol) const {
+    if (!m_polyline) return ClassifyLoops(p, tol);
+    if (!m_box.Contains(p, tol)) return p.IsFinite() ? kPosOutside : kPosUndetermined;
+    int winding = 0;
+    if (CrossPolyline(m_xs.data(), m_ys.data(), static_cast<int>(m_xs.size()) - 1, p, tol, winding))
+      return kPosOnBoundary;
+    return winding != 0 ? kPosInside : kPosOutside;
+  }
 
   // How many point queries this packing has answered; the judge builds the
   // grid after a few.
@@ -58,6 +66,9 @@ class CRegionEdges {
     int lineBegin = 0, lineEnd = 0, arcBegin = 0, arcEnd = 0;
     // Holds ellipses or splines: followed through the curve interface.
     bool numeric = false;
+    // Lines only: the loop's vertices from here in Xs() and Ys(), its first
+    // one repeated at the end (−1 for loops with other curves).
+    int vertexBegin = -1;
     // The outer loop this loop belongs to (itself for an outer loop).
     int outer = 0;
     // The region lies to the left of the loop's curves (a counter-clockwise
@@ -66,6 +77,8 @@ class CRegionEdges {
   };
   const std::vector<CLineEdge>& Lines() const { return m_lines; }
   const std::vector<int>& LineLoops() const { return m_lineLoop; }
+  const std::vector<double>& Xs() const { return m_xs; }
+  const std::vector<double>& Ys() const { return m_ys; }
   const std::vector<CArcEdge>& Arcs() const { return m_arcs; }
   const std::vector<int>& ArcLoops() const { return m_arcLoop; }
   // Some loop holds an ellipse or a spline.
@@ -91,17 +104,21 @@ class CRegionEdges {
 
  private:
   void AddLoop(const CCoedgeList& loop, int outer, bool interiorLeft);
+  ValuePosition ClassifyLoops(const CVec2d& p, double tol) const;
 
   const CPolygon* m_source = nullptr;
   std::uint64_t m_stamp = 0;
   std::vector<CLineEdge> m_lines;
   std::vector<int> m_lineLoop;
+  std::vector<double> m_xs, m_ys;
   std::vector<CArcEdge> m_arcs;
   std::vector<int> m_arcLoop;
   std::vector<Loop> m_loops;
   CBox2d m_box;
   bool m_hasCurves = false;
   bool m_finite = true;
+  // One finite loop of lines: Classify's short way.
+  bool m_polyline = false;
   mutable int m_queries = 0;
   mutable std::unique_ptr<CEdgeGrid> m_grid;
 };
