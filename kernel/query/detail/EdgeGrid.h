@@ -11,67 +11,85 @@ namespace kora {
 
 class CRegionEdges;
 
-// A uniform grid over the edges of a packed region, about 4 cells per edge
-// (G ≈ 2√N a side). Each cell lists the edges that come within the build tolerance of it
-// and knows the loop windings at its centre, found by one sweep along each
-// row. A point is answered from its own cell: the boundary test against the
-// cell's edges, and the winding at the centre changed by the edges that the
-// segment from the centre to the point crosses. Every orientation on the way
-// is checked against its rounding error bound; a doubtful one, a cell that
-// holds an arc, or a centre close to an edge sends the query the plain way,
-// so the grid never answers differently from it. A region with ellipses or
-// splines gets no grid (every cell would go the plain way), and one whose
-// edges would cross too many cells (long edges by the thousand) a grid that
-// declines every query.
+// The point index of a packed region: a uniform grid over its edges whose
+// cells know the winding at one of their corners. A line that crosses a
+// cell from side to side (a chord) splits it; chords that do not cross
+// each other nest as seen from the corner, so that a cell keeps them in a
+// few chains, outermost first, and a query finds the chords between the
+// corner and the point by a binary search in each chain: its cost grows
+// with the logarithm of the edges a cell holds, not with their number. The
+// edges that end in a cell are tested one by one; a cell holding many is
+// split once more into a finer grid of its own. The grid is sized so that
+// its cell lists stay within a budget of incidences per edge, however long
+// the edges.
+//
+// Every orientation on the way is checked against a rounding bound for the
+// grid's whole extent, every chord's place in its chain against the
+// rounding of its ends, and the boundary test is the plain path's own edge
+// by edge; a doubtful case, a cell holding an arc or the pieces of two loops
+// with other edges ending in it, or a query tolerance larger than the build
+// tolerance sends the query the plain way, so the index never answers
+// differently from it. A region with ellipses or splines gets no index.
 class CEdgeGrid {
  public:
   CEdgeGrid(const CRegionEdges& region, double tol);
 
-  // False when the query must go the plain way (the point is then left alone).
+  // False when the query must go the plain way (result is then left alone).
   bool Classify(const CVec2d& p, double tol, ValuePosition& result) const;
-  double Tolerance() const { return m_pad; }
-  int CellsPerSide() const { return m_grid.Columns(); }
   // Memory held, in bytes.
   std::size_t Bytes() const;
+  // The x of the cells' sides, left to right, and the y, bottom to top.
+  const std::vector<double>& ColumnSides() const { return m_xs; }
+  const std::vector<double>& RowSides() const { return m_ys; }
 
  private:
+  enum Mode : std::uint8_t { kChains, kScan, kPlain, kSplit };
+  // A cell: its corner's winding and where its lists start in m_items; a
+  // split cell's finer cells start at node begin.
+  struct Node {
+    std::int32_t begin = 0;
+    std::int32_t winding = 0;
+    Mode mode = kPlain;
+    std::uint8_t corner = 0;
+    // Inside when the winding of the cell's loop is 0 / is not 0.
+    bool inZero = false, inNonZero = false;
+    std::uint16_t split = 0;
+  };
+  // A cell under construction: its box, its lists, the corner chosen.
+  struct Cell;
   struct LoopWinding {
     int loop;
     int winding;
   };
-  void Rasterise();
-  void SweepRows();
-  // Where a query starts: the cell's edges and its centre's winding.
-  struct Head {
-    int begin;
-    int winding;
-    // The cell must be answered the plain way.
-    bool plain;
-  };
-  std::vector<Head> m_heads;
 
-  bool ClassifyMany(const CVec2d& p, const CVec2d& centre, int cell, double tol, ValuePosition& result) const;
+  void Build();
+  // Chooses the cell's corner and sorts its edges into chords (in chains,
+  // unless told not to), edges ending in it and edges beside it.
+  void Analyse(Cell& cell, bool chains) const;
+  // Whether q is farther than the pad from every edge listed.
+  bool Clear(const CVec2d& q, const std::vector<int>& lines) const;
+  void Emit(Cell& cell, Node& node);
+  void Split(Cell& cell, int nodeIndex);
+  // Adds what the segment from → to crosses of the lines; false when it
+  // passes through a vertex.
+  bool CrossingCount(const CVec2d& from, const CVec2d& to, const int* lines, int count, int& winding) const;
+  bool ClassifyScan(const CVec2d& p, const CVec2d& corner, const Node& node, double tol, ValuePosition& result) const;
+  static CVec2d Corner(const CBox2d& box, int corner);
+  // The sign of (b − a) × (c − a): the plain one where the bound decides
+  // it, else the exact one.
+  int Side(const CVec2d& a, const CVec2d& b, const CVec2d& c) const;
 
   const CRegionEdges& m_region;
   double m_pad;
-  bool m_usable = false;
-  // Bounds the rounding error of any orientation of points in the box.
-  double m_bound = 0;
-  bool m_oneLoop = true;
+  // Rounding bounds: of any orientation of points in the box, and of a
+  // coordinate computed in it.
+  double m_bound = 0, m_slack = 0;
   CUniformGrid m_grid;
   double m_perWidth = 1, m_perHeight = 1;
-  // The region's lines near each cell.
-  CCellLists m_lines;
-  // Arcs near each cell: they take part in the row sweep, and their cells
-  // go the plain way.
-  CCellLists m_arcs;
-  // Windings at the centre of cell k: for a region of one loop directly,
-  // else the non-zero ones by loop, the same way as the edges.
-  std::vector<int> m_centreWinding;
-  std::vector<int> m_windStart;
-  std::vector<LoopWinding> m_windings;
-  // Cells to be answered the plain way, while building.
-  std::vector<std::uint8_t> m_plain;
+  // The grid's lines, as the cells' sides are computed once for all.
+  std::vector<double> m_xs, m_ys;
+  std::vector<Node> m_nodes;
+  std::vector<std::int32_t> m_items;
 };
 
 }  // namespace kora

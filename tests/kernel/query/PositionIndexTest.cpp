@@ -8,6 +8,8 @@
 #include "kora/core/RefPtr.h"
 #include "kernel/topology/TopologyFixtures.h"
 #include "kora/query/PositionJudge.h"
+#include "kora/query/detail/EdgeGrid.h"
+#include "kora/query/detail/RegionEdges.h"
 
 using namespace kora;
 using namespace kora::testing;
@@ -46,6 +48,19 @@ std::vector<CVec2d> Probes(const CPolygon& polygon, SplitMix64& rng) {
     for (int j = 0; j <= 64; ++j)
       out.emplace_back(box.min.x + i * box.Width() / 64, box.min.y + j * box.Height() / 64);
   return out;
+}
+
+// The share of the points that the index answers itself (the others go the
+// plain way).
+double AnsweredByTheIndex(const CPolygon& polygon, const std::vector<CVec2d>& points) {
+  CRegionEdges edges(polygon);
+  edges.BuildGrid(g_DistEpsilon);
+  int answered = 0;
+  for (const CVec2d& p : points) {
+    ValuePosition result;
+    answered += edges.Grid()->Classify(p, g_DistEpsilon, result);
+  }
+  return static_cast<double>(answered) / points.size();
 }
 
 }  // namespace
@@ -103,8 +118,8 @@ TEST(PositionIndex, FollowsChangesOfThePolygon) {
 }
 
 // Thousands of edges each crossing the whole region would put every edge in
-// hundreds of cells: the grid declines, and the answers stay the plain ones.
-TEST(PositionIndex, DeclinesWhenEdgesCrossMostCells) {
+// hundreds of cells: the grid grows coarser instead, and still answers.
+TEST(PositionIndex, AnswersWhenEdgesCrossMostCells) {
   std::vector<CVec2d> zigzag;
   const int teeth = 20000;
   for (int i = 0; i <= teeth; ++i) {
@@ -118,10 +133,98 @@ TEST(PositionIndex, DeclinesWhenEdgesCrossMostCells) {
   plain.SetIndexThreshold(-1);
   indexed.SetIndexThreshold(0);
   SplitMix64 rng{5};
+  std::vector<CVec2d> points;
   for (int i = 0; i < 50; ++i) {
     const CVec2d p(rng.Uni() * teeth, rng.Uni() * 1000);
+    points.push_back(p);
     EXPECT_EQ(indexed.GetPointPolygonPosition(p, comb), plain.GetPointPolygonPosition(p, comb));
   }
+  EXPECT_GT(AnsweredByTheIndex(*comb, points), 0.9);
   EXPECT_EQ(indexed.GetPointPolygonPosition({10.25, 1}, comb), kPosInside);
   EXPECT_EQ(indexed.GetPointPolygonPosition({10.75, 999}, comb), kPosOutside);
+}
+
+// Polygons the index must answer exactly as the plain path, at the default
+// tolerance and at 0: vertices crowded into a few cells (the finer grids),
+// a loop crossing itself, a loop far from the origin at a large scale.
+TEST(PositionIndex, AnswersAsThePlainPathOnHardShapes) {
+  SplitMix64 rng{21};
+  std::vector<CRefPtr<CPolygon>> polygons;
+  // A square whose bottom side starts with a fine zigzag of 1000 teeth.
+  std::vector<CVec2d> crowded{{0, 0}};
+  for (int i = 1; i <= 1000; ++i) crowded.emplace_back(i * 1e-3, i % 2 ? 1e-3 : 0.0);
+  crowded.insert(crowded.end(), {{100, 0}, {100, 100}, {0, 100}});
+  polygons.emplace_back(PolygonOf({new CLoop(crowded, true)}));
+  // A pentagram of 200 points a side: its loop crosses itself.
+  std::vector<CVec2d> star;
+  for (int k = 0; k < 5; ++k) {
+    const double a0 = 2 * kPi * (2 * k) / 5, a1 = 2 * kPi * (2 * k + 2) / 5;
+    const CVec2d from(std::cos(a0), std::sin(a0)), to(std::cos(a1), std::sin(a1));
+    for (int i = 0; i < 200; ++i) star.push_back(from + (to - from) * (i / 200.0));
+  }
+  polygons.emplace_back(PolygonOf({new CLoop(star, true)}));
+  polygons.emplace_back(PolygonOf({StarLoop(1000, 1e6, {3e9, -7e9}, rng)}));
+  for (const auto& polygon : polygons) {
+    CPositionJudge plain, indexed;
+    plain.SetIndexThreshold(-1);
+    indexed.SetIndexThreshold(0);
+    std::vector<CVec2d> probes = Probes(*polygon, rng);
+    // Points where the crowded corner lies thickest.
+    const CBox2d box = polygon->Box();
+    for (int i = 0; i < 2000; ++i)
+      probes.emplace_back(box.min.x + 1e-2 * rng.Uni() * box.Width(), box.min.y + 1e-2 * rng.Uni() * box.Height());
+    int differ = 0, inside = 0;
+    for (const CVec2d& p : probes) {
+      const ValuePosition a = plain.GetPointPolygonPosition(p, polygon), b = indexed.GetPointPolygonPosition(p, polygon);
+      inside += a == kPosInside;
+      if (a != b && ++differ <= 5) ADD_FAILURE() << p.x << ", " << p.y << ": plain " << a << ", indexed " << b;
+      if (plain.GetPointPolygonPosition(p, polygon, 0.0) != indexed.GetPointPolygonPosition(p, polygon, 0.0) &&
+          ++differ <= 5)
+        ADD_FAILURE() << p.x << ", " << p.y << " at tolerance 0";
+    }
+    EXPECT_GT(inside, 100);
+    // Far from the origin the tolerance lies below the rounding of the
+    // coordinates: points that near an edge go the plain way there.
+    if (std::fabs(box.min.x) < 1e3) {
+      EXPECT_GT(AnsweredByTheIndex(*polygon, probes), 0.99);
+    }
+  }
+}
+
+// Points on the sides and at the corners of the cells, where a point
+// belongs to two cells or four.
+TEST(PositionIndex, AnswersAsThePlainPathOnCellSides) {
+  SplitMix64 rng{31};
+  const CRefPtr<CPolygon> star(PolygonOf({StarLoop(2000, 1, {0, 0}, rng)}));
+  const CRefPtr<CPolygon> rooms(PolygonOf({Rectangle(0, 0, 64, 64), Rectangle(8, 8, 56, 56, false), Rectangle(16, 16, 48, 48)}));
+  for (const auto& polygon : {star, rooms}) {
+    CRegionEdges edges(*polygon);
+    edges.BuildGrid(g_DistEpsilon);
+    const std::vector<double>&xs = edges.Grid()->ColumnSides(), &ys = edges.Grid()->RowSides();
+    std::vector<CVec2d> points;
+    for (size_t i = 0; i < xs.size(); i += 3)
+      for (size_t j = 0; j < ys.size(); j += 3) {
+        points.emplace_back(xs[i], ys[j]);
+        points.emplace_back(xs[i], ys[j] + rng.Uni() * (ys[1] - ys[0]));
+        points.emplace_back(xs[i] + rng.Uni() * (xs[1] - xs[0]), ys[j]);
+      }
+    CPositionJudge plain, indexed;
+    plain.SetIndexThreshold(-1);
+    indexed.SetIndexThreshold(0);
+    int differ = 0;
+    for (const CVec2d& p : points)
+      if (plain.GetPointPolygonPosition(p, polygon) != indexed.GetPointPolygonPosition(p, polygon) && ++differ <= 5)
+        ADD_FAILURE() << p.x << ", " << p.y;
+    EXPECT_GT(AnsweredByTheIndex(*polygon, points), 0.99);
+  }
+}
+
+TEST(PositionIndex, NonFinitePointsGetTheNeutralAnswer) {
+  CRefPtr<CPolygon> polygon(PolygonOf({Rectangle(0, 0, 10, 10)}));
+  CPositionJudge judge;
+  judge.SetIndexThreshold(0);
+  EXPECT_EQ(judge.GetPointPolygonPosition({5, 5}, polygon), kPosInside);
+  const double nan = std::nan(""), inf = INFINITY;
+  for (const CVec2d& p : {CVec2d(nan, 5), CVec2d(5, nan), CVec2d(inf, 5), CVec2d(-inf, -inf)})
+    EXPECT_EQ(judge.GetPointPolygonPosition(p, polygon), kPosUndetermined);
 }
