@@ -4,8 +4,8 @@
 // Boost.Geometry's within (default and franklin strategies) and GEOS's
 // prepared contains, in the same run. star(N, 1), query points from seed 2
 // in the star's box: every side answers the same first Queries(N) points
-// with the same warm-up and repetitions, and the index answers all 1e6 (a
-// few thousand points would sit in the cache). At tolerance 0 every side
+// with the same warm-up and repetitions, taking turns pass by pass, and the
+// index answers all 1e6 (a few thousand points would sit in the cache). At tolerance 0 every side
 // must give every point the same answer, and the index must answer as the
 // plain path at the default tolerance too; a difference fails the run.
 // Counters are ns per query (medians); ratio_x is ours over x (below 1: we
@@ -16,6 +16,7 @@
 
 #include <boost/geometry.hpp>
 #include <boost/geometry/strategies/cartesian/point_in_poly_franklin.hpp>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -74,25 +75,37 @@ void BM_PointInStar(benchmark::State& state) {
   plainJudge.SetIndexThreshold(-1);
 
   // Each side's answer for each point (the code for the judges), and its
-  // median time per query.
-  const auto timed = [&](int count, auto answer, std::vector<int>& answers) {
-    answers.assign(count, 0);
-    return MedianSeconds([&] {
-             for (int i = 0; i < count; ++i) answers[i] = answer(queries[i]);
-           }, kWarmups, kRepetitions) / count;
+  // median time per query. The sides take turns, pass by pass, so that the
+  // machine's load falls on all of them alike.
+  std::vector<int> loopIn(k), judgeCode(k), indexCode(kQueries), boostIn(k), franklinIn(k), geosIn(k);
+  const auto pass = [&](auto answer, std::vector<int>& answers) {
+    const auto start = std::chrono::steady_clock::now();
+    for (size_t i = 0; i < answers.size(); ++i) answers[i] = answer(queries[i]);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / answers.size();
   };
-  std::vector<int> loopIn, judgeCode, indexCode, boostIn, franklinIn, geosIn;
-  const double tPlain = timed(k, [&](const CVec2d& q) { return PlainInside(xs, ys, q.x, q.y); }, loopIn);
-  const double tJudge = timed(k, [&](const CVec2d& q) { return plainJudge.GetPointPolygonPosition(q, polygon); }, judgeCode);
-  const double tIndex = timed(kQueries, [&](const CVec2d& q) { return indexJudge.GetPointPolygonPosition(q, polygon); }, indexCode);
-  const double tBoost = timed(k, [&](const CVec2d& q) { return bg::within(BPoint(q.x, q.y), peer); }, boostIn);
-  const double tFranklin = timed(k, [&](const CVec2d& q) { return bg::within(BPoint(q.x, q.y), peer, franklin); }, franklinIn);
-  const double tGeos = timed(k, [&](const CVec2d& q) {
-                         GEOSGeometry* pt = GEOSGeom_createPointFromXY_r(geos, q.x, q.y);
-                         const bool in = GEOSPreparedContains_r(geos, prepared, pt) == 1;
-                         GEOSGeom_destroy_r(geos, pt);
-                         return in;
-                       }, geosIn);
+  const auto geosContains = [&](const CVec2d& q) {
+    GEOSGeometry* pt = GEOSGeom_createPointFromXY_r(geos, q.x, q.y);
+    const bool in = GEOSPreparedContains_r(geos, prepared, pt) == 1;
+    GEOSGeom_destroy_r(geos, pt);
+    return in;
+  };
+  std::vector<double> times[6];
+  for (int round = 0; round < kWarmups + kRepetitions; ++round) {
+    const double t[6] = {
+        pass([&](const CVec2d& q) { return PlainInside(xs, ys, q.x, q.y); }, loopIn),
+        pass([&](const CVec2d& q) { return plainJudge.GetPointPolygonPosition(q, polygon); }, judgeCode),
+        pass([&](const CVec2d& q) { return indexJudge.GetPointPolygonPosition(q, polygon); }, indexCode),
+        pass([&](const CVec2d& q) { return bg::within(BPoint(q.x, q.y), peer); }, boostIn),
+        pass([&](const CVec2d& q) { return bg::within(BPoint(q.x, q.y), peer, franklin); }, franklinIn),
+        pass(geosContains, geosIn)};
+    for (int i = 0; i < 6 && round >= kWarmups; ++i) times[i].push_back(t[i]);
+  }
+  const auto median = [](std::vector<double> t) {
+    std::nth_element(t.begin(), t.begin() + t.size() / 2, t.end());
+    return t[t.size() / 2];
+  };
+  const double tPlain = median(times[0]), tJudge = median(times[1]), tIndex = median(times[2]);
+  const double tBoost = median(times[3]), tFranklin = median(times[4]), tGeos = median(times[5]);
 
   // The answers: at tolerance 0 both judges against every peer, point for
   // point; at the default tolerance the index against the plain path.
