@@ -119,6 +119,12 @@ void CRegionEdges::AddLoop(const CCoedgeList& chain, int outer, bool interiorLef
       m_xs.push_back(v.x);
       m_ys.push_back(v.y);
     }
+    for (int i = loop.lineBegin; i < loop.lineEnd; ++i) {
+      m_ylo.push_back(std::min(m_lines[i].a.y, m_lines[i].b.y));
+      m_yhi.push_back(std::max(m_lines[i].a.y, m_lines[i].b.y));
+    }
+    m_ylo.push_back(0);
+    m_yhi.push_back(0);
   }
   m_box.Extend(loop.box);
   m_loops.push_back(loop);
@@ -127,9 +133,7 @@ void CRegionEdges::AddLoop(const CCoedgeList& chain, int outer, bool interiorLef
 bool CRegionEdges::LoopWinding(int index, const CVec2d& p, double tol, int& winding) const {
   const Loop& loop = m_loops[index];
   if (loop.numeric) return ChainWinding(*loop.source, p, tol, winding);
-  if (loop.vertexBegin >= 0)
-    return CrossPolyline(m_xs.data() + loop.vertexBegin, m_ys.data() + loop.vertexBegin, loop.lineEnd - loop.lineBegin,
-                         p, tol, winding);
+  if (loop.vertexBegin >= 0) return CrossPolyline(Polyline(index), p, tol, winding);
   const double below = p.y - tol, above = p.y + tol;
   int count = 0;
   for (const CLineEdge *e = m_lines.data() + loop.lineBegin, *end = m_lines.data() + loop.lineEnd; e != end; ++e) {

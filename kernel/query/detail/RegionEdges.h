@@ -45,8 +45,7 @@ class CRegionEdges {
     if (!m_polyline) return ClassifyLoops(p, tol);
     if (!m_box.Contains(p, tol)) return p.IsFinite() ? kPosOutside : kPosUndetermined;
     int winding = 0;
-    if (CrossPolyline(m_xs.data(), m_ys.data(), static_cast<int>(m_xs.size()) - 1, p, tol, winding))
-      return kPosOnBoundary;
+    if (CrossPolyline(Polyline(0), p, tol, winding)) return kPosOnBoundary;
     return winding != 0 ? kPosInside : kPosOutside;
   }
 
@@ -104,6 +103,11 @@ class CRegionEdges {
 
  private:
   void AddLoop(const CCoedgeList& loop, int outer, bool interiorLeft);
+  CPolylineArrays Polyline(int loop) const {
+    const Loop& l = m_loops[loop];
+    return {m_xs.data() + l.vertexBegin, m_ys.data() + l.vertexBegin, m_ylo.data() + l.vertexBegin,
+            m_yhi.data() + l.vertexBegin, l.lineEnd - l.lineBegin};
+  }
   ValuePosition ClassifyLoops(const CVec2d& p, double tol) const;
 
   const CPolygon* m_source = nullptr;
@@ -111,6 +115,8 @@ class CRegionEdges {
   std::vector<CLineEdge> m_lines;
   std::vector<int> m_lineLoop;
   std::vector<double> m_xs, m_ys;
+  // The y range of the edge from each vertex (0 at each loop's last).
+  std::vector<double> m_ylo, m_yhi;
   std::vector<CArcEdge> m_arcs;
   std::vector<int> m_arcLoop;
   std::vector<Loop> m_loops;
