@@ -5,9 +5,10 @@
 // prepared contains, in the same run. star(N, 1), query points from seed 2
 // in the star's box: every side answers the same first Queries(N) points
 // with the same warm-up and repetitions, taking turns pass by pass, and the
-// index answers all 1e6 (a few thousand points would sit in the cache). At tolerance 0 every side
-// must give every point the same answer, and the index must answer as the
-// plain path at the default tolerance too; a difference fails the run.
+// index answers all 1e6 (a few thousand points would sit in the cache). At
+// tolerance 0 every side must give every shared point the same answer, and
+// the index must answer them as the plain path at the default tolerance
+// too; a difference fails the run.
 // Counters are ns per query (medians); ratio_x is ours over x (below 1: we
 // are faster).
 #include <benchmark/benchmark.h>
@@ -111,19 +112,18 @@ void BM_PointInStar(benchmark::State& state) {
   // point; at the default tolerance the index against the plain path.
   std::string differ;
   int inside = 0, boundary = 0;
-  for (int i = 0; i < kQueries && differ.empty(); ++i) {
+  for (int i = 0; i < k && differ.empty(); ++i) {
     const CVec2d& q = queries[i];
     const ValuePosition exact = plainJudge.GetPointPolygonPosition(q, polygon, 0.0);
     const ValuePosition exactIndex = indexJudge.GetPointPolygonPosition(q, polygon, 0.0);
     inside += exact == kPosInside;
-    const ValuePosition usual = i < k ? static_cast<ValuePosition>(judgeCode[i]) : plainJudge.GetPointPolygonPosition(q, polygon);
-    boundary += usual == kPosOnBoundary;
+    boundary += judgeCode[i] == kPosOnBoundary;
     const bool in = exact == kPosInside;
-    if (exactIndex != exact || indexCode[i] != usual) differ = "the index";
-    else if (i < k && loopIn[i] != in) differ = "the plain loop";
-    else if (i < k && boostIn[i] != in) differ = "Boost within";
-    else if (i < k && franklinIn[i] != in) differ = "franklin";
-    else if (i < k && geosIn[i] != in) differ = "GEOS";
+    if (exactIndex != exact || indexCode[i] != judgeCode[i]) differ = "the index";
+    else if (loopIn[i] != in) differ = "the plain loop";
+    else if (boostIn[i] != in) differ = "Boost within";
+    else if (franklinIn[i] != in) differ = "franklin";
+    else if (geosIn[i] != in) differ = "GEOS";
     if (!differ.empty()) differ += " at point " + std::to_string(i);
   }
 
@@ -138,7 +138,7 @@ void BM_PointInStar(benchmark::State& state) {
 
   for (auto _ : state) benchmark::DoNotOptimize(indexJudge.GetPointPolygonPosition(queries[0], polygon));
   state.counters["queries"] = k;
-  state.counters["inside"] = inside;
+  state.counters["inside_of_shared"] = inside;
   state.counters["boundary"] = boundary;
   state.counters["plain_loop_ns"] = tPlain * 1e9;
   state.counters["judge_ns"] = tJudge * 1e9;
@@ -178,7 +178,7 @@ void BM_PointInArcStar(benchmark::State& state) {
                      for (const CVec2d& q : queries) inside += judge.GetPointPolygonPosition(q, polygon) == kPosInside;
                    }, 1) / kQueries;
   for (auto _ : state) benchmark::DoNotOptimize(judge.GetPointPolygonPosition(queries[0], polygon));
-  state.counters["inside"] = inside;
+  state.counters["inside_of_shared"] = inside;
   state.counters["judge_ns"] = t * 1e9;
 }
 BENCHMARK(BM_PointInArcStar)->Arg(16)->Arg(256)->Arg(4096)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -486,11 +486,10 @@ bool CEdgeGrid::Classify(const CVec2d& p, double tol, ValuePosition& result) con
     for (int i = std::max(lo - 1, 0); i < std::min(lo + 1, n) && inside; ++i) {
       const int code = chain[2 * i];
       const CLineEdge& e = lines[code >= 0 ? code : ~code];
-      if (OnLine(e.a, e.b, p, tol)) {
-        result = kPosOnBoundary;
-        return true;
-      }
-      if (NearSegment(e, p, band)) return false;
+      if (!NearSegment(e, p, band)) continue;
+      if (!OnLine(e.a, e.b, p, tol)) return false;
+      result = kPosOnBoundary;
+      return true;
     }
   }
   const std::int32_t* chordsEnd = it;
