@@ -6,6 +6,8 @@
 #include <iterator>
 #include <string>
 
+#include <unistd.h>
+
 #include "kora/body/BodyBuilder.h"
 #include "kora/body/BodyExport.h"
 #include "kora/body/BodyTriangles.h"
@@ -28,10 +30,14 @@ class BodyExportTest : public ::testing::Test {
     std::remove(stl.c_str());
     std::remove(glb.c_str());
   }
+  // Named per test and process: ctest runs the tests of this fixture at once.
   const std::string dir = ::testing::TempDir();
-  const std::string step = dir + "/kora_body_export.step";
-  const std::string stl = dir + "/kora_body_export.stl";
-  const std::string glb = dir + "/kora_body_export.glb";
+  const std::string stem = dir + "/kora_body_export_" +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                           std::to_string(getpid());
+  const std::string step = stem + ".step";
+  const std::string stl = stem + ".stl";
+  const std::string glb = stem + ".glb";
 };
 
 TEST_F(BodyExportTest, StepHoldsEveryBody) {
