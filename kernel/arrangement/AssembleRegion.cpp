@@ -44,6 +44,7 @@ void CArrangement::NestLoops(int count, const std::function<CLoop*(int)>& make, 
   struct Item {
     CRefPtr<CLoop> loop;
     int index;
+    CBox2d box;
   };
   std::vector<Item> outers, holes;
   for (int i = 0; i < count; ++i) {
@@ -55,7 +56,7 @@ void CArrangement::NestLoops(int count, const std::function<CLoop*(int)>& make, 
     if (!std::isfinite(area) || std::fabs(area) <= m_tol * m_tol || std::max(box.Width(), box.Height()) <= m_tol ||
         std::fabs(area) <= 0.5 * m_tol * loop->Length())
       continue;
-    (area > 0 ? outers : holes).push_back({loop, i});
+    (area > 0 ? outers : holes).push_back({loop, i, box});
   }
   if (outers.empty()) return;
   // A hole goes to the outer loop right around it; one in no outer loop, or
@@ -64,9 +65,9 @@ void CArrangement::NestLoops(int count, const std::function<CLoop*(int)>& make, 
   const int outerCount = static_cast<int>(outers.size());
   std::vector<std::vector<int>> holesOf(outerCount);
   if (outerCount == 1) {
-    const CBox2d box = outers[0].loop->Box();
+    const CBox2d& box = outers[0].box;
     for (int h = 0; h < static_cast<int>(holes.size()); ++h) {
-      const CBox2d hb = holes[h].loop->Box();
+      const CBox2d& hb = holes[h].box;
       if (box.Contains(hb.min, m_tol) && box.Contains(hb.max, m_tol)) holesOf[0].push_back(h);
     }
   } else if (!holes.empty()) {

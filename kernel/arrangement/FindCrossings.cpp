@@ -2,6 +2,7 @@
 #include <cmath>
 #include <numeric>
 #include <tuple>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -98,9 +99,12 @@ void CArrangement::FindCrossings() {
     const CVec2d& pb = m_points[m_endPoints[2 * j + (c.tb - b.StartT() < b.EndT() - c.tb ? 0 : 1)]];
     return pa.SqDistance(c.point) <= sqTol && pb.SqDistance(c.point) <= sqTol && pa.SqDistance(pb) <= sqTol;
   };
+  // The kernel's own lines: the pairs of them take the line contact directly.
   std::vector<const CLine2d*> lines(m_inputs.size());
-  for (int i = 0; i < InputCount(); ++i)
-    if (m_inputs[i].curve->Type() == CCurve2d::kLine) lines[i] = static_cast<const CLine2d*>(m_inputs[i].curve.get());
+  for (int i = 0; i < InputCount(); ++i) {
+    const CCurve2d& c = *m_inputs[i].curve;
+    if (c.Type() == CCurve2d::kLine && typeid(c) == typeid(CLine2d)) lines[i] = static_cast<const CLine2d*>(&c);
+  }
   // Lines with the other's ends both beyond the tolerance on one side of them cannot meet.
   auto apart = [&](int i, int j) {
     const CLine2d& a = *lines[i];
@@ -118,22 +122,26 @@ void CArrangement::FindCrossings() {
     return std::fabs(a.Dir().Cross(ends[2 * j + 1] - a.Pos())) > m_tol &&
            std::fabs(b.Dir().Cross(ends[2 * i] - b.Pos())) > m_tol;
   };
+  auto add = [&](const CCurveContact& c, int i, int j) {
+    if (endToEnd(c, i, j)) return;
+    const int p = AddPoint(c.point);
+    m_splits.push_back({c.ta, i, p});
+    m_splits.push_back({c.tb, j, p});
+    if (!c.overlap) return;
+    const int q = AddPoint(c.endPoint);
+    m_splits.push_back({c.taEnd, i, q});
+    m_splits.push_back({c.tbEnd, j, q});
+  };
   SweepOverlappingBoxes(boxes, [&](int i, int j) {
-    if (lines[i] && lines[j] &&
-        (apart(i, j) || apart(j, i) || onlyJoint(i, j)))
+    if (lines[i] && lines[j]) {
+      CCurveContact c;
+      if (!apart(i, j) && !apart(j, i) && !onlyJoint(i, j) && FindLinePairContact(*lines[i], *lines[j], std::max(m_tol, 0.0), c))
+        add(c, i, j);
       return;
+    }
     contacts.clear();
     FindCurveContacts(*m_inputs[i].curve, *m_inputs[j].curve, m_tol, contacts);
-    for (const CCurveContact& c : contacts) {
-      if (endToEnd(c, i, j)) continue;
-      const int p = AddPoint(c.point);
-      m_splits.push_back({c.ta, i, p});
-      m_splits.push_back({c.tb, j, p});
-      if (!c.overlap) continue;
-      const int q = AddPoint(c.endPoint);
-      m_splits.push_back({c.taEnd, i, q});
-      m_splits.push_back({c.tbEnd, j, q});
-    }
+    for (const CCurveContact& c : contacts) add(c, i, j);
   });
 }
 

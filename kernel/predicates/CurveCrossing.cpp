@@ -148,15 +148,6 @@ class Collector {
   size_t m_first;
 };
 
-void LineLine(const CLine2d& a, const CLine2d& b, double tol, Collector& k) {
-  CCurveContact c;
-  if (!FindLineContact(a, b, tol, c)) return;
-  if (c.overlap)
-    k.Overlap(c.ta, c.tb, c.taEnd, c.tbEnd);
-  else
-    k.Point(c.point, c.ta, c.tb, c.tangent, false);
-}
-
 void LineArc(const CLine2d& line, const CArc2d& arc, double tol, bool lineFirst, Collector& k) {
   const CVec2d w = arc.Center() - line.Pos();
   const double foot = w.Dot(line.Dir()), h = std::fabs(line.Dir().Cross(w)), r = arc.Radius();
@@ -346,11 +337,15 @@ int FindCurveContacts(const CCurve2d& a, const CCurve2d& b, double tolerance, st
   const bool lineA = IsLine(a), lineB = IsLine(b), arcA = IsArc(a), arcB = IsArc(b);
   const auto line = [](const CCurve2d& c) -> const CLine2d& { return static_cast<const CLine2d&>(c); };
   const auto arc = [](const CCurve2d& c) -> const CArc2d& { return static_cast<const CArc2d&>(c); };
+  if (lineA && lineB) {
+    CCurveContact c;
+    if (!FindLinePairContact(line(a), line(b), tol, c)) return 0;
+    contacts.push_back(c);
+    return 1;
+  }
   if ((lineA || arcA) && (lineB || arcB)) {
     Collector k(a, b, CBox2d(), CBox2d(), tol, contacts);
-    if (lineA && lineB) {
-      LineLine(line(a), line(b), tol, k);
-    } else if (lineA && arcB) {
+    if (lineA && arcB) {
       if (LineMayMeetCircle(line(a), arc(b), tol)) LineArc(line(a), arc(b), tol, true, k);
     } else if (arcA && lineB) {
       if (LineMayMeetCircle(line(b), arc(a), tol)) LineArc(line(b), arc(a), tol, false, k);

@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 #include <vector>
 
 #include "kora/core/Export.h"
@@ -58,6 +59,21 @@ inline bool FindLineContact(const CLine2d& a, const CLine2d& b, double tolerance
     contact.taEnd = ta(c.faEnd);
     contact.tbEnd = tb(c.fbEnd);
   }
+  return true;
+}
+
+// The contact of two lines taken as valid, as FindCurveContacts reports it:
+// an overlap runs along a, its ends read on a. False when they do not meet.
+inline bool FindLinePairContact(const CLine2d& a, const CLine2d& b, double tolerance, CCurveContact& contact) {
+  if (!FindLineContact(a, b, tolerance, contact)) return false;
+  if (!contact.overlap) return true;
+  if (contact.taEnd < contact.ta) {
+    std::swap(contact.ta, contact.taEnd);
+    std::swap(contact.tb, contact.tbEnd);
+  }
+  contact.point = a.GetPoint(contact.ta);
+  contact.endPoint = a.GetPoint(contact.taEnd);
+  contact.tangent = true;
   return true;
 }
 

@@ -18,15 +18,21 @@ CAreaMoment Triangle(const CVec2d& a, const CVec2d& b) {
   return t;
 }
 
-// The segment between an arc and its chord, signed by the arc's sense.
-CAreaMoment ArcSegment(const CArc2d& arc, const CVec2d& origin) {
+// The area of the segment between an arc and its chord, signed by the arc's sense.
+double ArcSegmentArea(const CArc2d& arc) {
   const double r = arc.Radius(), sweep = arc.SweepAngle(), s = arc.ClockSign();
-  CAreaMoment seg;
   // θ − sin θ by its series where θ is small: a nearly flat arc of a huge
   // radius would lose every digit of it.
   const double t2 = sweep * sweep;
   const double cut = sweep < 1e-2 ? sweep * t2 / 6 * (1 - t2 / 20 * (1 - t2 / 42 * (1 - t2 / 72))) : sweep - std::sin(sweep);
-  seg.area = s * 0.5 * r * r * cut;
+  return s * 0.5 * r * r * cut;
+}
+
+// The segment between an arc and its chord, with its moment.
+CAreaMoment ArcSegment(const CArc2d& arc, const CVec2d& origin) {
+  const double r = arc.Radius(), sweep = arc.SweepAngle(), s = arc.ClockSign();
+  CAreaMoment seg;
+  seg.area = ArcSegmentArea(arc);
   const CVec2d toMiddle = (arc.GetPoint(arc.Range().Middle()) - arc.Center()) / r;
   const double h = std::sin(0.5 * sweep);
   // Segment area times its centroid's distance from the centre, 4r·sin³(θ/2)/(3(θ − sin θ)).
@@ -51,7 +57,48 @@ CAreaMoment ShiftedTerms(const CCurve2d& c, const CVec2d& o) {
   return t;
 }
 
+// Sums term(curve) over the chain's curves, the straight pieces across the
+// gaps between them and the closing chord from its end back to its start
+// (chord(a, b) for the piece from a to b, both about origin), so that the
+// sum does not depend on where the chain starts.
+template <class T, class Term, class Chord>
+T SumChain(const CCoedgeList& chain, const CVec2d& origin, const Term& term, const Chord& chord) {
+  T sum{};
+  const CCurve2d* last = nullptr;
+  for (int i = 0; i < chain.CoedgeCount(); ++i) {
+    const CCurve2d* c = chain.GetCurve(i);
+    if (!c) continue;
+    if (last) sum += chord(last->EndPoint() - origin, c->StartPoint() - origin);
+    sum += term(*c);
+    last = c;
+  }
+  sum += chord(chain.EndPoint() - origin, chain.StartPoint() - origin);
+  return sum;
+}
+
 }  // namespace
+
+CAreaMoment& CAreaMoment::operator+=(const CAreaMoment& t) {
+  area += t.area;
+  moment += t.moment;
+  return *this;
+}
+
+double CurveArea(const CCurve2d& curve, const CVec2d& origin) {
+  const auto triangle = [&] { return 0.5 * (curve.StartPoint() - origin).Cross(curve.EndPoint() - origin); };
+  if (typeid(curve) == typeid(CLine2d)) return triangle();
+  const bool valid = curve.IsValid();
+  const auto* arc = dynamic_cast<const CArc2d*>(&curve);
+  if (valid && !arc && !dynamic_cast<const CLine2d*>(&curve))
+    return curve.AreaTerm() - 0.5 * origin.Cross(curve.EndPoint() - curve.StartPoint());
+  return valid && arc ? triangle() + ArcSegmentArea(*arc) : triangle();
+}
+
+double ChainArea(const CCoedgeList& chain, const CVec2d& origin) {
+  return SumChain<double>(
+      chain, origin, [&](const CCurve2d& c) { return CurveArea(c, origin); },
+      [](const CVec2d& a, const CVec2d& b) { return 0.5 * a.Cross(b); });
+}
 
 CAreaMoment CurveAreaMoment(const CCurve2d& curve, const CVec2d& origin) {
   if (typeid(curve) == typeid(CLine2d)) return Triangle(curve.StartPoint() - origin, curve.EndPoint() - origin);
@@ -68,24 +115,8 @@ CAreaMoment CurveAreaMoment(const CCurve2d& curve, const CVec2d& origin) {
 }
 
 CAreaMoment ChainAreaMoment(const CCoedgeList& chain, const CVec2d& origin) {
-  CAreaMoment sum;
-  auto add = [&](const CAreaMoment& t) {
-    sum.area += t.area;
-    sum.moment += t.moment;
-  };
-  // Gaps between curves count as straight pieces, so that the area does not
-  // depend on where the chain starts.
-  const CCurve2d* last = nullptr;
-  for (int i = 0; i < chain.CoedgeCount(); ++i) {
-    const CCurve2d* c = chain.GetCurve(i);
-    if (!c) continue;
-    if (last) add(Triangle(last->EndPoint() - origin, c->StartPoint() - origin));
-    add(CurveAreaMoment(*c, origin));
-    last = c;
-  }
-  // The closing chord, from the end back to the start.
-  add(Triangle(chain.EndPoint() - origin, chain.StartPoint() - origin));
-  return sum;
+  return SumChain<CAreaMoment>(
+      chain, origin, [&](const CCurve2d& c) { return CurveAreaMoment(c, origin); }, Triangle);
 }
 
 }  // namespace kora

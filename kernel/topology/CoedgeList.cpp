@@ -165,7 +165,7 @@ bool CCoedgeList::IsConnected() const {
 
 double CCoedgeList::Area() const {
   if (m_coedges.empty()) return 0;
-  return ChainAreaMoment(*this, StartPoint()).area;
+  return ChainArea(*this, StartPoint());
 }
 
 int CCoedgeList::ClockSign() const {

@@ -12,6 +12,7 @@ class CCoedgeList;
 struct CAreaMoment {
   double area = 0;
   CVec2d moment{0, 0};
+  CAreaMoment& operator+=(const CAreaMoment& t);
 };
 
 // What a curve contributes to the area and moment of a closed chain about
@@ -23,5 +24,10 @@ CAreaMoment CurveAreaMoment(const CCurve2d& curve, const CVec2d& origin);
 // with a straight piece across every gap between curves. Coedges without a
 // curve are skipped.
 CAreaMoment ChainAreaMoment(const CCoedgeList& chain, const CVec2d& origin);
+
+// The areas alone, the same figures as the area of the moments above at
+// less cost: where only the size or the sense of a region is needed.
+double CurveArea(const CCurve2d& curve, const CVec2d& origin);
+double ChainArea(const CCoedgeList& chain, const CVec2d& origin);
 
 }  // namespace kora
