@@ -1,7 +1,8 @@
 // 2D Booleans of the star workloads: our engine against Clipper, Boost.Geometry,
 // GEOS and Open CASCADE's planar face Booleans, in the same run. Every side
 // gets the same warm-up and repetitions, its peak memory is measured in a
-// child run, and its area and ring count must agree with ours at every size.
+// fresh process of its own, and its area and ring count must agree with ours
+// at every size.
 // The sizes past 10,000 edges (ours and Clipper, minutes a row) run under
 // --benchmark_filter=StarBooleanLarge.
 #include <benchmark/benchmark.h>
@@ -32,7 +33,7 @@
 
 #include "kora/core/RefPtr.h"
 #include "kora/region/BooleanOperate2D.h"
-#include "support/ChildRun.h"
+#include "support/FreshRun.h"
 #include "support/Measure.h"
 #include "support/OcctFaces.h"
 #include "support/PeerShapes.h"
@@ -50,6 +51,7 @@ using bench::RunFigures;
 using BMulti = bg::model::multi_polygon<BPolygon>;
 
 enum Op { kUnite, kIntersect, kSubtract };
+enum Side { kOurs, kClipper, kBoost, kGeos, kOcct };
 
 CPolygon* Ours(const CBooleanOperate2D& op, Op which, const CPolygon* a, const CPolygon* b) {
   switch (which) {
@@ -60,15 +62,14 @@ CPolygon* Ours(const CBooleanOperate2D& op, Op which, const CPolygon* a, const C
 }
 
 // Warm-up runs and measured runs at a size, the same for every side; past
-// 10,000 edges one run in a child gives time and memory at once.
+// 10,000 edges the one run in a fresh process gives time and memory at once.
 struct Counts {
   int warmups, reps;
 };
 Counts CountsFor(int n) { return n <= 1000 ? Counts{2, 7} : (n <= 10000 ? Counts{1, 3} : Counts{0, 0}); }
 
 template <class Run, class Read>
-RunFigures Measure(int n, const Run& run, const Read& read) {
-  const Counts counts = CountsFor(n);
+RunFigures Measure(Counts counts, const Run& run, const Read& read) {
   return bench::MeasureRun(counts.warmups, counts.reps, run, read);
 }
 
@@ -88,11 +89,11 @@ void Report(benchmark::State& state, const char* name, const RunFigures& ours, c
     state.SkipWithError((key + " disagrees with ours (area or rings)").c_str());
 }
 
-RunFigures OursFigures(int n, Op which, const CPolygon& a, const CPolygon& b) {
+RunFigures OursFigures(Counts counts, Op which, const CPolygon& a, const CPolygon& b) {
   const CBooleanOperate2D op;
   CRefPtr<CPolygon> result;
   return Measure(
-      n, [&] { result = Ours(op, which, &a, &b); },
+      counts, [&] { result = Ours(op, which, &a, &b); },
       [&](double& area, long& loops) {
         area = result ? result->Area() : 0;
         loops = result ? result->LoopCount() : 0;
@@ -106,12 +107,12 @@ double RingLength(const ClipperLib::Path& path) {
   return length;
 }
 
-RunFigures ClipperFigures(int n, Op which, const std::vector<CVec2d>& pa, const std::vector<CVec2d>& pb) {
+RunFigures ClipperFigures(Counts counts, Op which, const std::vector<CVec2d>& pa, const std::vector<CVec2d>& pb) {
   const ClipperLib::Path ca = bench::ClipperPath(pa), cb = bench::ClipperPath(pb);
   const ClipperLib::ClipType clipType[] = {ClipperLib::ctUnion, ClipperLib::ctIntersection, ClipperLib::ctDifference};
   ClipperLib::Paths out;
   return Measure(
-      n,
+      counts,
       [&] {
         ClipperLib::Clipper c;
         c.AddPath(ca, ClipperLib::ptSubject, true);
@@ -135,11 +136,11 @@ RunFigures ClipperFigures(int n, Op which, const std::vector<CVec2d>& pa, const 
       });
 }
 
-RunFigures BoostFigures(int n, Op which, const std::vector<CVec2d>& pa, const std::vector<CVec2d>& pb) {
+RunFigures BoostFigures(Counts counts, Op which, const std::vector<CVec2d>& pa, const std::vector<CVec2d>& pb) {
   const BPolygon ba = bench::BoostPolygon(pa), bb = bench::BoostPolygon(pb);
   BMulti out;
   return Measure(
-      n,
+      counts,
       [&] {
         out.clear();
         if (which == kUnite) bg::union_(ba, bb, out);
@@ -153,13 +154,13 @@ RunFigures BoostFigures(int n, Op which, const std::vector<CVec2d>& pa, const st
       });
 }
 
-RunFigures GeosFigures(int n, Op which, const std::vector<CVec2d>& pa, const std::vector<CVec2d>& pb) {
+RunFigures GeosFigures(Counts counts, Op which, const std::vector<CVec2d>& pa, const std::vector<CVec2d>& pb) {
   GEOSContextHandle_t geos = GEOS_init_r();
   GEOSGeometry* ga = bench::GeosPolygon(geos, pa);
   GEOSGeometry* gb = bench::GeosPolygon(geos, pb);
   GEOSGeometry* out = nullptr;
   const RunFigures figures = Measure(
-      n,
+      counts,
       [&] {
         GEOSGeom_destroy_r(geos, out);
         out = which == kUnite       ? GEOSUnion_r(geos, ga, gb)
@@ -181,11 +182,11 @@ RunFigures GeosFigures(int n, Op which, const std::vector<CVec2d>& pa, const std
 }
 
 // The Boolean alone is timed; its area and wires are read afterwards, as ours are.
-RunFigures OcctFigures(int n, Op which, const CPolygon& a, const CPolygon& b) {
+RunFigures OcctFigures(Counts counts, Op which, const CPolygon& a, const CPolygon& b) {
   const TopoDS_Shape fa = bench::XYFaceCompound(a), fb = bench::XYFaceCompound(b);
   TopoDS_Shape out;
   return Measure(
-      n,
+      counts,
       [&] {
         std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
         if (which == kUnite) op.reset(new BRepAlgoAPI_Fuse(fa, fb));
@@ -205,6 +206,52 @@ RunFigures OcctFigures(int n, Op which, const CPolygon& a, const CPolygon& b) {
         unify.Build();
         for (TopExp_Explorer wires(unify.Shape(), TopAbs_WIRE); wires.More(); wires.Next()) ++loops;
       });
+}
+
+// The operands of a row: the line stars of n edges, or the arc stars of 100.
+struct StarInputs {
+  std::vector<CVec2d> pa, pb;
+  CRefPtr<CPolygon> a, b;
+};
+
+StarInputs Stars(int n, bool arcs) {
+  StarInputs in;
+  in.pa = bench::Star(n, 4);
+  in.pb = bench::TurnedAndMoved(in.pa);
+  in.a = arcs ? bench::ArcPolygon(in.pa, 0.25 * kPi / n) : bench::LinePolygon(in.pa);
+  in.b = arcs ? bench::ArcPolygon(in.pb, 0.25 * kPi / n) : bench::LinePolygon(in.pb);
+  return in;
+}
+
+RunFigures SideFigures(Side side, Op which, const StarInputs& in, Counts counts) {
+  switch (side) {
+    case kOurs: return OursFigures(counts, which, *in.a, *in.b);
+    case kClipper: return ClipperFigures(counts, which, in.pa, in.pb);
+    case kBoost: return BoostFigures(counts, which, in.pa, in.pb);
+    case kGeos: return GeosFigures(counts, which, in.pa, in.pb);
+    default: return OcctFigures(counts, which, *in.a, *in.b);
+  }
+}
+
+// Args: side, operation, edges, arcs (0 or 1).
+RunFigures FreshStarRun(const std::vector<long>& args) {
+  if (args.size() != 4) return {};
+  const int n = static_cast<int>(args[2]);
+  return SideFigures(static_cast<Side>(args[0]), static_cast<Op>(args[1]), Stars(n, args[3] != 0), Counts{0, 0});
+}
+const bench::RegisterFreshJob kFreshStarRun("star_boolean", FreshStarRun);
+
+// A side's figures in a row: timed here with the row's counts, its peak
+// memory from one run in a fresh process (which gives its time too where
+// the row runs each side once).
+RunFigures Figures(Side side, Op which, int n, bool arcs, const StarInputs& in) {
+  const RunFigures fresh = bench::RunFresh("star_boolean", {side, which, n, arcs ? 1 : 0});
+  const Counts counts = CountsFor(n);
+  if (counts.reps == 0) return fresh;
+  RunFigures figures = SideFigures(side, which, in, counts);
+  figures.peakMb = fresh.peakMb;
+  figures.ok = figures.ok && fresh.ok;
+  return figures;
 }
 
 void ReportOurs(benchmark::State& state, const RunFigures& ours) {
@@ -236,19 +283,18 @@ void ReportValidity(benchmark::State& state, Op which, const CPolygon& a, const 
 void BM_StarBoolean(benchmark::State& state) {
   const Op which = static_cast<Op>(state.range(0));
   const int n = static_cast<int>(state.range(1));
-  const std::vector<CVec2d> pa = bench::Star(n, 4), pb = bench::TurnedAndMoved(pa);
-  const CRefPtr<CPolygon> a = bench::LinePolygon(pa), b = bench::LinePolygon(pb);
+  const StarInputs in = Stars(n, false);
   RunFigures ours;
-  for (auto _ : state) ours = OursFigures(n, which, *a, *b);
+  for (auto _ : state) ours = Figures(kOurs, which, n, false, in);
   ReportOurs(state, ours);
-  ReportValidity(state, which, *a, *b);
-  Report(state, "clipper", ours, ClipperFigures(n, which, pa, pb), 0.001);
+  ReportValidity(state, which, *in.a, *in.b);
+  Report(state, "clipper", ours, Figures(kClipper, which, n, false, in), 0.001);
   // Boost.Geometry and GEOS take minutes past 1000 edges, Open CASCADE past 100.
   if (n <= 1000) {
-    Report(state, "boost", ours, BoostFigures(n, which, pa, pb));
-    Report(state, "geos", ours, GeosFigures(n, which, pa, pb));
+    Report(state, "boost", ours, Figures(kBoost, which, n, false, in));
+    Report(state, "geos", ours, Figures(kGeos, which, n, false, in));
   }
-  if (n <= 100) Report(state, "occt", ours, OcctFigures(n, which, *a, *b));
+  if (n <= 100) Report(state, "occt", ours, Figures(kOcct, which, n, false, in));
   if (const double ref = ReferenceArea(which, n)) {
     // The reference areas are given to nine decimals; result lines run
     // between the snapped vertices, up to the tolerance off the inputs, which
@@ -272,13 +318,13 @@ BENCHMARK(BM_StarBoolean)
 void BM_ArcStarBoolean(benchmark::State& state) {
   const Op which = static_cast<Op>(state.range(0));
   const int n = 100;
-  const std::vector<CVec2d> pa = bench::Star(n, 4);
-  const CRefPtr<CPolygon> a = bench::ArcPolygon(pa, 0.25 * kPi / n),
-                          b = bench::ArcPolygon(bench::TurnedAndMoved(pa), 0.25 * kPi / n);
+  const StarInputs in = Stars(n, true);
+  const CPolygon* a = in.a;
+  const CPolygon* b = in.b;
   RunFigures ours;
-  for (auto _ : state) ours = OursFigures(n, which, *a, *b);
+  for (auto _ : state) ours = Figures(kOurs, which, n, true, in);
   ReportOurs(state, ours);
-  const RunFigures occt = OcctFigures(n, which, *a, *b);
+  const RunFigures occt = Figures(kOcct, which, n, true, in);
   Report(state, "occt", ours, occt);
   state.counters["occt_over_ours"] = occt.seconds / ours.seconds;
   state.counters["input_area"] = a->Area();
