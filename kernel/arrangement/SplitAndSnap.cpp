@@ -37,6 +37,49 @@ struct Cell {
   bool operator<(const Cell& o) const { return x != o.x ? x < o.x : (y != o.y ? y < o.y : point < o.point); }
 };
 
+// Joins the points within tol of each other found by a sweep along x: a
+// pair within tol lies within it along x. False, leaving the rest to the
+// grid, where the sweep meets more than a few points per point (many points
+// in one column, a line of crossings along y).
+bool JoinBySweep(const std::vector<CVec2d>& points, double tol, std::vector<int>& parent) {
+  const int n = static_cast<int>(points.size());
+  std::vector<std::pair<double, int>> byX(n);
+  for (int i = 0; i < n; ++i) byX[i] = {points[i].x, i};
+  std::sort(byX.begin(), byX.end());
+  const double sqTol = tol * tol;
+  std::size_t budget = 4 * static_cast<std::size_t>(n) + 64;
+  for (int a = 0; a < n; ++a)
+    for (int b = a + 1; b < n && byX[b].first - byX[a].first <= tol; ++b) {
+      if (budget-- == 0) return false;
+      if (points[byX[a].second].SqDistance(points[byX[b].second]) <= sqTol) Join(parent, byX[a].second, byX[b].second);
+    }
+  return true;
+}
+
+// The same joins in a grid of tolerance-sized cells, whatever the points' spread.
+void JoinInGrid(const std::vector<CVec2d>& points, double tol, std::vector<int>& parent) {
+  const int n = static_cast<int>(points.size());
+  std::vector<Cell> cells(n);
+  for (int i = 0; i < n; ++i)
+    cells[i] = {static_cast<std::int64_t>(std::floor(points[i].x / tol)),
+                static_cast<std::int64_t>(std::floor(points[i].y / tol)), i};
+  std::sort(cells.begin(), cells.end());
+  const double sqTol = tol * tol;
+  // Cells are visited in order, so the first candidate of each neighbouring
+  // column only moves forward.
+  std::size_t from[3] = {0, 0, 0};
+  for (const Cell& c : cells) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      const Cell lo{c.x + dx, c.y - 1, -1};
+      std::size_t& k = from[dx + 1];
+      while (k < cells.size() && cells[k] < lo) ++k;
+      for (std::size_t j = k; j < cells.size() && cells[j].x == c.x + dx && cells[j].y <= c.y + 1; ++j)
+        if (cells[j].point > c.point && points[cells[j].point].SqDistance(points[c.point]) <= sqTol)
+          Join(parent, cells[j].point, c.point);
+    }
+  }
+}
+
 }  // namespace
 
 bool CArrangement::SplitAndSnap(const char* operation) {
@@ -62,31 +105,13 @@ bool CArrangement::SplitAndSnap(const char* operation) {
   return true;
 }
 
-// Points within the tolerance become one vertex (and chains of them too):
-// neighbours are looked up in a grid of tolerance-sized cells.
+// Points within the tolerance become one vertex (and chains of them too);
+// which of them are joined decides the vertices, not the order of the joins.
 void CArrangement::SnapPoints() {
   const int n = static_cast<int>(m_points.size());
-  std::vector<Cell> cells(n);
-  for (int i = 0; i < n; ++i)
-    cells[i] = {static_cast<std::int64_t>(std::floor(m_points[i].x / m_tol)),
-                static_cast<std::int64_t>(std::floor(m_points[i].y / m_tol)), i};
-  std::sort(cells.begin(), cells.end());
   std::vector<int> parent(n);
   std::iota(parent.begin(), parent.end(), 0);
-  const double sqTol = m_tol * m_tol;
-  // Cells are visited in order, so the first candidate of each neighbouring
-  // column only moves forward.
-  std::size_t from[3] = {0, 0, 0};
-  for (const Cell& c : cells) {
-    for (int dx = -1; dx <= 1; ++dx) {
-      const Cell lo{c.x + dx, c.y - 1, -1};
-      std::size_t& k = from[dx + 1];
-      while (k < cells.size() && cells[k] < lo) ++k;
-      for (std::size_t j = k; j < cells.size() && cells[j].x == c.x + dx && cells[j].y <= c.y + 1; ++j)
-        if (cells[j].point > c.point && m_points[cells[j].point].SqDistance(m_points[c.point]) <= sqTol)
-          Join(parent, cells[j].point, c.point);
-    }
-  }
+  if (!JoinBySweep(m_points, m_tol, parent)) JoinInGrid(m_points, m_tol, parent);
   m_vertices.clear();
   m_vertices.reserve(n);
   m_pointVertex.assign(n, -1);
