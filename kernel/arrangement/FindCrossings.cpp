@@ -134,9 +134,9 @@ void CArrangement::FindCrossings() {
   };
   SweepOverlappingBoxes(boxes, [&](int i, int j) {
     if (lines[i] && lines[j]) {
+      if (apart(i, j) || apart(j, i) || onlyJoint(i, j)) return;
       CCurveContact c;
-      if (!apart(i, j) && !apart(j, i) && !onlyJoint(i, j) && FindLinePairContact(*lines[i], *lines[j], std::max(m_tol, 0.0), c))
-        add(c, i, j);
+      if (FindLinePairContact(*lines[i], *lines[j], std::max(m_tol, 0.0), c)) add(c, i, j);
       return;
     }
     contacts.clear();

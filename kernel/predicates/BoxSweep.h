@@ -8,6 +8,45 @@
 
 namespace kora {
 
+namespace detail {
+
+// The boxes a sweep along x has passed and whose x-ranges may still reach the
+// next one, in the order they were added; each keeps the figures the sweep
+// reads beside its index, so that a pass reads one array in order.
+class CActiveBoxes {
+ public:
+  void Add(const CBox2d& box, int index) { m_boxes.push_back({box.max.x, box.min.y, box.max.y, index}); }
+  // Drops the boxes left behind by box (their x-ranges end before its own
+  // starts) and calls meet(index) for the others whose y-ranges meet its
+  // own, in the order they were added; a meet that returns false ends the
+  // pass at once (then false).
+  template <class Meet>
+  bool Pass(const CBox2d& box, Meet&& meet) {
+    std::size_t kept = 0;
+    const std::size_t count = m_boxes.size();
+    for (std::size_t k = 0; k < count; ++k) {
+      const Entry& e = m_boxes[k];
+      if (e.maxX < box.min.x) continue;
+      // The rest stays as it is, dropped or not: nothing follows.
+      if (e.minY <= box.max.y && box.min.y <= e.maxY && !meet(e.index)) return false;
+      // Boxes are dropped seldom: most passes move none.
+      if (kept != k) m_boxes[kept] = e;
+      ++kept;
+    }
+    m_boxes.resize(kept);
+    return true;
+  }
+
+ private:
+  struct Entry {
+    double maxX, minY, maxY;
+    int index;
+  };
+  std::vector<Entry> m_boxes;
+};
+
+}  // namespace detail
+
 // Calls visit(i, j) once for every pair of boxes that overlap (touching
 // counts), found by sorting on the lower x and sweeping: the work grows with
 // the number of boxes whose x-ranges overlap, not with all pairs. Invalid
@@ -23,26 +62,19 @@ void SweepOverlappingBoxes(const std::vector<CBox2d>& boxes, Visit&& visit) {
   for (int i = 0; i < static_cast<int>(boxes.size()); ++i)
     if (boxes[i].IsValid()) order.emplace_back(boxes[i].min.x, i);
   std::sort(order.begin(), order.end());
-  std::vector<int> active;
+  detail::CActiveBoxes active;
   for (const auto& entry : order) {
     const int i = entry.second;
-    const CBox2d& b = boxes[i];
-    // One pass drops the boxes left behind and visits the others.
-    std::size_t kept = 0;
-    for (std::size_t k = 0; k < active.size(); ++k) {
-      const int j = active[k];
-      if (boxes[j].max.x < b.min.x) continue;
-      active[kept++] = j;
-      if (boxes[j].min.y <= b.max.y && b.min.y <= boxes[j].max.y) {
-        if constexpr (canStop) {
-          if (!visit(j, i)) return;
-        } else {
-          visit(j, i);
-        }
+    const bool go = active.Pass(boxes[i], [&](int j) {
+      if constexpr (canStop) {
+        return visit(j, i);
+      } else {
+        visit(j, i);
+        return true;
       }
-    }
-    active.resize(kept);
-    active.push_back(i);
+    });
+    if (!go) return;
+    active.Add(boxes[i], i);
   }
 }
 
@@ -59,27 +91,22 @@ void SweepOverlappingBoxPairs(const std::vector<CBox2d>& a, const std::vector<CB
   for (int j = 0; j < static_cast<int>(b.size()); ++j)
     if (b[j].IsValid()) order.emplace_back(b[j].min.x, -1 - j);
   std::sort(order.begin(), order.end());
-  std::vector<int> activeA, activeB;
-  const auto meet = [](std::vector<int>& active, const std::vector<CBox2d>& boxes, const CBox2d& box,
-                       auto&& onMeet) {
-    std::size_t kept = 0;
-    for (std::size_t k = 0; k < active.size(); ++k) {
-      const int j = active[k];
-      if (boxes[j].max.x < box.min.x) continue;
-      active[kept++] = j;
-      if (boxes[j].min.y <= box.max.y && box.min.y <= boxes[j].max.y) onMeet(j);
-    }
-    active.resize(kept);
-  };
+  detail::CActiveBoxes activeA, activeB;
   for (const auto& entry : order) {
     if (entry.second >= 0) {
       const int i = entry.second;
-      meet(activeB, b, a[i], [&](int j) { visit(i, j); });
-      activeA.push_back(i);
+      activeB.Pass(a[i], [&](int j) {
+        visit(i, j);
+        return true;
+      });
+      activeA.Add(a[i], i);
     } else {
       const int j = -1 - entry.second;
-      meet(activeA, a, b[j], [&](int i) { visit(i, j); });
-      activeB.push_back(j);
+      activeA.Pass(b[j], [&](int i) {
+        visit(i, j);
+        return true;
+      });
+      activeB.Add(b[j], j);
     }
   }
 }
