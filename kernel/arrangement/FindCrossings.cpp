@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <tuple>
 #include <typeinfo>
 #include <utility>
@@ -14,6 +13,22 @@
 
 namespace kora {
 
+namespace {
+
+// Calls f(first, last) for each run of consecutive elements that same(a, b)
+// holds for with the run's first element.
+template <class It, class Same, class F>
+void ForEachRun(It first, It last, const Same& same, const F& f) {
+  while (first != last) {
+    It next = first + 1;
+    while (next != last && same(*first, *next)) ++next;
+    f(first, next);
+    first = next;
+  }
+}
+
+}  // namespace
+
 int CArrangement::AddPoint(const CVec2d& p) {
   m_points.push_back(p);
   return static_cast<int>(m_points.size()) - 1;
@@ -25,34 +40,38 @@ int CArrangement::AddPoint(const CVec2d& p) {
 void CArrangement::MergeCopies(const std::vector<CVec2d>& ends) {
   const int n = InputCount();
   using Key = std::tuple<double, double, double, double, int, int>;
-  std::vector<Key> keys(n);
-  for (int i = 0; i < n; ++i) {
+  const auto key = [&](int i) {
     const CVec2d &s = ends[2 * i], &e = ends[2 * i + 1];
-    keys[i] = {s.x, s.y, e.x, e.y, m_inputs[i].curve->Type(), m_inputs[i].source.operand};
-  }
-  std::vector<int> order(n);
-  std::iota(order.begin(), order.end(), 0);
-  const auto key = [&](int i) -> const Key& { return keys[i]; };
-  std::sort(order.begin(), order.end(), [&](int a, int b) { return key(a) < key(b); });
+    return Key{s.x, s.y, e.x, e.y, m_inputs[i].curve->Type(), m_inputs[i].source.operand};
+  };
+  // Copies start at one x: only inputs sharing theirs are compared in full.
+  std::vector<std::pair<double, int>> byX(n);
+  for (int i = 0; i < n; ++i) byX[i] = {ends[2 * i].x, i};
+  std::sort(byX.begin(), byX.end());
+  std::vector<std::pair<Key, int>> byKey;
   std::vector<int> kept;
-  for (int a = 0; a < n;) {
-    int b = a + 1;
-    while (b < n && key(order[b]) == key(order[a])) ++b;
-    kept.clear();
-    for (int k = a; k < b; ++k) {
-      const int i = order[k];
-      const auto same = std::find_if(kept.begin(), kept.end(), [&](int j) {
-        return isSameCurve2d(m_inputs[j].curve.get(), m_inputs[i].curve.get(), 0);
-      });
-      if (same == kept.end()) {
-        kept.push_back(i);
-      } else {
-        m_inputs[*same].weight += m_inputs[i].weight;
-        m_inputs[i].weight = 0;
+  const auto sameFirst = [](const auto& a, const auto& b) { return a.first == b.first; };
+  ForEachRun(byX.begin(), byX.end(), sameFirst, [&](auto first, auto last) {
+    if (last - first < 2) return;
+    byKey.clear();
+    for (auto it = first; it != last; ++it) byKey.emplace_back(key(it->second), it->second);
+    std::sort(byKey.begin(), byKey.end());
+    ForEachRun(byKey.begin(), byKey.end(), sameFirst, [&](auto from, auto to) {
+      kept.clear();
+      for (auto it = from; it != to; ++it) {
+        const int i = it->second;
+        const auto same = std::find_if(kept.begin(), kept.end(), [&](int j) {
+          return isSameCurve2d(m_inputs[j].curve.get(), m_inputs[i].curve.get(), 0);
+        });
+        if (same == kept.end()) {
+          kept.push_back(i);
+        } else {
+          m_inputs[*same].weight += m_inputs[i].weight;
+          m_inputs[i].weight = 0;
+        }
       }
-    }
-    a = b;
-  }
+    });
+  });
 }
 
 void CArrangement::FindCrossings() {
