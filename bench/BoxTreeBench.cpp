@@ -300,6 +300,93 @@ void BM_BoxTree3d(benchmark::State& state) {
 }
 BENCHMARK(BM_BoxTree3d)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// An editor's pattern: a tree of 5e4 boxes, then 5e4 turns of adding one
+// box and asking one window, in our tree and the Boost.Geometry R*-tree doing
+// the same. Each pass starts both from a fresh tree (not timed) and times
+// their turns one after the other; the median of the passes is reported in
+// microseconds per turn.
+constexpr int kTurns = 50000;
+
+template <class Start, class Turn>
+double secondsOfTurns(Start start, Turn turn, long long& hits) {
+  auto tree = start();
+  hits = 0;
+  const double begin = cpuSeconds();
+  for (int i = 0; i < kTurns; ++i) hits += turn(*tree, i);
+  return cpuSeconds() - begin;
+}
+
+double medianMicrosecondsPerTurn(std::vector<double> seconds) {
+  std::sort(seconds.begin(), seconds.end());
+  return seconds[seconds.size() / 2] * 1e6 / kTurns;
+}
+
+template <int D, class Tree, class Box, class Ask>
+void addAndQueryByTurns(benchmark::State& state, const std::vector<Box>& boxes, const std::vector<Box>& windows,
+                        const std::vector<typename Boost<D>::Box>& boostWindows, const Ask& ask) {
+  using RStar = RStarTree<D>;
+  const auto values = Boost<D>::values(boxes);
+  const std::vector<Box> first(boxes.begin(), boxes.begin() + kBoxes - kTurns);
+  const std::vector<typename Boost<D>::Value> firstValues(values.begin(), values.begin() + kBoxes - kTurns);
+  for (auto _ : state) {
+    long long ours = 0, rstar = 0;
+    std::vector<void*> found;
+    std::vector<typename Boost<D>::Value> got;
+    std::vector<double> oursSeconds, rstarSeconds;
+    for (int pass = 0; pass < kPasses; ++pass) {
+      oursSeconds.push_back(secondsOfTurns([&] { return buildTree<Tree>(first, ask); },
+                                           [&](Tree& t, int i) {
+                                             const Box& b = boxes[kBoxes - kTurns + i];
+                                             t.add(b, const_cast<Box*>(&b));
+                                             found.clear();
+                                             ask(t, windows[i], found);
+                                             return static_cast<long long>(found.size());
+                                           },
+                                           ours));
+      rstarSeconds.push_back(secondsOfTurns([&] { return Boost<D>::template insertOneByOne<RStar>(firstValues); },
+                                            [&](RStar& t, int i) {
+                                              t.insert(values[kBoxes - kTurns + i]);
+                                              got.clear();
+                                              t.query(bgi::intersects(boostWindows[i]), std::back_inserter(got));
+                                              return static_cast<long long>(got.size());
+                                            },
+                                            rstar));
+    }
+    const double oursUs = medianMicrosecondsPerTurn(oursSeconds);
+    const double rstarUs = medianMicrosecondsPerTurn(rstarSeconds);
+    if (ours != rstar) state.SkipWithError("the trees disagree on the hits");
+    state.counters["tova_turn_us"] = oursUs;
+    state.counters["rstar_turn_us"] = rstarUs;
+    state.counters["turn_vs_rstar"] = oursUs / rstarUs;
+    state.counters["hits"] = static_cast<double>(ours);
+  }
+}
+
+void BM_BoxTree2dTurns(benchmark::State& state) {
+  const std::vector<CBox2d> windows = bench::RandomWindows2(6, kTurns, kScale);
+  std::vector<Boost<2>::Box> enlarged;
+  for (CBox2d w : windows) {
+    w.Inflate(1.0);
+    enlarged.push_back(Boost<2>::convert(w));
+  }
+  addAndQueryByTurns<2, GBoxTree2d>(state, bench::RandomBoxes2(5, kBoxes, kScale), windows, enlarged,
+                                    [](const GBoxTree2d& t, const CBox2d& w, std::vector<void*>& out) {
+                                      t.getIntersectantData(w, out);
+                                    });
+}
+BENCHMARK(BM_BoxTree2dTurns)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_BoxTree3dTurns(benchmark::State& state) {
+  const std::vector<CBox3d> windows = bench::RandomWindows3(8, kTurns, kScale);
+  std::vector<Boost<3>::Box> boostWindows;
+  for (const CBox3d& w : windows) boostWindows.push_back(Boost<3>::convert(w));
+  addAndQueryByTurns<3, GBoxTree3d>(state, bench::RandomBoxes3(7, kBoxes, kScale), windows, boostWindows,
+                                    [](const GBoxTree3d& t, const CBox3d& w, std::vector<void*>& out) {
+                                      t.getIntersectantData(w, true, out);
+                                    });
+}
+BENCHMARK(BM_BoxTree3dTurns)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // 64,000 copies of one box against 64,000 scattered boxes, in our trees and
 // the Boost.Geometry R*-tree: adding one by one, balanceReBuild, and windows
 // over the first box (each meets all copies). The ratios are identical over
