@@ -71,7 +71,7 @@ void BoxTree<Node, Traits>::swapContents(BoxTree& other) noexcept {
   other.m_searchCurrent.store(current);
   std::swap(m_searchUsable, other.m_searchUsable);
   std::swap(m_changesSinceSearch, other.m_changesSinceSearch);
-  std::swap(m_walksSinceSearch, other.m_walksSinceSearch);
+  std::swap(m_walkedSinceSearch, other.m_walkedSinceSearch);
 }
 
 template <class Node, class Traits>
@@ -369,15 +369,16 @@ void BoxTree<Node, Traits>::searchIsStale(std::int64_t changes) {
   m_changesSinceSearch += changes;
 }
 
-// Queries walk the nodes until those since the search tree went stale, or
-// the boxes added since, come to a share of the tree: making it costs about
-// as much as count / 128 walks of a large tree, and a tree that grew by an
-// eighth is better searched anew. Adding and querying by turns thus pays
-// a bounded share per query, adding everything first pays one making.
+// Queries walk the changed paths until the nodes they visited, or the boxes
+// added, since the search tree went stale come to a share of the tree:
+// making it costs about as much as visiting every node a few times over, and
+// a tree that grew by an eighth is better searched anew. Adding and querying
+// by turns thus pays a bounded share per query, adding everything first pays
+// one making.
 template <class Node, class Traits>
 bool BoxTree<Node, Traits>::remakeSearch() const {
   const std::int64_t count = m_count;
-  if (m_changesSinceSearch * 8 < count && ++m_walksSinceSearch * 128 < count + 2048) return false;
+  if (m_changesSinceSearch * 8 < count && m_walkedSinceSearch < kWalkedPerRemake * count + 2048) return false;
   try {
     makeSearch();
   } catch (const std::bad_alloc&) {
@@ -396,7 +397,7 @@ void BoxTree<Node, Traits>::makeSearch() const {
   m_search->build(m_root, m_count);
   m_searchUsable = true;
   m_changesSinceSearch = 0;
-  m_walksSinceSearch = 0;
+  m_walkedSinceSearch = 0;
   m_searchCurrent.store(true, std::memory_order_release);
 }
 
@@ -406,7 +407,15 @@ void BoxTree<Node, Traits>::collect(const Box& query, bool reportTouching, std::
   if (!m_searchCurrent.load(std::memory_order_acquire)) {
     const std::lock_guard<std::mutex> lock(m_searchLock);
     if (!m_searchCurrent.load(std::memory_order_relaxed) && !remakeSearch()) {
-      walk(query, reportTouching, result);
+      if (!m_searchUsable) {
+        m_walkedSinceSearch += walk(query, reportTouching, result);
+        return;
+      }
+      // Used under the lock only.
+      thread_local boxtree::ChangedHits changed;
+      changed.clear();
+      m_walkedSinceSearch += walk(query, reportTouching, result, &changed);
+      m_search->collect(query, reportTouching, result, &changed);
       return;
     }
   }
@@ -422,17 +431,27 @@ void BoxTree<Node, Traits>::collect(const Box& query, bool reportTouching, std::
 // tolerance, and never below a node that cannot be compared, so the search
 // reports exactly the boxes that meet both conditions, whatever the shape of
 // the tree.
+//
+// Walking the changed paths only, the walk passes over the subtrees that the
+// search tree holds as they are and reports only the nodes added since it was
+// made, each keyed with the slot of the first node that the search tree holds
+// after it. A subtree reported whole in descending order (2D) that holds added
+// nodes goes out from here entire, keyed with its own slot, and its slots are
+// left to the walk.
 template <class Node, class Traits>
-void BoxTree<Node, Traits>::walk(const Box& query, bool reportTouching, std::vector<void*>& result) const {
+std::int64_t BoxTree<Node, Traits>::walk(const Box& query, bool reportTouching, std::vector<void*>& result,
+                                         boxtree::ChangedHits* changed) const {
   using Sides = boxtree::ChildSides<Traits>;
   constexpr int kAxes = Traits::kAxes;
+  constexpr std::uint32_t kNoSlot = boxtree::kNoSearchSlot;
   enum : unsigned { kStartLevel = 1, kStartSettled = 2, kEndSettled = 4, kBothSettled = 6 };
   struct Pending {
     const Node* node;
     unsigned state;
-    std::uint32_t end;  // the search slot after the node's subtree, where it has a slot
+    std::uint32_t end;  // the search slot of the first node after the subtree that has one
+    std::uint32_t key;  // where the node's hits go among the search tree's
   };
-  if (!m_root) return;
+  if (!m_root) return 0;
   // Pending nodes live in a buffer kept per thread, so that a query
   // allocates nothing once warm, at any depth. Nothing called from here
   // searches again, so one buffer per thread is enough.
@@ -441,43 +460,46 @@ void BoxTree<Node, Traits>::walk(const Box& query, bool reportTouching, std::vec
   Pending* stack = storage.data();
   std::size_t room = storage.size();
   std::size_t size = 0;
+  std::int64_t visited = 0;
   const auto makeRoom = [&] {
     if (room - size >= Traits::kChildCount) return;
     storage.resize(2 * room);
     stack = storage.data();
     room = storage.size();
   };
-  const auto report = [&](const Node& node) {
+  std::vector<void*>& out = changed ? changed->handles : result;
+  const auto report = [&](const Node& node, std::uint32_t key) {
     if (node.deleted) return;
     if (Traits::kHasTouchingTest && !reportTouching && Traits::touches(query, node.box)) return;
-    result.push_back(node.data);
+    out.push_back(node.data);
+    if (changed) changed->keys.push_back(key);
   };
-  // Subtrees that the search tree holds as they are go there: whole in
-  // descending order where the rules report them so, else as a search of
-  // their slots.
-  const bool delegate = m_searchUsable;
-  const auto delegated = [&](const Pending& p) {
-    if (!delegate || !p.node->m_searchCurrent) return false;
-    if (Traits::kAllModeDescends && (p.state & kBothSettled) == kBothSettled)
-      m_search->reportWhole(p.node->m_searchSlot, result);
-    else
-      m_search->collect(query, reportTouching, result, p.node->m_searchSlot, p.end);
-    return true;
-  };
+  const auto inSearch = [](const Node* node) { return node->m_searchSlot != kNoSlot; };
+  // Whole subtrees in descending order: a block of the walk's own.
+  const auto inBlock = [](unsigned state) { return Traits::kAllModeDescends && (state & kBothSettled) == kBothSettled; };
   // The slot after child c's subtree: the next child's that has one, else
   // the node's own end.
   const auto endOf = [&](const Pending& p, int c) {
-    if (!delegate || p.node->m_searchSlot == boxtree::kNoSearchSlot) return boxtree::kNoSearchSlot;
+    if (!changed || !inSearch(p.node)) return changed ? p.end : kNoSlot;
     for (int d = c + 1; d < Traits::kChildCount; ++d) {
       const Node* sibling = p.node->children[d];
-      if (sibling && sibling->m_searchSlot != boxtree::kNoSearchSlot) return sibling->m_searchSlot;
+      if (sibling && inSearch(sibling)) return sibling->m_searchSlot;
     }
     return p.end;
   };
   const auto push = [&](const Pending& parent, int c, unsigned state) {
     const Node* node = parent.node->children[c];
+    // The search tree holds this subtree as it is and answers for it, unless
+    // it lies in a block.
+    if (changed && node->m_searchCurrent && !inBlock(parent.state)) return;
     __builtin_prefetch(node);
-    stack[size] = Pending{node, state, endOf(parent, c)};
+    const std::uint32_t end = endOf(parent, c);
+    std::uint32_t key = end;
+    if (inBlock(parent.state))
+      key = parent.key;
+    else if (inBlock(state) && inSearch(node))
+      key = node->m_searchSlot;
+    stack[size] = Pending{node, state, end, key};
     ++size;
   };
   const auto present = [](const Node& node) {
@@ -486,17 +508,32 @@ void BoxTree<Node, Traits>::walk(const Box& query, bool reportTouching, std::vec
     return mask;
   };
 
-  stack[size++] = Pending{m_root, kStartLevel, delegate ? m_search->size() : boxtree::kNoSearchSlot};
+  const std::uint32_t size0 = changed ? m_search->size() : kNoSlot;
+  stack[size++] = Pending{m_root, kStartLevel, size0, size0};
   while (size > 0) {
     const Pending top = stack[--size];
     makeRoom();
-    if (delegated(top)) continue;
+    ++visited;
     const Node& node = *top.node;
+    // Reported by the walk: every node without it, the search tree's nodes
+    // only in a block.
+    const bool ours = !changed || !inSearch(&node) || inBlock(top.state);
+    if (changed && inBlock(top.state) && inSearch(&node)) {
+      if (top.key == node.m_searchSlot) {
+        changed->skipped.push_back(top.key);
+        changed->skipped.push_back(top.end);
+      }
+      if (node.m_searchCurrent) {
+        m_search->reportWhole(node.m_searchSlot, out);
+        changed->keys.resize(out.size(), top.key);
+        continue;
+      }
+    }
     const bool startLevel = top.state & kStartLevel;
     const unsigned childLevel = startLevel ? 0u : unsigned(kStartLevel);
 
     if ((top.state & kBothSettled) == kBothSettled) {
-      report(node);
+      if (ours) report(node, top.key);
       // Children pushed from 0 up are searched from the last down, as the
       // 2D rules order them; 3D searches child 0 first here too.
       for (unsigned go = present(node); go;) {
@@ -515,9 +552,9 @@ void BoxTree<Node, Traits>::walk(const Box& query, bool reportTouching, std::vec
         Traits::compare(startLevel ? query.max : query.min, startLevel ? node.box.min : node.box.max, sign);
     if (top.state & levelSettled) {
       // Nothing to prune here; the node still has to meet the open condition.
-      if (comparable &&
+      if (ours && comparable &&
           (startLevel ? boxtree::endHolds<Traits>(query, node.box) : boxtree::startHolds<Traits>(query, node.box)))
-        report(node);
+        report(node, top.key);
     } else if (comparable) {
       bool holds = true;
       settle = Sides::kAll;
@@ -532,10 +569,10 @@ void BoxTree<Node, Traits>::walk(const Box& query, bool reportTouching, std::vec
       }
       if (!startLevel && (top.state & kStartSettled) && !Traits::kEndOnlySearchSettles) settle = 0;
       const unsigned otherSettled = startLevel ? kEndSettled : kStartSettled;
-      if (holds &&
+      if (ours && holds &&
           ((top.state & otherSettled) ||
            (startLevel ? boxtree::endHolds<Traits>(query, node.box) : boxtree::startHolds<Traits>(query, node.box))))
-        report(node);
+        report(node, top.key);
     }
     // A node that cannot be compared (3D, beyond the coordinate limit) is
     // not reported and prunes nothing: the boxes below it are still found.
@@ -547,6 +584,7 @@ void BoxTree<Node, Traits>::walk(const Box& query, bool reportTouching, std::vec
       push(top, c, keep | ((settle >> c & 1u) ? levelSettled : 0u) | childLevel);
     }
   }
+  return visited;
 }
 
 }  // namespace tova

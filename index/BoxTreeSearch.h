@@ -38,6 +38,21 @@ unsigned lanesWithin(const float (&lows)[Axes][Fan], const float (&highs)[Axes][
   return mask;
 }
 
+// What a walk of a box tree's changed paths leaves for the search tree to
+// merge into its answer: hits in the walk's order, each to go out before the
+// search tree's hits from slot keys[i] on, and the slot ranges (first, end
+// pairs, ascending) whose entries the walk reported itself.
+struct ChangedHits {
+  std::vector<void*> handles;
+  std::vector<std::uint32_t> keys;
+  std::vector<std::uint32_t> skipped;
+  void clear() {
+    handles.clear();
+    keys.clear();
+    skipped.clear();
+  }
+};
+
 // A copy of a box tree that answers queries with few memory accesses.
 //
 // The entries are the tree's nodes (marked ones included) in the order of a
@@ -68,10 +83,10 @@ class SearchTree {
   void build(Node* root, int count);
   // The node in this slot has been marked removed.
   void markRemoved(std::uint32_t slot) { m_flags[slot] |= kRemoved; }
-  // The answer of the node tree's search for the entries of slots first up
-  // to last, which must be a subtree (all of them by default).
-  void collect(const Box& query, bool reportTouching, std::vector<void*>& result, std::uint32_t first = 0,
-               std::uint32_t last = kNoSearchSlot) const;
+  // The answer of the node tree's search, with changed's hits merged in and
+  // its ranges passed over.
+  void collect(const Box& query, bool reportTouching, std::vector<void*>& result,
+               const ChangedHits* changed = nullptr) const;
   // Every live entry of the subtree at slot, each before its subtrees,
   // children in descending order.
   void reportWhole(std::uint32_t slot, std::vector<void*>& result) const;
@@ -102,7 +117,10 @@ class SearchTree {
   Box exactBox(std::uint32_t slot) const;
   void* handleAt(std::uint32_t slot) const { return kKeepsNodes ? m_node[slot]->data : m_data[slot]; }
   const Node* nodeAt(std::uint32_t slot) const;
+  void collectLevels(Query& q) const;
   void collectEntries(std::size_t group, Query& q) const;
+  void flushChanged(std::uint32_t slot, Query& q) const;
+  bool skippedByWalk(std::uint32_t slot, Query& q) const;
   bool meets(std::uint32_t slot, const Query& q) const;
   bool startHoldsAt(std::uint32_t slot, const Query& q) const;
   bool endHoldsAt(std::uint32_t slot, const Query& q) const;
@@ -141,9 +159,11 @@ struct SearchTree<Node, Traits>::Query {
   bool reportTouching;
   Thresholds<kAxes> t;
   std::vector<void*>& result;
-  std::uint32_t reportedUpTo;  // entries before this slot are passed over
-  std::uint32_t last;          // and those from this one
+  std::uint32_t reportedUpTo;           // entries before this slot are passed over
   std::uint32_t lastLink, lastSettler;  // the last start link asked of settlerOf, its answer
+  const ChangedHits* changed;
+  std::size_t nextHit, nextSkip;    // of changed, not yet merged or passed
+  std::uint32_t nextKey, skipFirst;  // their key and first slot, kNone for none
 };
 
 template <class Node, class Traits>
@@ -349,6 +369,23 @@ void SearchTree<Node, Traits>::reportDescending(std::uint32_t root, Query& q) co
   q.reportedUpTo = root + m_links[root].size;
 }
 
+// The walk's hits that go before slot.
+template <class Node, class Traits>
+void SearchTree<Node, Traits>::flushChanged(std::uint32_t slot, Query& q) const {
+  const ChangedHits& c = *q.changed;
+  for (; q.nextHit < c.keys.size() && c.keys[q.nextHit] <= slot; ++q.nextHit) q.result.push_back(c.handles[q.nextHit]);
+  q.nextKey = q.nextHit < c.keys.size() ? c.keys[q.nextHit] : kNone;
+}
+
+// Whether the walk reported the entry in slot; slots come in ascending order.
+template <class Node, class Traits>
+bool SearchTree<Node, Traits>::skippedByWalk(std::uint32_t slot, Query& q) const {
+  const std::vector<std::uint32_t>& ranges = q.changed->skipped;
+  while (q.nextSkip < ranges.size() && ranges[q.nextSkip + 1] <= slot) q.nextSkip += 2;
+  q.skipFirst = q.nextSkip < ranges.size() ? ranges[q.nextSkip] : kNone;
+  return slot >= q.skipFirst;
+}
+
 template <class Node, class Traits>
 void SearchTree<Node, Traits>::collectEntries(std::size_t group, Query& q) const {
   const Group& entries = m_levels[0][group];
@@ -358,7 +395,8 @@ void SearchTree<Node, Traits>::collectEntries(std::size_t group, Query& q) const
   for (; possible; possible &= possible - 1) {
     const int i = __builtin_ctz(possible);
     const auto slot = static_cast<std::uint32_t>(group * kFan + i);
-    if (slot < q.reportedUpTo || slot >= q.last || (m_flags[slot] & kRemoved)) continue;
+    if (slot < q.reportedUpTo || (m_flags[slot] & kRemoved)) continue;
+    if (slot >= q.skipFirst && skippedByWalk(slot, q)) continue;
     if (!(sure >> i & 1u) && !meets(slot, q)) continue;
     if (Traits::kHasTouchingTest && !q.reportTouching) {
       bool apart = true;
@@ -366,6 +404,7 @@ void SearchTree<Node, Traits>::collectEntries(std::size_t group, Query& q) const
         apart = apart && entries.low[k][i] < q.t.touchStart[k] && entries.high[k][i] > q.t.touchEnd[k];
       if (!apart && Traits::touches(q.box, exactBox(slot))) continue;
     }
+    if (slot >= q.nextKey) flushChanged(slot, q);
     if (Traits::kAllModeDescends) {
       const std::uint32_t root = wholeSubtreeAt(slot, q);
       if (root != kNone) {
@@ -377,36 +416,32 @@ void SearchTree<Node, Traits>::collectEntries(std::size_t group, Query& q) const
   }
 }
 
-// Depth-first over the levels, nodes in ascending order, so entries come in
-// slot order; nodes wholly outside the slots asked for, or before those
-// already reported, are passed over.
 template <class Node, class Traits>
 void SearchTree<Node, Traits>::collect(const Box& query, bool reportTouching, std::vector<void*>& result,
-                                       std::uint32_t first, std::uint32_t last) const {
-  if (m_flags.empty()) return;
-  Query q{query, reportTouching, {}, result, first, std::min(last, size()), kNone, kNone};
-  if (!Traits::searchThresholds(query, q.t)) return;
+                                       const ChangedHits* changed) const {
+  Query q{query, reportTouching, {}, result, 0, kNone, kNone, changed, 0, 0, kNone, kNone};
+  if (changed) {
+    q.nextKey = changed->keys.empty() ? kNone : changed->keys.front();
+    q.skipFirst = changed->skipped.empty() ? kNone : changed->skipped.front();
+  }
+  if (!m_flags.empty() && Traits::searchThresholds(query, q.t)) collectLevels(q);
+  if (changed) flushChanged(kNone, q);
+}
+
+// Depth-first over the levels, nodes in ascending order, so entries come in
+// slot order; nodes wholly before the slots already reported are passed
+// over.
+template <class Node, class Traits>
+void SearchTree<Node, Traits>::collectLevels(Query& q) const {
   const auto within = [&](const Group& g) { return lanesWithin(g.low, g.high, q.t.startPossible, q.t.endPossible); };
   struct Frame {
     std::size_t group;  // of the level's nodes searched
     unsigned mask;      // those still to search
   };
   Frame frames[kMaxLevels];
-  if (q.last <= q.reportedUpTo) return;
-  const std::uint32_t lastSlot = q.last - 1;
-  if (q.reportedUpTo / kFan == lastSlot / kFan) {
-    collectEntries(lastSlot / kFan, q);
-    return;
-  }
-  // Down from the lowest group that holds all the slots asked for.
-  int top = 1;
-  std::size_t groupSpan = kFan * kFan;  // entries below a group of level top
-  while (top + 1 < static_cast<int>(m_levels.size()) && q.reportedUpTo / groupSpan != lastSlot / groupSpan) {
-    ++top;
-    groupSpan *= kFan;
-  }
+  const int top = static_cast<int>(m_levels.size()) - 1;
   int level = top;
-  frames[top] = Frame{lastSlot / groupSpan, within(m_levels[top][lastSlot / groupSpan])};
+  frames[top] = Frame{0, within(m_levels[top][0])};
   while (level <= top) {
     Frame& frame = frames[level];
     if (!frame.mask) {
@@ -417,7 +452,7 @@ void SearchTree<Node, Traits>::collect(const Box& query, bool reportTouching, st
     frame.mask &= frame.mask - 1;
     std::size_t span = 1;  // entries below a node of this level
     for (int l = 0; l < level; ++l) span *= kFan;
-    if ((node + 1) * span <= q.reportedUpTo || node * span >= q.last) continue;
+    if ((node + 1) * span <= q.reportedUpTo) continue;
     if (level == 1) {
       collectEntries(node, q);
       continue;

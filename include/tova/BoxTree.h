@@ -17,6 +17,7 @@ template <class Node, class Traits>
 class SearchTree;
 template <int Axes>
 struct Thresholds;
+struct ChangedHits;
 // The search slot of a node that the search tree does not hold.
 constexpr std::uint32_t kNoSearchSlot = ~std::uint32_t(0);
 }  // namespace boxtree
@@ -66,7 +67,8 @@ class BoxTreeNode {
 //
 // Queries read a packed search tree over the nodes (see SearchTree), made
 // when a query finds the tree changed enough since the last one; until then
-// they walk the nodes themselves. Both give the same answers in the same
+// they walk only the paths to the nodes added since and merge what they find
+// into the search tree's answer. Both give the same answers in the same
 // order. Concurrent queries on an unchanging tree are safe.
 template <class Node, class Traits>
 class BoxTree {
@@ -119,10 +121,12 @@ class BoxTree {
   // the nodes below it; reportTouching is the flag of trees that can leave
   // out boxes that only touch the query.
   void collect(const Box& query, bool reportTouching, std::vector<void*>& result) const;
-  // The same answer by walking the nodes, as collect does while the search
-  // tree is out of date; subtrees that the search tree still holds as they
-  // are go to the search tree.
-  void walk(const Box& query, bool reportTouching, std::vector<void*>& result) const;
+  // The same answer by walking the nodes; returns the nodes visited. With
+  // changed, only the paths to nodes added since the search tree was made
+  // are walked, and changed gets what the search tree does not hold or
+  // cannot order, for it to merge into its answer.
+  std::int64_t walk(const Box& query, bool reportTouching, std::vector<void*>& result,
+                    boxtree::ChangedHits* changed = nullptr) const;
 
   Node* m_root = nullptr;
   std::int32_t m_count = 0;
@@ -145,6 +149,9 @@ class BoxTree {
   // outweigh the cost; true if it did.
   bool remakeSearch() const;
   void makeSearch() const;
+  // Walks of the changed paths may visit this many nodes per node of the
+  // tree before the search tree is made anew.
+  static constexpr std::int64_t kWalkedPerRemake = 16;
 
   BoxTreeNodePool<Node> m_nodes;  // owns every node reachable from m_root
   // Made lazily by queries, hence mutable. m_searchCurrent tells readers
@@ -156,7 +163,7 @@ class BoxTree {
   mutable bool m_searchUsable = false;
   mutable std::mutex m_searchLock;
   mutable std::int64_t m_changesSinceSearch = 0;
-  mutable std::int64_t m_walksSinceSearch = 0;
+  mutable std::int64_t m_walkedSinceSearch = 0;  // nodes visited by walks
 };
 
 }  // namespace tova

@@ -73,11 +73,10 @@ TEST(BoxTreeOrder, ThreeDimensionsGoChildZeroFirst) {
 
 // Random trees on a coarse grid (shared corners, repeated boxes and
 // handles), queries from small to larger than the tree. At each stage the
-// search tree's answer and the walk's (which hands subtrees the search tree
-// holds as they are to it) must be those of a copy's plain walk: built by
-// add; with the search tree made, then more boxes removed; with a few boxes
-// added and removed since (a stale search tree); after balanceReBuild; and
-// with a few boxes added again.
+// search tree's answer and the tree's plain walk must be those of a copy's
+// plain walk: built by add; with the search tree made, then more boxes
+// removed; with a few boxes added and removed since (a stale search tree);
+// after balanceReBuild; and with a few boxes added again.
 template <class Tree, class Box, class MakeBox, class Ask, class Walk>
 void expectWalkOrder(MakeBox makeBox, Ask ask, Walk walked) {
   std::mt19937 random(3);
@@ -112,29 +111,54 @@ void expectWalkOrder(MakeBox makeBox, Ask ask, Walk walked) {
   }
 }
 
+// An editor's pattern on a made search tree: every turn adds a box (now and
+// then removes one) and asks a query, so that queries find the search tree
+// stale, with the added boxes below nodes it holds, inside subtrees reported
+// whole and below one another. Each answer must be the plain walk's.
+template <class Tree, class MakeBox, class Ask, class Walk>
+void expectTurnsMatchTheWalk(MakeBox makeBox, Ask ask, Walk walked) {
+  std::mt19937 random(11);
+  Tree tree;
+  for (int i = 0; i < 3000; ++i) tree.add(makeBox(random, 1), handle(1 + random() % 3000));
+  ask(tree, makeBox(random, 1));
+  int mismatches = 0;
+  for (int turn = 0; turn < 300; ++turn) {
+    tree.add(makeBox(random, 1 + turn % 3), handle(1 + random() % 3000));
+    if (turn % 10 == 0) tree.erase(handle(1 + random() % 3000));
+    const auto q = makeBox(random, turn % 4 == 0 ? 64 : 1 + turn % 16);
+    if (ask(tree, q) != walked(tree, q)) ++mismatches;
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+const auto makeBox2d = [](std::mt19937& r, int scale) {
+  const double x = r() % 200 * 0.5, y = r() % 200 * 0.5;
+  return CBox2d(x, y, x + r() % (4 * scale) * 0.5, y + r() % (4 * scale) * 0.5);
+};
+
+const auto makeBox3d = [](std::mt19937& r, int scale) {
+  CBox3d b;
+  for (int k = 0; k < 3; ++k) {
+    b.min[k] = r() % 60 * 0.5 + (r() % 3 == 0 ? 0.5e-6 : 0);
+    b.max[k] = b.min[k] + r() % (2 * scale) * 0.5;
+  }
+  return b;
+};
+
 TEST(BoxTreeOrder, TwoDimensionsMatchTheWalk) {
-  const auto makeBox = [](std::mt19937& r, int scale) {
-    const double x = r() % 200 * 0.5, y = r() % 200 * 0.5;
-    return CBox2d(x, y, x + r() % (4 * scale) * 0.5, y + r() % (4 * scale) * 0.5);
-  };
-  expectWalkOrder<Walked2d, CBox2d>(
-      makeBox, [](const Walked2d& t, const CBox2d& q) { return t.getIntersectantData(q); },
-      [](const Walked2d& t, const CBox2d& q) { return t.walked(q); });
+  const auto ask = [](const Walked2d& t, const CBox2d& q) { return t.getIntersectantData(q); };
+  const auto walked = [](const Walked2d& t, const CBox2d& q) { return t.walked(q); };
+  expectWalkOrder<Walked2d, CBox2d>(makeBox2d, ask, walked);
+  expectTurnsMatchTheWalk<Walked2d>(makeBox2d, ask, walked);
 }
 
 TEST(BoxTreeOrder, ThreeDimensionsMatchTheWalk) {
-  const auto makeBox = [](std::mt19937& r, int scale) {
-    CBox3d b;
-    for (int k = 0; k < 3; ++k) {
-      b.min[k] = r() % 60 * 0.5 + (r() % 3 == 0 ? 0.5e-6 : 0);
-      b.max[k] = b.min[k] + r() % (2 * scale) * 0.5;
-    }
-    return b;
-  };
-  for (bool touching : {true, false})
-    expectWalkOrder<Walked3d, CBox3d>(
-        makeBox, [&](const Walked3d& t, const CBox3d& q) { return t.getIntersectantData(q, touching); },
-        [&](const Walked3d& t, const CBox3d& q) { return t.walked(q, touching); });
+  for (bool touching : {true, false}) {
+    const auto ask = [&](const Walked3d& t, const CBox3d& q) { return t.getIntersectantData(q, touching); };
+    const auto walked = [&](const Walked3d& t, const CBox3d& q) { return t.walked(q, touching); };
+    expectWalkOrder<Walked3d, CBox3d>(makeBox3d, ask, walked);
+    expectTurnsMatchTheWalk<Walked3d>(makeBox3d, ask, walked);
+  }
 }
 
 }  // namespace
