@@ -78,8 +78,9 @@ int CArrangement::Crossings(int edge, const CVec2d& q, bool turned, double skipT
   return crossings;
 }
 
-// The range of an edge's box across the rays of a frame, and its far end along them.
-void CArrangement::FramedBox(int edge, bool turned, double& lo, double& hi, double& far) const {
+// The range of an edge's box across the rays of a frame, and its far end
+// along them. Inline: a ray that scans every edge asks this of each.
+inline void CArrangement::FramedBox(int edge, bool turned, double& lo, double& hi, double& far) const {
   if (m_curvedBox[edge] < 0) {
     // Lines are read as the chords between their vertices.
     const CArrEdge& e = m_edges[edge];
@@ -187,21 +188,25 @@ bool CArrangement::Carry(int fromPiece, int toPiece) {
   const CArrPiece& from = m_pieces[fromPiece];
   const CArrPiece& to = m_pieces[toPiece];
   const int v = PieceEnd(fromPiece);
-  if (PieceStart(toPiece) != v || m_vertices[v].tied) return false;
-  const int in = EndIndex(v, from.edge, from.reversed);
-  const int out = EndIndex(v, to.edge, !to.reversed);
-  if (in < 0 || out < 0) return false;
   const CArrVertex& vx = m_vertices[v];
+  if (PieceStart(toPiece) != v || vx.tied) return false;
   const CArrEdge& fe = m_edges[from.edge];
   int w[2];
   for (int op = 0; op < 2; ++op) w[op] = fe.right[op] + (from.reversed ? fe.delta[op] : 0);
   const int n = vx.endCount;
-  for (int k = 1; k < n; ++k) {
-    const int i = vx.firstEnd + (in - vx.firstEnd + k) % n;
-    if (i == out) break;
-    const CArrEnd& end = m_ends[i];
-    const CArrEdge& g = m_edges[end.edge];
-    for (int op = 0; op < 2; ++op) w[op] += end.atStart ? g.delta[op] : -g.delta[op];
+  // Two ends of two edges: nothing lies between the arriving and the leaving one.
+  if (n != 2 || from.edge == to.edge) {
+    const int in = EndIndex(v, from.edge, from.reversed);
+    const int out = EndIndex(v, to.edge, !to.reversed);
+    if (in < 0 || out < 0) return false;
+    for (int k = 1; k < n; ++k) {
+      const int next = in + k;
+      const int i = next < vx.firstEnd + n ? next : next - n;
+      if (i == out) break;
+      const CArrEnd& end = m_ends[i];
+      const CArrEdge& g = m_edges[end.edge];
+      for (int op = 0; op < 2; ++op) w[op] += end.atStart ? g.delta[op] : -g.delta[op];
+    }
   }
   CArrEdge& te = m_edges[to.edge];
   for (int op = 0; op < 2; ++op) te.right[op] = w[op] - (to.reversed ? te.delta[op] : 0);

@@ -32,7 +32,8 @@ bool CArrangement::Link(std::vector<CArrLoop>& loops) const {
       // counter-clockwise order; last of all the arriving edge itself, turned
       // back, when it is kept both ways and nothing else leaves here.
       for (int k = 1; k <= vx.endCount && next < 0; ++k) {
-        const CArrEnd& end = m_ends[vx.firstEnd + ((at - k) % vx.endCount + vx.endCount) % vx.endCount];
+        const int before = at - k;
+        const CArrEnd& end = m_ends[vx.firstEnd + (before < 0 ? before + vx.endCount : before)];
         if (kept(end.edge, end.atStart ? 1 : -1)) next = 2 * end.edge + (end.atStart ? 0 : 1);
       }
       if (next == start) closed = true;
