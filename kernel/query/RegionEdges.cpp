@@ -46,11 +46,13 @@ CRegionEdges::CRegionEdges(const CPolygon& polygon) : m_source(&polygon), m_stam
     AddLoop(*loop, outer, outer == i ? sign >= 0 : sign < 0);
   }
   m_polyline = m_loops.size() == 1 && m_loops[0].vertexBegin >= 0 && m_finite;
+  if (m_polyline) m_polylineArrays = Polyline(0);
 }
 
 CRegionEdges::CRegionEdges(const CCoedgeList& chain) {
   AddLoop(chain, 0, chain.ClockSign() >= 0);
   m_polyline = m_loops[0].vertexBegin >= 0 && m_finite;
+  if (m_polyline) m_polylineArrays = Polyline(0);
 }
 
 CRegionEdges::~CRegionEdges() = default;
@@ -114,17 +116,21 @@ void CRegionEdges::AddLoop(const CCoedgeList& chain, int outer, bool interiorLef
   // lines is its vertices.
   if (!loop.numeric && loop.arcEnd == loop.arcBegin && loop.lineEnd > loop.lineBegin) {
     loop.vertexBegin = static_cast<int>(m_xs.size());
-    for (int i = loop.lineBegin; i <= loop.lineEnd; ++i) {
-      const CVec2d& v = m_lines[i < loop.lineEnd ? i : loop.lineBegin].a;
+    loop.runBegin = static_cast<int>(m_runs.size());
+    const int vertices = loop.lineEnd - loop.lineBegin + 1;
+    for (int i = 0; i < vertices + kPolylinePadding; ++i) {
+      const CVec2d& v = m_lines[i < vertices - 1 ? loop.lineBegin + i : loop.lineBegin].a;
       m_xs.push_back(v.x);
       m_ys.push_back(v.y);
     }
-    for (int i = loop.lineBegin; i < loop.lineEnd; ++i) {
-      m_ylo.push_back(std::min(m_lines[i].a.y, m_lines[i].b.y));
-      m_yhi.push_back(std::max(m_lines[i].a.y, m_lines[i].b.y));
+    for (int s = loop.lineBegin; s < loop.lineEnd; s += kPolylineRun) {
+      CBox2d run;
+      for (int i = s; i < std::min(s + kPolylineRun, loop.lineEnd); ++i) {
+        run.Extend(m_lines[i].a);
+        run.Extend(m_lines[i].b);
+      }
+      m_runs.push_back(run);
     }
-    m_ylo.push_back(0);
-    m_yhi.push_back(0);
   }
   m_box.Extend(loop.box);
   m_loops.push_back(loop);

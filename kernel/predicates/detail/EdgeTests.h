@@ -1,7 +1,6 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 #include "kora/predicates/RayCrossing.h"
 #include "kora/values/Box2.h"
@@ -103,43 +102,6 @@ inline bool CrossLineStep(const CVec2d& a, const CVec2d& b, const CVec2d& p, dou
     return false;
   }
   winding += static_cast<int>(det > 0) - static_cast<int>(!up);
-  return false;
-}
-
-// A closed polyline as coordinate arrays of edges + 1 vertices (the last
-// repeating the first), with each edge's y range.
-struct CPolylineArrays {
-  const double *xs, *ys, *ylo, *yhi;
-  int edges;
-};
-
-// The crossing count of a closed polyline; true when p lies within tol of
-// it. A short loop (63 edges at most) picks the edges near p's height from
-// two bit masks, without a branch per edge or on x; a long one dismisses the others
-// by their y ranges alone, one branch per edge that its runs make sure.
-inline bool CrossPolyline(const CPolylineArrays& line, const CVec2d& p, double tol, int& winding) {
-  constexpr int kShortLoop = 63;
-  const double *xs = line.xs, *ys = line.ys, below = p.y - tol, above = p.y + tol;
-  int count = 0;
-  if (line.edges > kShortLoop) {
-    for (int i = 0; i < line.edges; ++i) {
-      if (line.yhi[i] < below || line.ylo[i] > above) continue;
-      if (CrossLineStep<true>({xs[i], ys[i]}, {xs[i + 1], ys[i + 1]}, p, tol, count)) return true;
-    }
-    winding += count;
-    return false;
-  }
-  std::uint64_t low = 0, high = 0;
-  for (int j = 0; j <= line.edges; ++j) {
-    low |= static_cast<std::uint64_t>(ys[j] < below) << j;
-    high |= static_cast<std::uint64_t>(ys[j] > above) << j;
-  }
-  std::uint64_t near = ~((low & low >> 1) | (high & high >> 1)) & ((std::uint64_t(1) << line.edges) - 1);
-  for (; near != 0; near &= near - 1) {
-    const int i = __builtin_ctzll(near);
-    if (CrossLineStep<false>({xs[i], ys[i]}, {xs[i + 1], ys[i + 1]}, p, tol, count)) return true;
-  }
-  winding += count;
   return false;
 }
 

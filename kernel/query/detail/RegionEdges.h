@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kora/predicates/detail/EdgeTests.h"
+#include "kora/predicates/detail/PolylineCrossing.h"
 #include "kora/query/PositionCodes.h"
 #include "kora/topology/CoedgeList.h"
 #include "kora/topology/Polygon.h"
@@ -45,8 +46,12 @@ class CRegionEdges {
     if (!m_polyline) return ClassifyLoops(p, tol);
     if (!m_box.Contains(p, tol)) return p.IsFinite() ? kPosOutside : kPosUndetermined;
     int winding = 0;
-    if (CrossPolyline(Polyline(0), p, tol, winding)) return kPosOnBoundary;
-    return winding != 0 ? kPosInside : kPosOutside;
+    if (CrossPolyline(m_polylineArrays, p, tol, winding)) return kPosOnBoundary;
+    return InsideOrOutside(winding);
+  }
+  // Without a branch: which of the two a point is, is a guess.
+  static ValuePosition InsideOrOutside(int winding) {
+    return static_cast<ValuePosition>(kPosOutside - (kPosOutside - kPosInside) * (winding != 0));
   }
 
   // How many point queries this packing has answered; the judge builds the
@@ -66,8 +71,10 @@ class CRegionEdges {
     // Holds ellipses or splines: followed through the curve interface.
     bool numeric = false;
     // Lines only: the loop's vertices from here in Xs() and Ys(), its first
-    // one repeated at the end (−1 for loops with other curves).
+    // one repeated at the end, then kPolylinePadding copies of it (−1 for
+    // loops with other curves); the boxes of its runs from runBegin.
     int vertexBegin = -1;
+    int runBegin = 0;
     // The outer loop this loop belongs to (itself for an outer loop).
     int outer = 0;
     // The region lies to the left of the loop's curves (a counter-clockwise
@@ -105,8 +112,8 @@ class CRegionEdges {
   void AddLoop(const CCoedgeList& loop, int outer, bool interiorLeft);
   CPolylineArrays Polyline(int loop) const {
     const Loop& l = m_loops[loop];
-    return {m_xs.data() + l.vertexBegin, m_ys.data() + l.vertexBegin, m_ylo.data() + l.vertexBegin,
-            m_yhi.data() + l.vertexBegin, l.lineEnd - l.lineBegin};
+    return {m_xs.data() + l.vertexBegin, m_ys.data() + l.vertexBegin, m_runs.data() + l.runBegin,
+            l.lineEnd - l.lineBegin};
   }
   ValuePosition ClassifyLoops(const CVec2d& p, double tol) const;
 
@@ -115,16 +122,16 @@ class CRegionEdges {
   std::vector<CLineEdge> m_lines;
   std::vector<int> m_lineLoop;
   std::vector<double> m_xs, m_ys;
-  // The y range of the edge from each vertex (0 at each loop's last).
-  std::vector<double> m_ylo, m_yhi;
+  std::vector<CBox2d> m_runs;
   std::vector<CArcEdge> m_arcs;
   std::vector<int> m_arcLoop;
   std::vector<Loop> m_loops;
   CBox2d m_box;
   bool m_hasCurves = false;
   bool m_finite = true;
-  // One finite loop of lines: Classify's short way.
+  // One finite loop of lines: Classify's short way, over these arrays.
   bool m_polyline = false;
+  CPolylineArrays m_polylineArrays{};
   mutable int m_queries = 0;
   mutable std::unique_ptr<CEdgeGrid> m_grid;
 };

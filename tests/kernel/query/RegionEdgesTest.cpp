@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "bench/support/SplitMix64.h"
+#include "kora/core/RefPtr.h"
+#include "kernel/topology/TopologyFixtures.h"
+#include "kora/query/detail/RegionEdges.h"
+#include "kora/topology/Winding.h"
+
+using namespace kora;
+using namespace kora::testing;
+
+namespace {
+
+// A comb of `teeth` teeth along the top of a strip, turned by `angle` about
+// the origin and moved by `shift`: long loops whose stretches of edges lie
+// side by side, so that a point has some wholly to its left, some wholly to
+// its right, some above or below it, and some round it.
+std::vector<CVec2d> Comb(int teeth, double angle, const CVec2d& shift) {
+  std::vector<CVec2d> pts{{0, 0}, {static_cast<double>(teeth), 0}};
+  for (int k = 0; k <= 2 * teeth; ++k) pts.emplace_back(teeth - 0.5 * k, k % 2 == 0 ? 10.0 : 1.0);
+  const double c = std::cos(angle), s = std::sin(angle);
+  for (CVec2d& p : pts) p = CVec2d(c * p.x - s * p.y, s * p.x + c * p.y) + shift;
+  return pts;
+}
+
+// Every vertex, points off every edge on both sides (within the tolerance
+// and beyond it), random points over the box; and apart, points on the edges
+// (rounded onto them: the winding counter's boundary test at tolerance 0 is
+// not exact there, the plain path's sign is).
+struct CProbes {
+  std::vector<CVec2d> off, onEdges;
+};
+CProbes Probes(const std::vector<CVec2d>& pts, bench::SplitMix64& rng) {
+  CProbes out;
+  CBox2d box;
+  for (size_t i = 0; i < pts.size(); ++i) {
+    const CVec2d a = pts[i], b = pts[(i + 1) % pts.size()], n = (b - a).Perp().Normalized();
+    const CVec2d m = a + (b - a) * rng.Uni();
+    out.off.push_back(a);
+    out.onEdges.push_back(m);
+    for (double d : {5e-7, -5e-7, 2e-6, -2e-6, 0.3, -0.3}) out.off.push_back(m + n * d);
+    box.Extend(a);
+  }
+  for (int i = 0; i < 3000; ++i)
+    out.off.emplace_back(box.min.x + rng.Uni() * box.Width(), box.min.y + rng.Uni() * box.Height());
+  return out;
+}
+
+ValuePosition ByWindingCounter(const std::vector<const CCoedgeList*>& loops, const CVec2d& p, double tol) {
+  bool inside = false;
+  for (const CCoedgeList* loop : loops) {
+    const CWinding w = WindingNumber(*loop, p, tol);
+    if (w.onBoundary) return kPosOnBoundary;
+    inside = inside != (w.number != 0);
+  }
+  return inside ? kPosInside : kPosOutside;
+}
+
+}  // namespace
+
+// The plain path over the coordinate arrays, whose stretches of edges are
+// dismissed or counted by their boxes, against the kernel's winding counter:
+// one long loop, and the same as a hole in a rectangle (the loops' own way).
+TEST(RegionEdges, LongLoopsAnswerAsTheWindingCounter) {
+  bench::SplitMix64 rng{5};
+  for (const auto& pts : {Comb(150, 0, {0, 0}), Comb(97, 0.3, {1e3, -7}), Comb(31, -1.1, {0.5, 0.25})}) {
+    const CRefPtr<CPolygon> single = PolygonOf({new CLoop(pts, true)});
+    std::vector<CVec2d> reversed(pts.rbegin(), pts.rend());
+    CBox2d box;
+    for (const CVec2d& p : pts) box.Extend(p);
+    box.Inflate(1);
+    const CRefPtr<CPolygon> holed =
+        PolygonOf({Rectangle(box.min.x, box.min.y, box.max.x, box.max.y), new CLoop(reversed, true)});
+    const CRegionEdges singleEdges(*single), holedEdges(*holed);
+    const std::vector<const CCoedgeList*> singleLoops{single->GetLoop(0)},
+        holedLoops{holed->GetLoop(0), holed->GetLoop(1)};
+    const CProbes probes = Probes(pts, rng);
+    for (double tol : {g_DistEpsilon, 0.0}) {
+      std::vector<CVec2d> points = probes.off;
+      if (tol > 0) points.insert(points.end(), probes.onEdges.begin(), probes.onEdges.end());
+      int differ = 0, boundary = 0;
+      for (const CVec2d& p : points) {
+        const ValuePosition a = singleEdges.Classify(p, tol), b = holedEdges.Classify(p, tol);
+        const ValuePosition wa = ByWindingCounter(singleLoops, p, tol), wb = ByWindingCounter(holedLoops, p, tol);
+        boundary += a == kPosOnBoundary;
+        if (a != wa || b != wb) {
+          ADD_FAILURE() << p.x << ", " << p.y << " at " << tol << ": " << a << " / " << wa << ", holed " << b
+                        << " / " << wb;
+          if (++differ > 5) break;
+        }
+      }
+      EXPECT_GE(boundary, static_cast<int>(pts.size())) << "at " << tol;
+    }
+  }
+}
