@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
-#include <unordered_map>
 #include <utility>
 
 #include "index/BoxTreeRules.h"
@@ -22,8 +21,8 @@ BoxTree<Node, Traits>::BoxTree(const BoxTree& other)
     : m_count(other.m_count), m_deletedCount(other.m_deletedCount), m_sorted(other.m_sorted) {
   if (!other.m_root) return;
   m_nodes.reserve(other.m_count);
-  std::unordered_map<const Node*, Node*> copyOf;
-  copyOf.reserve(static_cast<std::size_t>(other.m_count));
+  const typename BoxTreeNodePool<Node>::Numbering numberOf(other.m_nodes);
+  std::vector<Node*> copyOf(static_cast<std::size_t>(numberOf.count()));
   struct Pending {
     const Node* source;
     Node** link;  // where the copy goes
@@ -34,12 +33,12 @@ BoxTree<Node, Traits>::BoxTree(const BoxTree& other)
     pending.pop_back();
     Node* copy = m_nodes.make(*p.source);
     *p.link = copy;
-    copyOf.emplace(p.source, copy);
+    copyOf[static_cast<std::size_t>(numberOf(p.source))] = copy;
     for (int c = Traits::kChildCount - 1; c >= 0; --c)
       if (p.source->children[c]) pending.push_back(Pending{p.source->children[c], &copy->children[c]});
   }
   m_dataIndex.reserve(other.m_dataIndex.size());
-  for (const Node* node : other.m_dataIndex) m_dataIndex.push_back(copyOf.at(node));
+  for (const Node* node : other.m_dataIndex) m_dataIndex.push_back(copyOf[static_cast<std::size_t>(numberOf(node))]);
   searchIsStale(m_count);
 }
 

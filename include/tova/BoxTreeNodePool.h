@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <functional>
 #include <new>
 #include <utility>
 #include <vector>
@@ -40,6 +41,39 @@ class BoxTreeNodePool {
     m_blocks.clear();
     m_capacity = 0;
   }
+
+  // Numbers the pool's nodes 0 .. count() - 1 block by block, a dense key for
+  // tables indexed by node; a node's number is found by a binary search over
+  // the blocks.
+  class Numbering {
+   public:
+    explicit Numbering(const BoxTreeNodePool& pool) {
+      m_starts.reserve(pool.m_blocks.size());
+      for (const Block& block : pool.m_blocks) {
+        m_starts.push_back(Start{block.nodes, m_count});
+        m_count += block.used;
+      }
+      std::sort(m_starts.begin(), m_starts.end(),
+                [](const Start& a, const Start& b) { return std::less<const Node*>()(a.nodes, b.nodes); });
+    }
+    int count() const { return m_count; }
+    // node must be one of the pool's.
+    int operator()(const Node* node) const {
+      const auto after = std::upper_bound(m_starts.begin(), m_starts.end(), node, [](const Node* n, const Start& s) {
+        return std::less<const Node*>()(n, s.nodes);
+      });
+      const Start& start = *(after - 1);
+      return start.first + static_cast<int>(node - start.nodes);
+    }
+
+   private:
+    struct Start {
+      const Node* nodes;
+      int first;
+    };
+    std::vector<Start> m_starts;
+    int m_count = 0;
+  };
 
   void swap(BoxTreeNodePool& other) noexcept {
     m_blocks.swap(other.m_blocks);

@@ -306,7 +306,11 @@ TYPED_TEST(BoxTreeTest, CopiesOwnTheirNodes) {
 
   for (const Tree* t : {copy.get(), &assigned}) {
     EXPECT_EQ(t->getCount(), 40);
-    for (int i = 0; i < 39; ++i) EXPECT_NE(t->getNodeOfIndex(i), original->getNodeOfIndex(i));
+    for (int i = 0; i < 39; ++i) {
+      EXPECT_NE(t->getNodeOfIndex(i), original->getNodeOfIndex(i));
+      EXPECT_EQ(t->getNodeOfIndex(i)->data, original->getNodeOfIndex(i)->data);
+      EXPECT_EQ(t->getNodeOfIndex(i)->box, original->getNodeOfIndex(i)->box);
+    }
   }
   EXPECT_FALSE(assigned.dataIsExist(handle(99)));
 
