@@ -81,11 +81,12 @@ void BoxTree<Node, Traits>::add(const Box& box, void* data) {
 }
 
 // Growing the index before the node goes into the tree means a failed
-// allocation leaves the tree as it was.
+// allocation leaves the tree as it was. It grows by a quarter: copying
+// pointers is cheap beside inserting, and the room left over stays small.
 template <class Node, class Traits>
 void BoxTree<Node, Traits>::reserveIndexSlot() {
-  if (m_dataIndex.size() == m_dataIndex.capacity())
-    m_dataIndex.reserve(std::max<std::size_t>(16, 2 * m_dataIndex.size()));
+  const std::size_t size = m_dataIndex.size();
+  if (size == m_dataIndex.capacity()) m_dataIndex.reserve(std::max<std::size_t>(16, size + size / 4));
 }
 
 template <class Node, class Traits>

@@ -82,7 +82,7 @@ class SearchTree {
   // each node's search slot.
   void build(Node* root, int count);
   // The node in this slot has been marked removed.
-  void markRemoved(std::uint32_t slot) { m_flags[slot] |= kRemoved; }
+  void markRemoved(std::uint32_t slot) { m_removed[slot / kFan] |= bitOf(slot); }
   // The answer of the node tree's search, with changed's hits merged in and
   // its ranges passed over.
   void collect(const Box& query, bool reportTouching, std::vector<void*>& result,
@@ -90,13 +90,14 @@ class SearchTree {
   // Every live entry of the subtree at slot, each before its subtrees,
   // children in descending order.
   void reportWhole(std::uint32_t slot, std::vector<void*>& result) const;
-  std::uint32_t size() const { return static_cast<std::uint32_t>(m_flags.size()); }
+  std::uint32_t size() const { return m_size; }
 
  private:
   static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
-  static constexpr unsigned char kRemoved = 1;  // marked in the node tree
-  static constexpr unsigned char kExact = 2;    // the floats hold the box exactly
-  static constexpr int kMaxLevels = 12;         // kFan^11 entries are more than a tree holds
+  static constexpr int kMaxLevels = 12;  // kFan^11 entries are more than a tree holds
+  static_assert(kFan == 8, "a group's flags fill a byte");
+  static std::uint8_t bitOf(std::uint32_t slot) { return static_cast<std::uint8_t>(1u << (slot % kFan)); }
+  bool removed(std::uint32_t slot) const { return m_removed[slot / kFan] & bitOf(slot); }
 
   // The bounds of kFan nodes of one level side by side, low of axis k in
   // low[k]; missing nodes have bounds that meet nothing. The children of the
@@ -118,6 +119,15 @@ class SearchTree {
   void* handleAt(std::uint32_t slot) const { return kKeepsNodes ? m_node[slot]->data : m_data[slot]; }
   const Node* nodeAt(std::uint32_t slot) const;
   void collectLevels(Query& q) const;
+  // Fetches what a hit in the group reads beside the bounds.
+  void prefetchEntries(std::size_t group) const {
+    const std::size_t first = group * kFan;
+    __builtin_prefetch(kKeepsNodes ? static_cast<const void*>(&m_node[first]) : static_cast<const void*>(&m_data[first]));
+    if (Traits::kAllModeDescends) {
+      __builtin_prefetch(&m_links[first]);
+      __builtin_prefetch(&m_links[first] + kFan - 1);
+    }
+  }
   void collectEntries(std::size_t group, Query& q) const;
   void flushChanged(std::uint32_t slot, Query& q) const;
   bool skippedByWalk(std::uint32_t slot, Query& q) const;
@@ -135,7 +145,10 @@ class SearchTree {
   std::vector<void*> m_data;
   std::vector<const Node*> m_node;
   const Node* m_root = nullptr;
-  std::vector<unsigned char> m_flags;
+  std::uint32_t m_size = 0;
+  // Per group, bit i for its entry i: marked in the node tree; the floats
+  // hold the box exactly.
+  std::vector<std::uint8_t> m_removed, m_exact;
   // Only where whole subtrees are reported in descending order: per entry
   // the slot of the nearest start-level node whose child 2 holds it (an
   // ancestor whose start condition, once met, settles it for the entry), of
@@ -175,7 +188,9 @@ void SearchTree<Node, Traits>::build(Node* root, int count) {
     m_node.assign(n, nullptr);
   else
     m_data.assign(n, nullptr);
-  m_flags.assign(n, 0);
+  m_size = static_cast<std::uint32_t>(n);
+  m_removed.assign(m_levels[0].size(), 0);
+  m_exact.assign(m_levels[0].size(), 0);
   std::vector<std::uint32_t> parent;
   if (Traits::kAllModeDescends) {
     m_links.assign(n, Links{kNone, kNone, 1});
@@ -221,7 +236,7 @@ void SearchTree<Node, Traits>::fillEntry(std::uint32_t slot, const Node* node) {
     m_node[slot] = node;
   else
     m_data[slot] = node->data;
-  m_flags[slot] = node->deleted ? kRemoved : 0;
+  if (node->deleted) markRemoved(slot);
   // A box that no search can report keeps the bounds that meet nothing.
   if (!Traits::reportable(node->box)) return;
   Group& group = m_levels[0][slot / kFan];
@@ -233,7 +248,7 @@ void SearchTree<Node, Traits>::fillEntry(std::uint32_t slot, const Node* node) {
     group.high[k][slot % kFan] = high;
     exact = exact && static_cast<double>(low) == node->box.min[k] && static_cast<double>(high) == node->box.max[k];
   }
-  if (exact) m_flags[slot] |= kExact;
+  if (exact) m_exact[slot / kFan] |= bitOf(slot);
 }
 
 template <class Node, class Traits>
@@ -277,7 +292,7 @@ const Node* SearchTree<Node, Traits>::nodeAt(std::uint32_t slot) const {
 
 template <class Node, class Traits>
 typename SearchTree<Node, Traits>::Box SearchTree<Node, Traits>::exactBox(std::uint32_t slot) const {
-  if (!(m_flags[slot] & kExact)) return nodeAt(slot)->box;
+  if (!(m_exact[slot / kFan] & bitOf(slot))) return nodeAt(slot)->box;
   Box box;
   for (int k = 0; k < kAxes; ++k) {
     box.min[k] = low(slot, k);
@@ -357,7 +372,7 @@ void SearchTree<Node, Traits>::reportWhole(std::uint32_t slot, std::vector<void*
   while (!pending.empty()) {
     const std::uint32_t at = pending.back();
     pending.pop_back();
-    if (!(m_flags[at] & kRemoved)) result.push_back(handleAt(at));
+    if (!removed(at)) result.push_back(handleAt(at));
     const std::uint32_t end = at + m_links[at].size;
     for (std::uint32_t child = at + 1; child < end; child += m_links[child].size) pending.push_back(child);
   }
@@ -389,13 +404,13 @@ bool SearchTree<Node, Traits>::skippedByWalk(std::uint32_t slot, Query& q) const
 template <class Node, class Traits>
 void SearchTree<Node, Traits>::collectEntries(std::size_t group, Query& q) const {
   const Group& entries = m_levels[0][group];
-  unsigned possible = lanesWithin(entries.low, entries.high, q.t.startPossible, q.t.endPossible);
+  unsigned possible = lanesWithin(entries.low, entries.high, q.t.startPossible, q.t.endPossible) & ~unsigned(m_removed[group]);
   if (!possible) return;
   const unsigned sure = lanesWithin(entries.low, entries.high, q.t.startSure, q.t.endSure);
   for (; possible; possible &= possible - 1) {
     const int i = __builtin_ctz(possible);
     const auto slot = static_cast<std::uint32_t>(group * kFan + i);
-    if (slot < q.reportedUpTo || (m_flags[slot] & kRemoved)) continue;
+    if (slot < q.reportedUpTo) continue;
     if (slot >= q.skipFirst && skippedByWalk(slot, q)) continue;
     if (!(sure >> i & 1u) && !meets(slot, q)) continue;
     if (Traits::kHasTouchingTest && !q.reportTouching) {
@@ -424,7 +439,7 @@ void SearchTree<Node, Traits>::collect(const Box& query, bool reportTouching, st
     q.nextKey = changed->keys.empty() ? kNone : changed->keys.front();
     q.skipFirst = changed->skipped.empty() ? kNone : changed->skipped.front();
   }
-  if (!m_flags.empty() && Traits::searchThresholds(query, q.t)) collectLevels(q);
+  if (m_size > 0 && Traits::searchThresholds(query, q.t)) collectLevels(q);
   if (changed) flushChanged(kNone, q);
 }
 
@@ -440,8 +455,20 @@ void SearchTree<Node, Traits>::collectLevels(Query& q) const {
   };
   Frame frames[kMaxLevels];
   const int top = static_cast<int>(m_levels.size()) - 1;
+  // The groups a frame will search are fetched together when it is made,
+  // so that their memory latencies overlap.
+  const auto open = [&](int level, std::size_t group) {
+    const unsigned mask = within(m_levels[level][group]);
+    const Group* below = m_levels[level - 1].data() + group * kFan;
+    for (unsigned m = mask; m; m &= m - 1) {
+      const char* at = reinterpret_cast<const char*>(below + __builtin_ctz(m));
+      for (std::size_t line = 0; line < sizeof(Group); line += 64) __builtin_prefetch(at + line);
+      if (level == 1) prefetchEntries(group * kFan + __builtin_ctz(m));
+    }
+    return Frame{group, mask};
+  };
   int level = top;
-  frames[top] = Frame{0, within(m_levels[top][0])};
+  frames[top] = open(top, 0);
   while (level <= top) {
     Frame& frame = frames[level];
     if (!frame.mask) {
@@ -458,7 +485,7 @@ void SearchTree<Node, Traits>::collectLevels(Query& q) const {
       continue;
     }
     --level;
-    frames[level] = Frame{node, within(m_levels[level][node])};
+    frames[level] = open(level, node);
   }
 }
 

@@ -27,7 +27,7 @@ class BoxTreeNodePool {
 
   template <class... Args>
   Node* make(Args&&... args) {
-    if (spare() == 0) addBlock(std::min(std::max(16, m_capacity), 4096));
+    if (spare() == 0) addBlock(std::min(std::max(16, m_capacity), kLargestGrowth));
     Block& block = m_blocks.back();
     return new (block.nodes + block.used++) Node(std::forward<Args>(args)...);
   }
@@ -81,6 +81,10 @@ class BoxTreeNodePool {
   }
 
  private:
+  // Blocks grow with the pool up to this many nodes, which bounds the room
+  // left unused.
+  static constexpr int kLargestGrowth = 1024;
+
   struct Block {
     Node* nodes;
     int used;
