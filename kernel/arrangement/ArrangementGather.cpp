@@ -45,16 +45,19 @@ void CArrangement::AddLoop(const CCoedgeList& loop, int operand, int loopIndex) 
   BeginChain(true);
   bool any = false;
   CVec2d first, last;
+  // Most joints are exact: no distance to measure there.
+  const auto gap = [&](const CVec2d& from, const CVec2d& to) { return from != to && from.Distance(to) > m_tol; };
   for (int i = 0; i < loop.CoedgeCount(); ++i) {
     const CCurve2d* c = loop.GetCurve(i);
     if (!Takes(c)) continue;
-    if (any && last.Distance(c->StartPoint()) > m_tol) AddInput(new CLine2d(last, c->StartPoint()), {operand, loopIndex, -1});
-    if (!any) first = c->StartPoint();
+    const CVec2d start = c->StartPoint();
+    if (any && gap(last, start)) AddInput(new CLine2d(last, start), {operand, loopIndex, -1});
+    if (!any) first = start;
     any = true;
     AddInput(loop.GetCurve(i), {operand, loopIndex, i});
     last = c->EndPoint();
   }
-  if (any && last.Distance(first) > m_tol) AddInput(new CLine2d(last, first), {operand, loopIndex, -1});
+  if (any && gap(last, first)) AddInput(new CLine2d(last, first), {operand, loopIndex, -1});
   EndChain();
 }
 

@@ -100,11 +100,23 @@ void CArrangement::FindCrossings() {
     m_splits.push_back({c.StartT(), i, m_endPoints[2 * i]});
     m_splits.push_back({c.EndT(), i, m_endPoints[2 * i + 1]});
   }
+  // The kernel's own lines: the pairs of them take the line contact directly.
+  std::vector<const CLine2d*> lines(m_inputs.size());
+  for (int i = 0; i < InputCount(); ++i) {
+    const CCurve2d& c = *m_inputs[i].curve;
+    if (c.Type() == CCurve2d::kLine && typeid(c) == typeid(CLine2d)) lines[i] = static_cast<const CLine2d*>(&c);
+  }
   std::vector<CBox2d> boxes(m_inputs.size());
-  // Merged copies keep an empty box, which the sweep passes over.
+  // Merged copies keep an empty box, which the sweep passes over. A line's
+  // box is its ends' box.
   for (int i = 0; i < InputCount(); ++i) {
     if (m_inputs[i].weight == 0) continue;
-    boxes[i] = m_inputs[i].curve->Box();
+    if (lines[i]) {
+      boxes[i].Extend(ends[2 * i]);
+      boxes[i].Extend(ends[2 * i + 1]);
+    } else {
+      boxes[i] = m_inputs[i].curve->Box();
+    }
     boxes[i].Inflate(m_tol);
   }
   std::vector<CCurveContact> contacts;
@@ -118,12 +130,6 @@ void CArrangement::FindCrossings() {
     const CVec2d& pb = m_points[m_endPoints[2 * j + (c.tb - b.StartT() < b.EndT() - c.tb ? 0 : 1)]];
     return pa.SqDistance(c.point) <= sqTol && pb.SqDistance(c.point) <= sqTol && pa.SqDistance(pb) <= sqTol;
   };
-  // The kernel's own lines: the pairs of them take the line contact directly.
-  std::vector<const CLine2d*> lines(m_inputs.size());
-  for (int i = 0; i < InputCount(); ++i) {
-    const CCurve2d& c = *m_inputs[i].curve;
-    if (c.Type() == CCurve2d::kLine && typeid(c) == typeid(CLine2d)) lines[i] = static_cast<const CLine2d*>(&c);
-  }
   // Lines with the other's ends both beyond the tolerance on one side of them cannot meet.
   auto apart = [&](int i, int j) {
     const CLine2d& a = *lines[i];
