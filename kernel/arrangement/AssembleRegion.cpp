@@ -5,6 +5,7 @@
 
 #include "kora/arrangement/Arrangement.h"
 #include "kora/curves/Line2d.h"
+#include "kora/topology/detail/AreaMoment.h"
 #include "kora/topology/detail/LoopJoints.h"
 #include "kora/topology/detail/LoopNesting.h"
 
@@ -49,12 +50,13 @@ void CArrangement::NestLoops(int count, const std::function<CLoop*(int)>& make, 
   std::vector<Item> outers, holes;
   for (int i = 0; i < count; ++i) {
     CRefPtr<CLoop> loop = make(i);
-    const double area = loop->Area();
-    const CBox2d box = loop->Box();
+    const CChainFigures figures = ChainFigures(*loop);
+    const double area = figures.area;
+    const CBox2d& box = figures.box;
     // Thinner than the tolerance on average (a sliver between curves that
     // run within it of each other) is no loop either.
     if (!std::isfinite(area) || std::fabs(area) <= m_tol * m_tol || std::max(box.Width(), box.Height()) <= m_tol ||
-        std::fabs(area) <= 0.5 * m_tol * loop->Length())
+        std::fabs(area) <= 0.5 * m_tol * figures.length)
       continue;
     (area > 0 ? outers : holes).push_back({loop, i, box});
   }

@@ -57,23 +57,53 @@ CAreaMoment ShiftedTerms(const CCurve2d& c, const CVec2d& o) {
   return t;
 }
 
-// Sums term(curve) over the chain's curves, the straight pieces across the
-// gaps between them and the closing chord from its end back to its start
-// (chord(a, b) for the piece from a to b, both about origin), so that the
-// sum does not depend on where the chain starts.
+// Sums term(curve, start, end) over the chain's curves, the straight pieces
+// across the gaps between them and the closing chord from its end back to its
+// start (chord(a, b) for the piece from a to b, both about origin), so that
+// the sum does not depend on where the chain starts.
 template <class T, class Term, class Chord>
 T SumChain(const CCoedgeList& chain, const CVec2d& origin, const Term& term, const Chord& chord) {
   T sum{};
-  const CCurve2d* last = nullptr;
+  bool any = false;
+  CVec2d lastEnd;
   for (int i = 0; i < chain.CoedgeCount(); ++i) {
     const CCurve2d* c = chain.GetCurve(i);
     if (!c) continue;
-    if (last) sum += chord(last->EndPoint() - origin, c->StartPoint() - origin);
-    sum += term(*c);
-    last = c;
+    const CVec2d start = c->StartPoint(), end = c->EndPoint();
+    if (any) sum += chord(lastEnd - origin, start - origin);
+    sum += term(*c, start, end);
+    lastEnd = end;
+    any = true;
   }
   sum += chord(chain.EndPoint() - origin, chain.StartPoint() - origin);
   return sum;
+}
+
+double HalfCross(const CVec2d& a, const CVec2d& b) { return 0.5 * a.Cross(b); }
+
+// A curve's area term about origin, its end points given.
+double CurveAreaTerm(const CCurve2d& curve, const CVec2d& start, const CVec2d& end, const CVec2d& origin) {
+  if (typeid(curve) == typeid(CLine2d)) return HalfCross(start - origin, end - origin);
+  const bool valid = curve.IsValid();
+  const auto* arc = dynamic_cast<const CArc2d*>(&curve);
+  if (valid && !arc && !dynamic_cast<const CLine2d*>(&curve)) return curve.AreaTerm() - 0.5 * origin.Cross(end - start);
+  const double triangle = HalfCross(start - origin, end - origin);
+  return valid && arc ? triangle + ArcSegmentArea(*arc) : triangle;
+}
+
+// A curve's area and moment terms about origin, its end points given.
+CAreaMoment CurveTerms(const CCurve2d& curve, const CVec2d& start, const CVec2d& end, const CVec2d& origin) {
+  if (typeid(curve) == typeid(CLine2d)) return Triangle(start - origin, end - origin);
+  const bool valid = curve.IsValid();
+  const auto* arc = dynamic_cast<const CArc2d*>(&curve);
+  if (valid && !arc && !dynamic_cast<const CLine2d*>(&curve)) return ShiftedTerms(curve, origin);
+  CAreaMoment t = Triangle(start - origin, end - origin);
+  if (valid && arc) {
+    const CAreaMoment seg = ArcSegment(*arc, origin);
+    t.area += seg.area;
+    t.moment += seg.moment;
+  }
+  return t;
 }
 
 }  // namespace
@@ -85,38 +115,46 @@ CAreaMoment& CAreaMoment::operator+=(const CAreaMoment& t) {
 }
 
 double CurveArea(const CCurve2d& curve, const CVec2d& origin) {
-  const auto triangle = [&] { return 0.5 * (curve.StartPoint() - origin).Cross(curve.EndPoint() - origin); };
-  if (typeid(curve) == typeid(CLine2d)) return triangle();
-  const bool valid = curve.IsValid();
-  const auto* arc = dynamic_cast<const CArc2d*>(&curve);
-  if (valid && !arc && !dynamic_cast<const CLine2d*>(&curve))
-    return curve.AreaTerm() - 0.5 * origin.Cross(curve.EndPoint() - curve.StartPoint());
-  return valid && arc ? triangle() + ArcSegmentArea(*arc) : triangle();
+  return CurveAreaTerm(curve, curve.StartPoint(), curve.EndPoint(), origin);
 }
 
 double ChainArea(const CCoedgeList& chain, const CVec2d& origin) {
   return SumChain<double>(
-      chain, origin, [&](const CCurve2d& c) { return CurveArea(c, origin); },
-      [](const CVec2d& a, const CVec2d& b) { return 0.5 * a.Cross(b); });
+      chain, origin,
+      [&](const CCurve2d& c, const CVec2d& start, const CVec2d& end) { return CurveAreaTerm(c, start, end, origin); },
+      HalfCross);
+}
+
+CChainFigures ChainFigures(const CCoedgeList& chain) {
+  CChainFigures figures;
+  if (chain.CoedgeCount() == 0) return figures;
+  const CVec2d origin = chain.StartPoint();
+  figures.area = SumChain<double>(
+      chain, origin,
+      [&](const CCurve2d& c, const CVec2d& start, const CVec2d& end) {
+        // A line's box is its ends' box.
+        if (typeid(c) == typeid(CLine2d)) {
+          figures.box.Extend(start);
+          figures.box.Extend(end);
+        } else {
+          figures.box.Extend(c.Box());
+        }
+        figures.length += c.Length();
+        return CurveAreaTerm(c, start, end, origin);
+      },
+      HalfCross);
+  return figures;
 }
 
 CAreaMoment CurveAreaMoment(const CCurve2d& curve, const CVec2d& origin) {
-  if (typeid(curve) == typeid(CLine2d)) return Triangle(curve.StartPoint() - origin, curve.EndPoint() - origin);
-  const bool valid = curve.IsValid();
-  const auto* arc = dynamic_cast<const CArc2d*>(&curve);
-  if (valid && !arc && !dynamic_cast<const CLine2d*>(&curve)) return ShiftedTerms(curve, origin);
-  CAreaMoment t = Triangle(curve.StartPoint() - origin, curve.EndPoint() - origin);
-  if (valid && arc) {
-    const CAreaMoment seg = ArcSegment(*arc, origin);
-    t.area += seg.area;
-    t.moment += seg.moment;
-  }
-  return t;
+  return CurveTerms(curve, curve.StartPoint(), curve.EndPoint(), origin);
 }
 
 CAreaMoment ChainAreaMoment(const CCoedgeList& chain, const CVec2d& origin) {
   return SumChain<CAreaMoment>(
-      chain, origin, [&](const CCurve2d& c) { return CurveAreaMoment(c, origin); }, Triangle);
+      chain, origin,
+      [&](const CCurve2d& c, const CVec2d& start, const CVec2d& end) { return CurveTerms(c, start, end, origin); },
+      Triangle);
 }
 
 }  // namespace kora

@@ -1,5 +1,6 @@
 #pragma once
 #include "kora/curves/Curve2d.h"
+#include "kora/values/Box2.h"
 #include "kora/values/Vec2.h"
 
 namespace kora {
@@ -29,5 +30,13 @@ CAreaMoment ChainAreaMoment(const CCoedgeList& chain, const CVec2d& origin);
 // less cost: where only the size or the sense of a region is needed.
 double CurveArea(const CCurve2d& curve, const CVec2d& origin);
 double ChainArea(const CCoedgeList& chain, const CVec2d& origin);
+
+// A chain's Area(), Length() and Box(), the same figures, read in one pass.
+struct CChainFigures {
+  double area = 0;
+  double length = 0;
+  CBox2d box;
+};
+CChainFigures ChainFigures(const CCoedgeList& chain);
 
 }  // namespace kora
