@@ -47,11 +47,9 @@ class CRegionEdges {
     if (!m_box.Contains(p, tol)) return p.IsFinite() ? kPosOutside : kPosUndetermined;
     int winding = 0;
     if (CrossPolyline(m_polylineArrays, p, tol, winding)) return kPosOnBoundary;
-    return InsideOrOutside(winding);
-  }
-  // Without a branch: which of the two a point is, is a guess.
-  static ValuePosition InsideOrOutside(int winding) {
-    return static_cast<ValuePosition>(kPosOutside - (kPosOutside - kPosInside) * (winding != 0));
+    // Looked up, not branched on: which of the two a point is, is a guess.
+    static constexpr ValuePosition kByWinding[2] = {kPosOutside, kPosInside};
+    return kByWinding[winding != 0];
   }
 
   // How many point queries this packing has answered; the judge builds the
