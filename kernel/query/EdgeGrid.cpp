@@ -8,14 +8,37 @@
 
 namespace kora {
 
+// The coordinate a guide cuts its strips along: u = g·r / (h·r + w), r the
+// offset from the apex. With h = 0 it is a distance along g, for lines near
+// parallel; else the slope about the point nearest all the lines, for lines
+// fanning out from about one point, whose strips then follow the fan. Its
+// values are float, so that a query computes the same coordinate.
+struct GuideFrame {
+  CVec2d apex, g, h;
+  double w = 1;
+  // Bounds of |grad u| over the cell and of u's rounding at a query.
+  double lipschitz = 1, roundoff = 0;
+  double u0 = 0, u1 = 0;
+  double U(const CVec2d& q) const {
+    const CVec2d r = q - apex;
+    return g.Dot(r) / (h.Dot(r) + w);
+  }
+};
+
 namespace {
 
 // Incidences of edges with cells per edge that the grid is sized for, past
 // the few cells round each edge's ends: long edges get larger cells, whose
 // chains are longer by a step of binary search only.
-constexpr double kIncidencesPerEdge = 24;
-// Chains a cell keeps; further chords are tested one by one.
+constexpr double kIncidencesPerEdge = 3;
+// Chains a cell keeps, and chords a chain keeps (its guide counts them in
+// 16 bits); further chords are tested one by one.
 constexpr int kMaxChains = 4;
+constexpr int kMaxChain = 65535;
+// Bounds the rounding of a chord's value at a point of its cell, computed in
+// float over the offsets from the corner, per unit of the cell's width plus
+// height (the coordinates' own rounding comes on top).
+constexpr double kFloatBound = 2e-6;
 // A cell with more edges than this ending in it gets a finer grid of its own.
 constexpr int kLooseLimit = 8;
 constexpr int kMaxSplit = 8;
@@ -32,6 +55,58 @@ int Locate(double x, const double* lines, int cells, int guess) {
   while (c > 0 && x < lines[c]) --c;
   while (c < cells - 1 && x > lines[c + 1]) ++c;
   return c;
+}
+
+double Rounded(double v) { return static_cast<float>(v); }
+CVec2d Rounded(const CVec2d& v) { return {Rounded(v.x), Rounded(v.y)}; }
+
+// corners: the cell's corners as offsets from the one lines are measured
+// from; lines: unit normals and offsets; across: the normal of a middle
+// line, towards the side u grows.
+GuideFrame MakeFrame(const CVec2d (&corners)[4], const std::vector<CVec2d>& normals, const std::vector<double>& offsets,
+                     const CVec2d& across, double err) {
+  GuideFrame f;
+  double a00 = 0, a01 = 0, a11 = 0, b0 = 0, b1 = 0;
+  for (size_t k = 0; k < normals.size(); ++k) {
+    const CVec2d& n = normals[k];
+    a00 += n.x * n.x;
+    a01 += n.x * n.y;
+    a11 += n.y * n.y;
+    b0 -= n.x * offsets[k];
+    b1 -= n.y * offsets[k];
+  }
+  const double det = a00 * a11 - a01 * a01;
+  bool fan = false;
+  if (det > 1e-9 * (a00 + a11) * (a00 + a11)) {
+    f.apex = Rounded(CVec2d((a11 * b0 - a01 * b1) / det, (a00 * b1 - a01 * b0) / det));
+    const CVec2d toCentre = (corners[0] + corners[2]) * 0.5 - f.apex;
+    f.h = Rounded(toCentre * (1 / toCentre.Length()));
+    fan = f.apex.IsFinite() && f.h.IsFinite();
+    // The cell lies within 45 degrees of the direction to its centre.
+    for (const CVec2d& c : corners) fan = fan && f.h.Dot(c - f.apex) >= 0.7 * (c - f.apex).Length();
+  }
+  if (fan) {
+    // u grows the way across points: a chain's chords then come in its order.
+    const CVec2d g(-f.h.y, f.h.x);
+    f.g = Rounded(g.Dot(across) >= 0 ? g : -g);
+    f.w = 0;
+  } else {
+    f = GuideFrame();
+    f.g = Rounded(across);
+  }
+  f.u0 = std::numeric_limits<double>::infinity();
+  f.u1 = -f.u0;
+  double dmin = f.u0;
+  for (const CVec2d& c : corners) {
+    f.u0 = std::min(f.u0, f.U(c));
+    f.u1 = std::max(f.u1, f.U(c));
+    dmin = std::min(dmin, f.h.Dot(c - f.apex) + f.w);
+  }
+  const double umax = std::max(std::fabs(f.u0), std::fabs(f.u1));
+  f.lipschitz = fan ? (1 + umax * umax) / dmin : 1;
+  f.roundoff = fan ? 1e-6 * (1 + umax) * (1 + umax) + f.lipschitz * err : err;
+  f.roundoff += 1e-6 * (f.u1 - f.u0 + umax);
+  return f;
 }
 
 bool BoxesApart(const CVec2d& a, const CVec2d& b, const CVec2d& c, const CVec2d& d) {
@@ -53,14 +128,26 @@ struct CEdgeGrid::Cell {
   int corner = 0;
   // The loop of every piece in the box; −1 none, −2 several.
   int loop = -1;
-  struct Chord {
+  // A chord under construction.
+  struct Span {
     int line;
     bool leftFar;
     // Places of its ends along the border from the corner, and their
     // rounding bounds.
     double s1, s2, e1, e2;
+    // Where it meets the border.
+    CVec2d from, to;
   };
-  std::vector<std::vector<Chord>> chains;
+  std::vector<std::vector<Span>> chains;
+  // Two edges meeting at a vertex inside the cell, both coming from outside
+  // it: the far side of their path is told by their two lines.
+  struct Pocket {
+    int line;
+    bool leftFar, both;
+    CVec2d from, vertex, to;
+    double err;
+  };
+  std::vector<Pocket> pockets;
   std::vector<int> loose, fringe;
 };
 
@@ -118,6 +205,7 @@ void CEdgeGrid::Analyse(Cell& cell, bool chains) const {
   const auto& all = m_region.Lines();
   const auto& loopOf = m_region.LineLoops();
   cell.chains.clear();
+  cell.pockets.clear();
   cell.loose.clear();
   cell.fringe.clear();
   cell.loop = -1;
@@ -131,7 +219,7 @@ void CEdgeGrid::Analyse(Cell& cell, bool chains) const {
   const double w = box.Width(), h = box.Height(), perimeter = 2 * (w + h);
   // Border places measured counter-clockwise from the bottom left corner.
   const double cornerPlace[4] = {0, w, w + h, 2 * w + h};
-  std::vector<Cell::Chord> chords;
+  std::vector<Cell::Span> chords;
   for (int i : cell.lines) {
     const CVec2d a = all[i].a, ab = all[i].b - a;
     const CVec2d lo(std::min(a.x, all[i].b.x), std::min(a.y, all[i].b.y));
@@ -160,54 +248,45 @@ void CEdgeGrid::Analyse(Cell& cell, bool chains) const {
       continue;
     }
     // Where the line enters and leaves the box (both ends lie outside it).
-    double t0 = 0, t1 = 1;
-    int side0 = -1, side1 = -1;
-    const double p[4] = {-ab.y, ab.x, ab.y, -ab.x};  // bottom, right, top, left: outward normals · ab
-    const double q[4] = {a.y - box.min.y, box.max.x - a.x, box.max.y - a.y, a.x - box.min.x};
-    for (int k = 0; k < 4; ++k) {
-      if (p[k] == 0) continue;
-      const double t = q[k] / p[k];
-      if (p[k] < 0 && t > t0) t0 = t, side0 = k;
-      if (p[k] > 0 && t < t1) t1 = t, side1 = k;
-    }
-    if (side0 < 0 || side1 < 0) {
+    Cut in, out;
+    Clip(box, a, ab, in, out);
+    if (in.side < 0 || out.side < 0) {
       cell.loose.push_back(i);
       continue;
     }
-    const auto place = [&](double t, int s, double& err) {
-      const CVec2d v = a + ab * t;
-      const double along = s % 2 == 0 ? ab.x : ab.y, across = s % 2 == 0 ? ab.y : ab.x;
-      err = m_slack * (1 + std::fabs(along) / std::fabs(across));
+    const auto place = [&](const CVec2d& v, int s) {
       const double at = s == 0 ? v.x - box.min.x : s == 1 ? w + v.y - box.min.y : s == 2 ? w + h + box.max.x - v.x
                                                                                    : 2 * w + h + box.max.y - v.y;
       double from = at - cornerPlace[cell.corner];
       if (from < 0) from += perimeter;
       return from;
     };
-    double e0, e1;
-    const double s0 = place(t0, side0, e0), s1 = place(t1, side1, e1);
+    const double t0 = in.t, t1 = out.t, e0 = in.err, e1 = out.err;
+    const double s0 = place(a + ab * t0, in.side), s1 = place(a + ab * t1, out.side);
     if (std::min(s0, s1) <= std::max(e0, e1) || std::max(s0, s1) >= perimeter - std::max(e0, e1)) {
       cell.loose.push_back(i);
       continue;
     }
-    chords.push_back(s0 < s1 ? Cell::Chord{i, side[cell.corner] < 0, s0, s1, e0, e1}
-                             : Cell::Chord{i, side[cell.corner] < 0, s1, s0, e1, e0});
+    const CVec2d at0 = a + ab * t0, at1 = a + ab * t1;
+    chords.push_back(s0 < s1 ? Cell::Span{i, side[cell.corner] < 0, s0, s1, e0, e1, at0, at1}
+                             : Cell::Span{i, side[cell.corner] < 0, s1, s0, e1, e0, at1, at0});
   }
   if (cell.loop == -2) {
     cell.mode = kScan;
     return;
   }
   cell.mode = kChains;
+  if (chains) FindPockets(cell);
   // Chords that do not cross nest or lie apart as seen from the corner:
   // each chain holds chords strictly inside the one before, by more than
   // the rounding of their places.
-  std::sort(chords.begin(), chords.end(), [](const Cell::Chord& x, const Cell::Chord& y) {
+  std::sort(chords.begin(), chords.end(), [](const Cell::Span& x, const Cell::Span& y) {
     return x.s1 != y.s1 ? x.s1 < y.s1 : x.s2 > y.s2;
   });
-  for (const Cell::Chord& c : chords) {
-    auto chain = std::find_if(cell.chains.begin(), cell.chains.end(), [&](const std::vector<Cell::Chord>& ch) {
-      const Cell::Chord& last = ch.back();
-      return last.s1 + last.e1 + c.e1 < c.s1 && c.s2 + c.e2 + last.e2 < last.s2;
+  for (const Cell::Span& c : chords) {
+    auto chain = std::find_if(cell.chains.begin(), cell.chains.end(), [&](const std::vector<Cell::Span>& ch) {
+      const Cell::Span& last = ch.back();
+      return static_cast<int>(ch.size()) < kMaxChain && last.s1 + last.e1 + c.e1 < c.s1 && c.s2 + c.e2 + last.e2 < last.s2;
     });
     if (chain != cell.chains.end()) chain->push_back(c);
     else if (static_cast<int>(cell.chains.size()) < kMaxChains) cell.chains.push_back({c});
@@ -215,21 +294,77 @@ void CEdgeGrid::Analyse(Cell& cell, bool chains) const {
   }
 }
 
+// Where a→a + ab meets the border of the box going in (t0 > 0) and coming
+// out (t1 < 1), on which sides, and how far the rounding may move each point.
+void CEdgeGrid::Clip(const CBox2d& box, const CVec2d& a, const CVec2d& ab, Cut& in, Cut& out) const {
+  in = {0, -1, 0};
+  out = {1, -1, 0};
+  const double p[4] = {-ab.y, ab.x, ab.y, -ab.x};  // bottom, right, top, left: outward normals · ab
+  const double q[4] = {a.y - box.min.y, box.max.x - a.x, box.max.y - a.y, a.x - box.min.x};
+  for (int k = 0; k < 4; ++k) {
+    if (p[k] == 0) continue;
+    const double t = q[k] / p[k];
+    if (p[k] < 0 && t > in.t) in.t = t, in.side = k;
+    if (p[k] > 0 && t < out.t) out.t = t, out.side = k;
+  }
+  for (Cut* c : {&in, &out}) {
+    const double along = c->side % 2 == 0 ? ab.x : ab.y, across = c->side % 2 == 0 ? ab.y : ab.x;
+    c->err = m_slack * (1 + std::fabs(along) / std::fabs(across));
+  }
+}
+
+void CEdgeGrid::FindPockets(Cell& cell) const {
+  const auto& all = m_region.Lines();
+  const auto& loopOf = m_region.LineLoops();
+  const CBox2d& box = cell.box;
+  CBox2d core = box;
+  core.Inflate(-m_pad);
+  const CVec2d corner = Corner(box, cell.corner);
+  std::vector<int> rest;
+  for (size_t k = 0; k < cell.loose.size(); ++k) {
+    const int i = cell.loose[k];
+    if (k + 1 < cell.loose.size() && cell.loose[k + 1] == i + 1 && loopOf[i] == loopOf[i + 1] &&
+        static_cast<int>(cell.pockets.size()) < kMaxChain) {
+      const CLineEdge &e1 = all[i], &e2 = all[i + 1];
+      const CVec2d v = e1.b;
+      const int turn = v == e2.a ? Side(e1.a, v, e2.b) : 0;
+      const int c1 = Side(e1.a, e1.b, corner), c2 = Side(e2.a, e2.b, corner);
+      if (turn != 0 && c1 != 0 && c2 != 0 && core.Contains(v) && !box.Contains(e1.a) && !box.Contains(e2.b)) {
+        Cut in, out, unused;
+        Clip(box, e1.a, v - e1.a, in, unused);
+        Clip(box, v, e2.b - v, unused, out);
+        if (in.side >= 0 && out.side >= 0) {
+          // Inside the cell, the region on the turn's side of the path is
+          // where both lines have it on that side; the other is where
+          // either line has it on its own side.
+          const bool leftTurn = turn > 0;
+          const bool cornerLeft = leftTurn ? c1 > 0 && c2 > 0 : c1 > 0 || c2 > 0;
+          const bool leftFar = !cornerLeft;
+          cell.pockets.push_back({i, leftFar, leftFar == leftTurn, e1.a + (v - e1.a) * in.t, v,
+                                  v + (e2.b - v) * out.t, std::max(in.err, out.err)});
+          ++k;
+          continue;
+        }
+      }
+    }
+    rest.push_back(i);
+  }
+  cell.loose.swap(rest);
+}
+
 void CEdgeGrid::Emit(Cell& cell, Node& node) {
   node.mode = cell.mode;
   node.corner = static_cast<std::uint8_t>(std::max(cell.corner, 0));
   node.begin = static_cast<std::int32_t>(m_items.size());
   if (cell.mode == kChains) {
-    m_items.push_back(static_cast<std::int32_t>(cell.chains.size()));
-    for (const auto& chain : cell.chains) m_items.push_back(static_cast<std::int32_t>(chain.size()));
-    for (const auto& chain : cell.chains) {
-      int prefix = 0;
-      for (const Cell::Chord& c : chain) {
-        prefix += c.leftFar ? 1 : -1;
-        m_items.push_back(c.leftFar ? c.line : ~c.line);
-        m_items.push_back(prefix);
-      }
+    node.heads = static_cast<std::int32_t>(m_heads.size());
+    node.chains = static_cast<std::uint8_t>(cell.chains.size());
+    for (int k = 0; k < static_cast<int>(cell.chains.size()); ++k) EmitChain(cell, k);
+    if (!cell.pockets.empty()) {
+      EmitPockets(cell);
+      node.flags |= kPockets;
     }
+    if (!cell.loose.empty()) node.flags |= kLoose;
     for (const std::vector<int>* list : {&cell.loose, &cell.fringe}) {
       m_items.push_back(static_cast<std::int32_t>(list->size()));
       m_items.insert(m_items.end(), list->begin(), list->end());
@@ -238,6 +373,175 @@ void CEdgeGrid::Emit(Cell& cell, Node& node) {
     m_items.push_back(static_cast<std::int32_t>(cell.lines.size()));
     m_items.insert(m_items.end(), cell.lines.begin(), cell.lines.end());
   }
+}
+
+void CEdgeGrid::SetFrame(Head& head, const GuideFrame& frame, int strips) {
+  head.ax = static_cast<float>(frame.apex.x);
+  head.ay = static_cast<float>(frame.apex.y);
+  head.gx = static_cast<float>(frame.g.x);
+  head.gy = static_cast<float>(frame.g.y);
+  head.hx = static_cast<float>(frame.h.x);
+  head.hy = static_cast<float>(frame.h.y);
+  head.w = static_cast<float>(frame.w);
+  head.u0 = static_cast<float>(frame.u0);
+  head.perStrip = static_cast<float>(strips / std::max(frame.u1 - frame.u0, std::numeric_limits<double>::min()));
+}
+
+double CEdgeGrid::FloatBound(const CBox2d& box) const { return kFloatBound * (box.Width() + box.Height()) + m_slack; }
+
+// Strip b holds the items from the first whose hi reaches its start to the
+// last whose lo lies before its end; lo and hi are non-decreasing.
+void CEdgeGrid::EmitStrips(Head& head, int strips, const std::vector<double>& lo, const std::vector<double>& hi) {
+  const int n = static_cast<int>(lo.size());
+  const double u0 = head.u0, width = 1 / static_cast<double>(head.perStrip);
+  int first = 0, last = 0;
+  for (int b = 0; b < strips; ++b) {
+    const double from = b == 0 ? -std::numeric_limits<double>::infinity() : u0 + b * width;
+    const double to = b == strips - 1 ? std::numeric_limits<double>::infinity() : u0 + (b + 1) * width;
+    while (first < n && hi[first] < from) ++first;
+    while (last < n && lo[last] <= to) ++last;
+    m_strips.push_back(first <= last ? Strip{static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(last)}
+                                     : Strip{0, static_cast<std::uint16_t>(n)});
+  }
+}
+
+// The guide's strips bound the chords a point lies beyond: those whose near
+// part of the cell ends (in u) before the strip begins, and at most those
+// whose far part begins before the strip ends. The chain's chords nest, so a
+// point beyond one is beyond every chord before it, and the bounds are taken
+// over suffixes and prefixes.
+void CEdgeGrid::EmitChain(const Cell& cell, int chainIndex) {
+  const std::vector<Cell::Span>& chain = cell.chains[chainIndex];
+  const auto& all = m_region.Lines();
+  const CBox2d& box = cell.box;
+  const CVec2d o = Corner(box, cell.corner);
+  const int n = static_cast<int>(chain.size());
+  const double err = FloatBound(box);
+  Head head;
+  head.err = static_cast<float>(err);
+  head.chords = static_cast<std::int32_t>(m_chords.size());
+  head.count = n;
+  head.guide = static_cast<std::int32_t>(m_strips.size());
+  // Unit normals towards the far side, and offsets from the corner.
+  std::vector<CVec2d> normals(n);
+  std::vector<double> offsets(n);
+  int prefix = 0;
+  for (int k = 0; k < n; ++k) {
+    const Cell::Span& c = chain[k];
+    const CVec2d d = all[c.line].b - all[c.line].a;
+    const CVec2d left = CVec2d(-d.y, d.x) * (1 / d.Length());
+    normals[k] = c.leftFar ? left : -left;
+    offsets[k] = -normals[k].Dot(all[c.line].a - o);
+    prefix += c.leftFar ? 1 : -1;
+    m_chords.push_back({static_cast<float>(normals[k].x), static_cast<float>(normals[k].y),
+                        static_cast<float>(offsets[k]), prefix});
+    m_codes.push_back(c.leftFar ? c.line : ~c.line);
+  }
+  CVec2d corners[4];
+  for (int k = 0; k < 4; ++k) corners[k] = Corner(box, k) - o;
+  const GuideFrame frame = MakeFrame(corners, normals, offsets, normals[n / 2], err);
+  const int strips = std::max(1, (n + 1) / 2);
+  SetFrame(head, frame, strips);
+  // Of each chord, the largest u of its near part and the smallest of its
+  // far part, widened by the rounding of the places and of u at a query.
+  std::vector<double> nearEnd(n), farStart(n);
+  for (int k = 0; k < n; ++k) {
+    const Cell::Span& c = chain[k];
+    const double widen = frame.lipschitz * (err + std::max(c.e1, c.e2)) + frame.roundoff;
+    const double uFrom = frame.U(c.from - o), uTo = frame.U(c.to - o);
+    double hiNear = std::max(uFrom, uTo), loFar = std::min(uFrom, uTo);
+    for (const CVec2d& q : corners) {
+      const double f = normals[k].Dot(q) + offsets[k], u = frame.U(q);
+      if (f <= err) hiNear = std::max(hiNear, u);
+      if (f >= -err) loFar = std::min(loFar, u);
+    }
+    nearEnd[k] = hiNear + widen;
+    farStart[k] = loFar - widen;
+  }
+  for (int k = n - 2; k >= 0; --k) nearEnd[k] = std::min(nearEnd[k], nearEnd[k + 1]);
+  for (int k = 1; k < n; ++k) farStart[k] = std::max(farStart[k], farStart[k - 1]);
+  EmitStrips(head, strips, farStart, nearEnd);
+  m_heads.push_back(head);
+}
+
+// A pocket is a candidate in the strips its far part reaches, widened by the
+// band of the boundary test: its lines are tested there too.
+void CEdgeGrid::EmitPockets(const Cell& cell) {
+  const CBox2d& box = cell.box;
+  const CVec2d o = Corner(box, cell.corner);
+  const double err = FloatBound(box);
+  const std::vector<Cell::Pocket>& pockets = cell.pockets;
+  const int n = static_cast<int>(pockets.size());
+  const auto& all = m_region.Lines();
+  const auto normal = [&](int line, bool leftFar) {
+    const CVec2d d = all[line].b - all[line].a;
+    const CVec2d left = CVec2d(-d.y, d.x) * (1 / d.Length());
+    return leftFar ? left : -left;
+  };
+  CVec2d corners[4];
+  for (int k = 0; k < 4; ++k) corners[k] = Corner(box, k) - o;
+  std::vector<CVec2d> normals;
+  std::vector<double> offsets;
+  for (const Cell::Pocket& w : pockets)
+    for (int j = 0; j < 2; ++j) {
+      normals.push_back(normal(w.line + j, true));
+      offsets.push_back(-normals.back().Dot(all[w.line + j].a - o));
+    }
+  const GuideFrame frame = MakeFrame(corners, normals, offsets, normal(pockets[n / 2].line, true), err);
+  // Each pocket's range in u: its far part's corners, border points and
+  // vertex.
+  std::vector<std::pair<double, double>> ranges(pockets.size());
+  for (size_t k = 0; k < pockets.size(); ++k) {
+    const Cell::Pocket& w = pockets[k];
+    const CVec2d n1 = normal(w.line, w.leftFar), n2 = normal(w.line + 1, w.leftFar);
+    const double c1 = -n1.Dot(all[w.line].a - o), c2 = -n2.Dot(all[w.line + 1].a - o);
+    const double uf = frame.U(w.from - o), uv = frame.U(w.vertex - o), ut = frame.U(w.to - o);
+    double lo = std::min({uf, uv, ut}), hi = std::max({uf, uv, ut});
+    for (const CVec2d& q : corners) {
+      const double f1 = n1.Dot(q) + c1, f2 = n2.Dot(q) + c2;
+      const bool maybeFar = w.both ? f1 >= -err && f2 >= -err : f1 >= -err || f2 >= -err;
+      if (maybeFar) lo = std::min(lo, frame.U(q)), hi = std::max(hi, frame.U(q));
+    }
+    const double widen = frame.lipschitz * (err + w.err + 2 * m_pad + 2 * m_slack) + frame.roundoff;
+    ranges[k] = {lo - widen, hi + widen};
+  }
+  std::vector<int> order(pockets.size());
+  for (size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int>(k);
+  // A wide pocket (its far part taking the cell's corner side, or lying
+  // across the strips) would make every strip after it a candidate: such
+  // pockets come last and are tested at every point.
+  const auto wide = [&](int k) { return ranges[k].second - ranges[k].first > (frame.u1 - frame.u0) / 8; };
+  std::sort(order.begin(), order.end(), [&](int x, int y) {
+    return wide(x) != wide(y) ? wide(y) : ranges[x].first < ranges[y].first;
+  });
+  const int guided = static_cast<int>(std::count_if(order.begin(), order.end(), [&](int k) { return !wide(k); }));
+  Head head;
+  head.guided = guided;
+  head.err = static_cast<float>(err);
+  head.chords = static_cast<std::int32_t>(m_wedges.size());
+  head.count = n;
+  head.guide = static_cast<std::int32_t>(m_strips.size());
+  std::vector<double> starts(guided), ends(guided);
+  for (int k = 0; k < n; ++k) {
+    const Cell::Pocket& w = pockets[order[k]];
+    Wedge rec;
+    for (int j = 0; j < 2; ++j) {
+      const CVec2d nj = normal(w.line + j, w.leftFar);
+      rec.lines[j][0] = static_cast<float>(nj.x);
+      rec.lines[j][1] = static_cast<float>(nj.y);
+      rec.lines[j][2] = static_cast<float>(-nj.Dot(all[w.line + j].a - o));
+    }
+    rec.code = w.leftFar ? w.line : ~w.line;
+    rec.both = w.both;
+    m_wedges.push_back(rec);
+    if (k >= guided) continue;
+    starts[k] = ranges[order[k]].first;
+    ends[k] = std::max(ranges[order[k]].second, k > 0 ? ends[k - 1] : ranges[order[k]].second);
+  }
+  const int strips = std::max(1, guided);
+  SetFrame(head, frame, strips);
+  EmitStrips(head, strips, starts, ends);
+  m_heads.push_back(head);
 }
 
 bool CEdgeGrid::CrossingCount(const CVec2d& from, const CVec2d& to, const int* lines, int count, int& winding) const {
@@ -309,8 +613,7 @@ void CEdgeGrid::Build() {
       return;
     }
     node.winding = loop >= 0 ? winding[loop] : 0;
-    node.inZero = inRegion(loop, 0);
-    node.inNonZero = inRegion(loop, 1);
+    node.flags = static_cast<std::uint8_t>((inRegion(loop, 0) ? kInZero : 0) | (inRegion(loop, 1) ? kInNonZero : 0));
   };
   for (int r = 0; r <= rows; ++r) {
     for (int l : active) winding[l] = 0;
@@ -365,8 +668,12 @@ void CEdgeGrid::Build() {
       Emit(cell, m_nodes[k]);
     }
   }
+  for (auto* v : {&m_items, &m_codes}) v->shrink_to_fit();
   m_nodes.shrink_to_fit();
-  m_items.shrink_to_fit();
+  m_heads.shrink_to_fit();
+  m_chords.shrink_to_fit();
+  m_wedges.shrink_to_fit();
+  m_strips.shrink_to_fit();
 }
 
 // A finer grid over a cell whose edges end in it by the dozen: every piece
@@ -392,7 +699,7 @@ void CEdgeGrid::Split(Cell& parent, int nodeIndex) {
   m_nodes.resize(first + m * m);
   Node& node = m_nodes[nodeIndex];
   node.mode = kSplit;
-  node.split = static_cast<std::uint16_t>(m);
+  node.chains = static_cast<std::uint8_t>(m);
   node.begin = first;
   Cell cell;
   for (int j = 0; j < m; ++j)
@@ -408,12 +715,18 @@ void CEdgeGrid::Split(Cell& parent, int nodeIndex) {
       for (int k = 0; k < 4; ++k) cell.known[k] = known[at[k]] != 0;
       Analyse(cell, true);
       Node& child = m_nodes[first + j * m + i];
+      child.flags = head.flags & (kInZero | kInNonZero);
       Emit(cell, child);
       child.winding = cell.mode == kChains ? windings[at[cell.corner]] : 0;
-      child.inZero = head.inZero;
-      child.inNonZero = head.inNonZero;
       if (cell.mode == kScan) child.mode = kPlain;
     }
+}
+
+int CEdgeGrid::StripOf(const Head& head, float dx, float dy) {
+  const float rx = dx - head.ax, ry = dy - head.ay;
+  const float u = (head.gx * rx + head.gy * ry) / (head.hx * rx + head.hy * ry + head.w);
+  // A NaN or a huge u goes to a strip at either end.
+  return u >= head.u0 ? static_cast<int>(std::min((u - head.u0) * head.perStrip, 1e9f)) : 0;
 }
 
 bool CEdgeGrid::Classify(const CVec2d& p, double tol, ValuePosition& result) const {
@@ -429,7 +742,7 @@ bool CEdgeGrid::Classify(const CVec2d& p, double tol, ValuePosition& result) con
   CBox2d box(CVec2d(m_xs[c], m_ys[r]), CVec2d(m_xs[c + 1], m_ys[r + 1]));
   const Node* node = &m_nodes[m_grid.Cell(c, r)];
   if (node->mode == kSplit) {
-    const int m = node->split;
+    const int m = node->chains;
     double xs[2], ys[2];
     const int i = std::clamp(static_cast<int>((p.x - box.min.x) / box.Width() * m), 0, m - 1);
     const int j = std::clamp(static_cast<int>((p.y - box.min.y) / box.Height() * m), 0, m - 1);
@@ -450,51 +763,99 @@ bool CEdgeGrid::Classify(const CVec2d& p, double tol, ValuePosition& result) con
   if (node->mode == kScan) return ClassifyScan(p, corner, *node, tol, result);
 
   const CLineEdge* lines = m_region.Lines().data();
-  const std::int32_t* it = m_items.data() + node->begin;
-  const int chainCount = *it++;
-  const std::int32_t* lengths = it;
-  it += chainCount;
-  const std::int32_t* chords = it;
   // Within this of p the boundary test is in doubt unless made edge by edge.
   const double band = tol + 2 * m_slack;
   const bool inside = p.x - band >= box.min.x && p.x + band <= box.max.x && p.y - band >= box.min.y &&
                       p.y + band <= box.max.y;
+  const float dx = static_cast<float>(p.x - corner.x), dy = static_cast<float>(p.y - corner.y);
   int winding = node->winding;
-  for (int k = 0; k < chainCount; ++k) {
-    const std::int32_t* chain = it;
-    const int n = lengths[k];
-    it += 2 * n;
+  const Head* heads = m_heads.data() + node->heads;
+  for (int k = 0; k < node->chains; ++k) {
+    const Head& head = heads[k];
+    const Chord* chords = m_chords.data() + head.chords;
+    const std::int32_t* codes = m_codes.data() + head.chords;
+    const int n = head.count;
+    const float err = head.err;
+    const int strips = std::max(1, (n + 1) / 2);
+    const int b = std::clamp(StripOf(head, dx, dy), 0, strips - 1);
+    const Strip strip = m_strips[head.guide + b];
     // The chords with p on their far side come first.
-    int lo = 0;
-    for (int span = n; span > 0;) {
-      const int half = span / 2, code = chain[2 * (lo + half)];
-      const CLineEdge& e = lines[code >= 0 ? code : ~code];
-      const int side = Side(e.a, e.b, p);
-      if (side == 0) {
-        // p on the chord itself: on the boundary, or the plain way.
-        if (!OnLine(e.a, e.b, p, tol)) return false;
-        result = kPosOnBoundary;
-        return true;
+    int lo = strip.lo, hi = strip.hi;
+    while (lo < hi) {      const int mid = (lo + hi) >> 1;
+      const Chord& c = chords[mid];
+      const float f = c.a * dx + c.b * dy + c.c;
+      bool far = f > 0;
+      if (!(std::fabs(f) > err)) {        const int code = codes[mid];
+        const CLineEdge& e = lines[code >= 0 ? code : ~code];
+        const int side = Side(e.a, e.b, p);
+        if (side == 0) {
+          // p on the chord itself: on the boundary, or the plain way.
+          if (!OnLine(e.a, e.b, p, tol)) return false;
+          result = kPosOnBoundary;
+          return true;
+        }
+        far = (side > 0) == (code >= 0);
       }
-      const bool far = (side > 0) == (code >= 0);
-      lo = far ? lo + half + 1 : lo;
-      span = far ? span - half - 1 : half;
+      lo = far ? mid + 1 : lo;
+      hi = far ? hi : mid;
     }
-    if (lo > 0) winding += chain[2 * lo - 1];
+    if (lo > 0) winding += chords[lo - 1].prefix;
     // Of a chain, only the chords on either side of p can come within the
-    // tolerance of it while the disc round p lies in the cell.
+    // tolerance of it while the disc round p lies in the cell; a chord's
+    // value is its distance.
     for (int i = std::max(lo - 1, 0); i < std::min(lo + 1, n) && inside; ++i) {
-      const int code = chain[2 * i];
-      const CLineEdge& e = lines[code >= 0 ? code : ~code];
+      const Chord& c = chords[i];
+      if (std::fabs(c.a * dx + c.b * dy + c.c) > band + err) continue;
+      const CLineEdge& e = lines[codes[i] >= 0 ? codes[i] : ~codes[i]];
       if (!NearSegment(e, p, band)) continue;
       if (!OnLine(e.a, e.b, p, tol)) return false;
       result = kPosOnBoundary;
       return true;
     }
   }
-  const std::int32_t* chordsEnd = it;
-  const int looseCount = *it++;
-  for (const std::int32_t* end = it + looseCount; it != end; ++it) {
+  if (node->flags & kPockets) {
+    const Head& head = heads[node->chains];
+    const Wedge* wedges = m_wedges.data() + head.chords;
+    const float err = head.err;
+    const int b = std::clamp(StripOf(head, dx, dy), 0, std::max(head.guided, 1) - 1);
+    const Strip strip = m_strips[head.guide + b];
+    // The pockets the guide finds, then those tested everywhere.
+    const int ranges[2][2] = {{strip.lo, strip.hi}, {head.guided, head.count}};
+    for (const auto& range : ranges)
+      for (int i = range[0]; i < range[1]; ++i) {
+        const Wedge& w = wedges[i];
+        const float f[2] = {w.lines[0][0] * dx + w.lines[0][1] * dy + w.lines[0][2],
+                            w.lines[1][0] * dx + w.lines[1][1] * dy + w.lines[1][2]};
+        const int first = w.code >= 0 ? w.code : ~w.code;
+        bool far[2] = {f[0] > 0, f[1] > 0};
+        if (!(std::fabs(f[0]) > err && std::fabs(f[1]) > err))
+          for (int j = 0; j < 2; ++j) {
+            const CLineEdge& e = lines[first + j];
+            const int side = Side(e.a, e.b, p);
+            if (side == 0) {
+              if (!OnLine(e.a, e.b, p, tol)) return false;
+              result = kPosOnBoundary;
+              return true;
+            }
+            far[j] = (side > 0) == (w.code >= 0);
+          }
+        if (w.both ? far[0] && far[1] : far[0] || far[1]) winding += w.code >= 0 ? 1 : -1;
+        for (int j = 0; j < 2 && inside; ++j) {
+          if (std::fabs(f[j]) > band + err) continue;
+          const CLineEdge& e = lines[first + j];
+          if (!NearSegment(e, p, band)) continue;
+          if (!OnLine(e.a, e.b, p, tol)) return false;
+          result = kPosOnBoundary;
+          return true;
+        }
+      }
+  }
+  if (!(node->flags & kLoose) && inside) {
+    result = (winding != 0 ? node->flags & kInNonZero : node->flags & kInZero) ? kPosInside : kPosOutside;
+    return true;
+  }
+  const std::int32_t* it = m_items.data() + node->begin;
+  const int looseCount = *it++;  for (const std::int32_t* end = it + looseCount; it != end; ++it) {
     const CLineEdge& e = lines[*it];
     if (OnLine(e.a, e.b, p, tol)) {
       result = kPosOnBoundary;
@@ -504,12 +865,24 @@ bool CEdgeGrid::Classify(const CVec2d& p, double tol, ValuePosition& result) con
   }
   if (!inside) {
     const int fringeCount = *it++;
-    for (const std::int32_t* k = chords; k != chordsEnd; k += 2) {
-      const CLineEdge& e = lines[*k >= 0 ? *k : ~*k];
-      if (OnLine(e.a, e.b, p, tol)) {
-        result = kPosOnBoundary;
-        return true;
+    for (int k = 0; k < node->chains; ++k)
+      for (int i = heads[k].chords, end = i + heads[k].count; i < end; ++i) {
+        const CLineEdge& e = lines[m_codes[i] >= 0 ? m_codes[i] : ~m_codes[i]];
+        if (OnLine(e.a, e.b, p, tol)) {
+          result = kPosOnBoundary;
+          return true;
+        }
       }
+    if (node->flags & kPockets) {
+      const Head& head = heads[node->chains];
+      for (int i = head.chords, end = i + head.count; i < end; ++i)
+        for (int j = 0; j < 2; ++j) {
+          const CLineEdge& e = lines[(m_wedges[i].code >= 0 ? m_wedges[i].code : ~m_wedges[i].code) + j];
+          if (OnLine(e.a, e.b, p, tol)) {
+            result = kPosOnBoundary;
+            return true;
+          }
+        }
     }
     for (const std::int32_t* end = it + fringeCount; it != end; ++it)
       if (OnLine(lines[*it].a, lines[*it].b, p, tol)) {
@@ -517,7 +890,7 @@ bool CEdgeGrid::Classify(const CVec2d& p, double tol, ValuePosition& result) con
         return true;
       }
   }
-  result = (winding != 0 ? node->inNonZero : node->inZero) ? kPosInside : kPosOutside;
+  result = (winding != 0 ? node->flags & kInNonZero : node->flags & kInZero) ? kPosInside : kPosOutside;
   return true;
 }
 
@@ -564,7 +937,10 @@ bool CEdgeGrid::ClassifyScan(const CVec2d& p, const CVec2d& corner, const Node& 
 }
 
 std::size_t CEdgeGrid::Bytes() const {
-  return sizeof(*this) + m_nodes.capacity() * sizeof(Node) + m_items.capacity() * sizeof(std::int32_t) +
+  return sizeof(*this) + m_nodes.capacity() * sizeof(Node) +
+         (m_items.capacity() + m_codes.capacity()) * sizeof(std::int32_t) + m_heads.capacity() * sizeof(Head) +
+         m_chords.capacity() * sizeof(Chord) + m_wedges.capacity() * sizeof(Wedge) +
+         m_strips.capacity() * sizeof(Strip) +
          (m_xs.capacity() + m_ys.capacity()) * sizeof(double);
 }
 

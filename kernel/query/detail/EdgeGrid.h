@@ -10,6 +10,7 @@
 namespace kora {
 
 class CRegionEdges;
+struct GuideFrame;
 
 // The point index of a packed region: a uniform grid over its edges whose
 // cells know the winding at one of their corners. A line that crosses a
@@ -44,16 +45,52 @@ class CEdgeGrid {
 
  private:
   enum Mode : std::uint8_t { kChains, kScan, kPlain, kSplit };
-  // A cell: its corner's winding and where its lists start in m_items; a
-  // split cell's finer cells start at node begin.
+  enum Flag : std::uint8_t { kInZero = 1, kInNonZero = 2, kLoose = 4, kPockets = 8 };
+  // A cell: its corner's winding, where its lists start in m_items and its
+  // chains in m_heads; a split cell's finer cells start at node begin.
   struct Node {
     std::int32_t begin = 0;
+    std::int32_t heads = 0;
     std::int32_t winding = 0;
     Mode mode = kPlain;
     std::uint8_t corner = 0;
-    // Inside when the winding of the cell's loop is 0 / is not 0.
-    bool inZero = false, inNonZero = false;
-    std::uint16_t split = 0;
+    // Chains held; of a split cell, the side of its finer grid.
+    std::uint8_t chains = 0;
+    // kInZero / kInNonZero: inside when the winding of the cell's loop is
+    // 0 / is not 0; kLoose: edges end in the cell; kPockets: pockets follow
+    // the chains' heads.
+    std::uint8_t flags = 0;
+  };
+  // A chord as a·x + b·y + c over the offsets from its cell's corner, (a, b)
+  // of unit length, positive on the side away from the corner; and the
+  // winding change once a point lies beyond it and every chord before it.
+  struct Chord {
+    float a, b, c;
+    std::int32_t prefix;
+  };
+  // A chain: its chords from m_chords (their edges from m_codes, ~edge when
+  // the far side is the edge's right), and a guide: the cell cut into
+  // strips across the chords, each strip knowing the range of chords
+  // between which its points can lie. err bounds the rounding of a chord's
+  // value at a point of the cell.
+  struct Head {
+    // The guide's coordinate (see GuideFrame in the source).
+    float ax, ay, gx, gy, hx, hy, w, u0, perStrip, err;
+    std::int32_t chords, count, guide;
+    // Pockets: the first this many are found by the guide, the others
+    // tested at every point.
+    std::int32_t guided = 0;
+  };
+  // A pocket: the lines of its two edges as a chord's, its first edge (the
+  // second follows it; ~edge when the far side is the edges' right) and
+  // whether the far side is where both lines have it (else either).
+  struct Wedge {
+    float lines[2][3];
+    std::int32_t code;
+    std::int32_t both;
+  };
+  struct Strip {
+    std::uint16_t lo, hi;
   };
   // A cell under construction: its box, its lists, the corner chosen.
   struct Cell;
@@ -66,9 +103,30 @@ class CEdgeGrid {
   // Chooses the cell's corner and sorts its edges into chords (in chains,
   // unless told not to), edges ending in it and edges beside it.
   void Analyse(Cell& cell, bool chains) const;
+  // Where a segment meets a cell's border: its parameter, the side (0
+  // bottom, then counter-clockwise; −1 none) and the rounding bound.
+  struct Cut {
+    double t;
+    int side;
+    double err;
+  };
+  void Clip(const CBox2d& box, const CVec2d& a, const CVec2d& ab, Cut& in, Cut& out) const;
+  // Pairs the edges ending in the cell into pockets where it can.
+  void FindPockets(Cell& cell) const;
   // Whether q is farther than the pad from every edge listed.
   bool Clear(const CVec2d& q, const std::vector<int>& lines) const;
   void Emit(Cell& cell, Node& node);
+  // Appends a chain of the cell: its head, chords and guide.
+  void EmitChain(const Cell& cell, int chain);
+  // Appends the cell's pockets: their head, lines and guide.
+  void EmitPockets(const Cell& cell);
+  // The guide's strip of a point at these offsets from the cell's corner.
+  static int StripOf(const Head& head, float dx, float dy);
+  static void SetFrame(Head& head, const GuideFrame& frame, int strips);
+  // The rounding bound of a line's value in a cell.
+  double FloatBound(const CBox2d& box) const;
+  // The strips of a guide from the bounds of its items' ranges in u.
+  void EmitStrips(Head& head, int strips, const std::vector<double>& lo, const std::vector<double>& hi);
   void Split(Cell& cell, int nodeIndex);
   // Adds what the segment from → to crosses of the lines; false when it
   // passes through a vertex.
@@ -90,6 +148,11 @@ class CEdgeGrid {
   std::vector<double> m_xs, m_ys;
   std::vector<Node> m_nodes;
   std::vector<std::int32_t> m_items;
+  std::vector<Head> m_heads;
+  std::vector<Chord> m_chords;
+  std::vector<Wedge> m_wedges;
+  std::vector<std::int32_t> m_codes;
+  std::vector<Strip> m_strips;
 };
 
 }  // namespace kora

@@ -70,6 +70,8 @@ TEST(PositionIndex, AnswersAsThePlainPathDoes) {
   std::vector<CRefPtr<CPolygon>> polygons;
   polygons.emplace_back(PolygonOf({StarLoop(64, 1, {0, 0}, rng)}));
   polygons.emplace_back(PolygonOf({StarLoop(1000, 100, {0, 0}, rng)}));
+  // Spikes by the hundred in a cell: long chains, pockets side by side.
+  polygons.emplace_back(PolygonOf({StarLoop(6000, 1, {0, 0}, rng)}));
   // Holes, an island and a second outer loop, with axis-aligned edges on
   // round coordinates.
   polygons.emplace_back(PolygonOf({Rectangle(0, 0, 64, 64), Rectangle(8, 8, 56, 56, false), Rectangle(16, 16, 48, 48),
