@@ -29,7 +29,7 @@ namespace {
 
 // Incidences of edges with cells per edge that the grid is sized for, past
 // the few cells round each edge's ends: long edges get larger cells, whose
-// chains are longer by a step of binary search only.
+// longer chains the guides' strips keep as cheap to search.
 constexpr double kIncidencesPerEdge = 3;
 // Chains a cell keeps, and chords a chain keeps (its guide counts them in
 // 16 bits); further chords are tested one by one.

@@ -17,20 +17,24 @@ struct GuideFrame;
 // cell from side to side (a chord) splits it; chords that do not cross
 // each other nest as seen from the corner, so that a cell keeps them in a
 // few chains, outermost first, and a query finds the chords between the
-// corner and the point by a binary search in each chain: its cost grows
-// with the logarithm of the edges a cell holds, not with their number. The
+// corner and the point by a binary search in each chain, within the range
+// that a guide's strip leaves. Two edges meeting at a vertex inside the
+// cell (a pocket) are told by their two lines, found by a guide too. Other
 // edges that end in a cell are tested one by one; a cell holding many is
 // split once more into a finer grid of its own. The grid is sized so that
 // its cell lists stay within a budget of incidences per edge, however long
 // the edges.
 //
-// Every orientation on the way is checked against a rounding bound for the
-// grid's whole extent, every chord's place in its chain against the
-// rounding of its ends, and the boundary test is the plain path's own edge
-// by edge; a doubtful case, a cell holding an arc or the pieces of two loops
-// with other edges ending in it, or a query tolerance larger than the build
-// tolerance sends the query the plain way, so the index never answers
-// differently from it. A region with ellipses or splines gets no index.
+// Chords and pockets are searched as float lines, each answer checked
+// against a bound of its rounding and taken from the exact orientation of
+// the edge where the bound does not decide it; every orientation on the way
+// is checked against a rounding bound for the grid's whole extent, every
+// chord's place in its chain against the rounding of its ends, and the
+// boundary test is the plain path's own edge by edge; a doubtful case, a
+// cell holding an arc or the pieces of two loops with other edges ending in
+// it, or a query tolerance larger than the build tolerance sends the query
+// the plain way, so the index never answers differently from it. A region
+// with ellipses or splines gets no index.
 class CEdgeGrid {
  public:
   CEdgeGrid(const CRegionEdges& region, double tol);
