@@ -264,6 +264,7 @@ class CArrangement {
   void EndChain();
   int AddPoint(const CVec2d& p);
   void MergeCopies(const std::vector<CVec2d>& ends);
+  void JoinThinWedges();
   void SnapPoints();
   // ends: the vertices of each piece, until its edge knows them.
   void MakePieces(std::vector<std::pair<int, int>>& ends);

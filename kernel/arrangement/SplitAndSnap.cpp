@@ -89,6 +89,7 @@ bool CArrangement::SplitAndSnap(const char* operation) {
       if (operation) ReportError(operation, "input not finite or too large for the distance epsilon %g", m_tol);
       return false;
     }
+  JoinThinWedges();
   SnapPoints();
   {
     std::vector<std::pair<int, int>> ends;

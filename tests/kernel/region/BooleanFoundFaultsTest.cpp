@@ -1,5 +1,6 @@
 // Operand pairs on which generated input once found the Booleans wrong,
 // checked against the independent reference in both argument orders.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -17,6 +18,9 @@ struct Pair {
   // other, the engine may close or keep gaps that narrow.
   double relative = 1e-9;
   bool touching = false;  // results may touch themselves at a point
+  // Of the areas too: where the engine joins two sides within the tolerance
+  // of each other, a side may move by up to the tolerance along its length.
+  double absolute = 0;
 };
 
 void PrintTo(const Pair& p, std::ostream* os) { *os << p.name; }
@@ -26,6 +30,11 @@ CRefPtr<CPolygon> Turned(CRefPtr<CPolygon> p, double angle) {
   p->Rotate({0, 0}, angle);
   return p;
 }
+
+// A tip of 0.023 rad ending at the origin, and the slope of a line that
+// crosses it where it is thinner than the tolerance, through (kTipCut, 0).
+constexpr double kTipSlope = 0.0115, kTipLine = 0.10033467208545055, kTipCut = 7.7e-6;
+CLoop* ThinTip() { return Loop({{0, 0}, {1, -kTipSlope}, {1, kTipSlope}}); }
 
 const Pair kPairs[] = {
     // A triangle whose base is an arc of radius 3.4e8 (sagitta 3.7e-8),
@@ -38,6 +47,24 @@ const Pair kPairs[] = {
     // direction, and the union once lost the rectangle there.
     {"rectangle just above a square, turned", [] { return Turned(Region({Rect(0, 0, 1, 1)}), 1); },
      [] { return Turned(Region({Rect(-0.5, 1 + 1e-6, 1.5, 2 + 1e-6)}), 1); }, 1e-6, true},
+    // A line crosses a tip 0.023 wide at 7.7e-6 from its end, where the tip
+    // is 1.6e-7 wide: the crossings lie 1.8e-6 apart along the line, each
+    // within the tolerance of the tip's other side.
+    {"line across a tip thinner than the tolerance", [] { return Region({ThinTip()}); },
+     [] { return Region({Loop({{kTipCut - 1, -kTipLine}, {kTipCut + 1, -1}, {kTipCut + 1, kTipLine}})}); }, 1e-9, false, 1e-6},
+    // The same line across a notch as thin: the parts of the region on
+    // either side of the notch come within the tolerance of each other
+    // along it.
+    {"line across a notch thinner than the tolerance",
+     [] { return Region({Loop({{-1, -1}, {1, -1}, {1, -kTipSlope}, {0, 0}, {1, kTipSlope}, {1, 1}, {-1, 1}})}); },
+     [] { return Region({Loop({{kTipCut - 1, -kTipLine}, {kTipCut + 1, -1}, {kTipCut + 1, kTipLine}})}); }, 1e-9, false, 1e-6},
+    // A tip's end 3e-7 from a line it runs along at 0.065 rad: the union's
+    // bay between the two would close there into a hole touching the outer loop.
+    {"tip ending within the tolerance of a line", [] { return Region({Rect(-1, -1, 1, 3e-7)}); },
+     [] {
+       const CVec2d lower(std::cos(0.065), std::sin(0.065)), upper(std::cos(0.077), std::sin(0.077));
+       return Region({Loop({{0, 6e-7}, {lower.x, lower.y + 6e-7}, {0.9, -0.5}, {1.5, 1}, {upper.x, upper.y + 6e-7}})});
+     }, 1e-9, false, 1e-6},
 };
 
 class BooleanFoundFaults : public ::testing::TestWithParam<Pair> {};
@@ -53,17 +80,21 @@ TEST_P(BooleanFoundFaults, AgreeWithTheReferenceInBothOrders) {
     const ReferenceAreas want = ReferenceBooleanAreas(*a, *b);
     // A common part no wider than the tolerance is no part.
     const auto area = [&](double x) { return std::fabs(x) <= 1e-6 ? 0 : x; };
+    const auto relative = [&](double x) { return std::max(pair.relative, pair.absolute / std::max(std::fabs(x), 1e-300)); };
     {
       SCOPED_TRACE("unite");
-      ExpectRegion(CRefPtr<CPolygon>(op.Unite(a, b)), area(want.unite), circles, pair.touching, pair.relative);
+      ExpectRegion(CRefPtr<CPolygon>(op.Unite(a, b)), area(want.unite), circles, pair.touching,
+                   relative(want.unite));
     }
     {
       SCOPED_TRACE("intersect");
-      ExpectRegion(CRefPtr<CPolygon>(op.Intersect(a, b)), area(want.intersect), circles, pair.touching, pair.relative);
+      ExpectRegion(CRefPtr<CPolygon>(op.Intersect(a, b)), area(want.intersect), circles, pair.touching,
+                   relative(want.intersect));
     }
     {
       SCOPED_TRACE("subtract");
-      ExpectRegion(CRefPtr<CPolygon>(op.Subtract(a, b)), area(want.subtract), circles, pair.touching, pair.relative);
+      ExpectRegion(CRefPtr<CPolygon>(op.Subtract(a, b)), area(want.subtract), circles, pair.touching,
+                   relative(want.subtract));
     }
   }
 }

@@ -30,10 +30,9 @@ TEST(BooleanScale, StarUnionPastTwelveThousandEdgesKeepsItsArea) {
   // here: some 0.3% of them, adding their 1e-7 of the area.
   EXPECT_NEAR(u->Area(), referenceArea, 1e-6 * referenceArea);
   EXPECT_NEAR(u->LoopCount(), referenceLoops, 5e-3 * referenceLoops);
-  // Every standard check but the contact check: where a ring crosses a tip
-  // of a star thinner than the tolerance, the pieces of the tip come within
-  // the tolerance of each other (some 800 places at this size).
-  EXPECT_EQ(u->FailedChecks(CPolygon::kStandardChecks & ~CPolygon::kCheckSelfContact), 0u);
+  // Every standard check: the stars' tips and notches are thinner than the
+  // tolerance over some 1e-4 of their length, and rings cross them there.
+  EXPECT_EQ(u->FailedChecks(CPolygon::kStandardChecks), 0u);
 }
 
 // Operands whose arrangement does not fit in the memory give null and say
