@@ -2,6 +2,7 @@
 // The members of tova::BoxTree, instantiated once per dimension.
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <new>
 #include <utility>
 
@@ -71,6 +72,7 @@ void BoxTree<Node, Traits>::swapContents(BoxTree& other) noexcept {
   std::swap(m_searchUsable, other.m_searchUsable);
   std::swap(m_changesSinceSearch, other.m_changesSinceSearch);
   std::swap(m_walkedSinceSearch, other.m_walkedSinceSearch);
+  m_added.swap(other.m_added);
 }
 
 template <class Node, class Traits>
@@ -106,14 +108,52 @@ template <class Node, class Traits>
 void BoxTree<Node, Traits>::rAdd(Node* added) {
   Node* at = m_root;
   for (int depth = 0;; ++depth) {
-    at->m_searchCurrent = false;
+    noteAdded(*at, added->box);
     Node*& child = at->children[boxtree::childOf<Traits>(added->box, added->data, at->box, depth)];
     if (!child) {
+      noteAdded(*added, added->box);
       child = added;
       return;
     }
     at = child;
   }
+}
+
+// Without memory for a record, queries walk every node until the search
+// tree is made again.
+template <class Node, class Traits>
+void BoxTree<Node, Traits>::noteAdded(Node& node, const Box& box) {
+  if (!m_searchUsable) return;
+  std::uint32_t record = node.addedRecord();
+  if (record == 0) {
+    AddedBounds none;
+    std::fill(none.low, none.low + Traits::kAxes, std::numeric_limits<float>::infinity());
+    std::fill(none.high, none.high + Traits::kAxes, -std::numeric_limits<float>::infinity());
+    if (m_added.size() == kMostAddedRecords) {
+      dropSearchUse();
+      return;
+    }
+    try {
+      m_added.push_back(none);
+    } catch (const std::bad_alloc&) {
+      dropSearchUse();
+      return;
+    }
+    record = static_cast<std::uint32_t>(m_added.size());
+    node.setAddedRecord(record);
+  }
+  if (!Traits::reportable(box)) return;
+  AddedBounds& bounds = m_added[record - 1];
+  for (int k = 0; k < Traits::kAxes; ++k) {
+    bounds.low[k] = std::min(bounds.low[k], boxtree::floatBelow(box.min[k]));
+    bounds.high[k] = std::max(bounds.high[k], boxtree::floatAbove(box.max[k]));
+  }
+}
+
+template <class Node, class Traits>
+void BoxTree<Node, Traits>::dropSearchUse() const {
+  m_searchUsable = false;
+  std::vector<AddedBounds>().swap(m_added);
 }
 
 template <class Node, class Traits>
@@ -210,7 +250,7 @@ void BoxTree<Node, Traits>::clear() {
   m_deletedCount = 0;
   m_dataIndex.clear();
   m_search.reset();
-  m_searchUsable = false;
+  dropSearchUse();
   searchIsStale(0);
 }
 
@@ -264,7 +304,7 @@ template <class Node, class Traits>
 void BoxTree<Node, Traits>::startNewTree(BoxTreeNodePool<Node>& retired) {
   retired.reserve(static_cast<int>(m_dataIndex.size()));
   retired.swap(m_nodes);
-  m_searchUsable = false;
+  dropSearchUse();
   m_root = nullptr;
   m_count = 0;
   m_deletedCount = 0;
@@ -384,7 +424,7 @@ bool BoxTree<Node, Traits>::remakeSearch() const {
   } catch (const std::bad_alloc&) {
     // The walk needs no memory of its own beyond its buffer.
     m_search.reset();
-    m_searchUsable = false;
+    dropSearchUse();
     return false;
   }
   return true;
@@ -392,7 +432,7 @@ bool BoxTree<Node, Traits>::remakeSearch() const {
 
 template <class Node, class Traits>
 void BoxTree<Node, Traits>::makeSearch() const {
-  m_searchUsable = false;
+  dropSearchUse();
   if (!m_search) m_search = std::make_unique<Search>();
   m_search->build(m_root, m_count);
   m_searchUsable = true;
@@ -491,7 +531,7 @@ std::int64_t BoxTree<Node, Traits>::walk(const Box& query, bool reportTouching, 
     const Node* node = parent.node->children[c];
     // The search tree holds this subtree as it is and answers for it, unless
     // it lies in a block.
-    if (changed && node->m_searchCurrent && !inBlock(parent.state)) return;
+    if (changed && node->addedRecord() == 0 && !inBlock(parent.state)) return;
     __builtin_prefetch(node);
     const std::uint32_t end = endOf(parent, c);
     std::uint32_t key = end;
@@ -508,6 +548,17 @@ std::int64_t BoxTree<Node, Traits>::walk(const Box& query, bool reportTouching, 
     return mask;
   };
 
+  // Subtrees whose added boxes all miss the query are passed over, unless
+  // the walk reports their other nodes too.
+  boxtree::Thresholds<kAxes> t;
+  if (changed && !Traits::searchThresholds(query, t)) return 0;
+  const auto addedMayMeet = [&](const Node& node) {
+    const AddedBounds& bounds = m_added[node.addedRecord() - 1];
+    for (int k = 0; k < kAxes; ++k)
+      if (!(bounds.low[k] < t.startPossible[k] && bounds.high[k] > t.endPossible[k])) return false;
+    return true;
+  };
+
   const std::uint32_t size0 = changed ? m_search->size() : kNoSlot;
   stack[size++] = Pending{m_root, kStartLevel, size0, size0};
   while (size > 0) {
@@ -515,6 +566,7 @@ std::int64_t BoxTree<Node, Traits>::walk(const Box& query, bool reportTouching, 
     makeRoom();
     ++visited;
     const Node& node = *top.node;
+    if (changed && !inBlock(top.state) && node.addedRecord() != 0 && !addedMayMeet(node)) continue;
     // Reported by the walk: every node without it, the search tree's nodes
     // only in a block.
     const bool ours = !changed || !inSearch(&node) || inBlock(top.state);
@@ -523,7 +575,7 @@ std::int64_t BoxTree<Node, Traits>::walk(const Box& query, bool reportTouching, 
         changed->skipped.push_back(top.key);
         changed->skipped.push_back(top.end);
       }
-      if (node.m_searchCurrent) {
+      if (node.addedRecord() == 0) {
         m_search->reportWhole(node.m_searchSlot, out);
         changed->keys.resize(out.size(), top.key);
         continue;

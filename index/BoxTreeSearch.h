@@ -209,7 +209,7 @@ void SearchTree<Node, Traits>::build(Node* root, int count) {
     const Pending p = pending.back();
     pending.pop_back();
     p.node->m_searchSlot = slot;
-    p.node->m_searchCurrent = true;
+    p.node->setAddedRecord(0);
     fillEntry(slot, p.node);
     if (Traits::kAllModeDescends && p.parent != kNone) {
       const bool parentAtStart = (p.depth - 1) % 2 == 0;

@@ -42,10 +42,17 @@ class BoxTreeNode {
   template <class, class>
   friend class boxtree::SearchTree;
   // Kept in the padding after the mark, so the fields keep their layout:
-  // whether the search tree still holds this node's subtree as it is (no
-  // box added below since it was made), and the node's place there (none
-  // for a node made since).
-  bool m_searchCurrent = false;
+  // the number, from 1, of the tree's record of the boxes added at or below
+  // this node since the search tree was made (0: none, the search tree
+  // holds the subtree as it is), in three bytes; and the node's place in the
+  // search tree (none for a node made since).
+  std::uint32_t addedRecord() const {
+    return m_addedRecord[0] | std::uint32_t(m_addedRecord[1]) << 8 | std::uint32_t(m_addedRecord[2]) << 16;
+  }
+  void setAddedRecord(std::uint32_t record) {
+    for (int i = 0; i < 3; ++i) m_addedRecord[i] = static_cast<std::uint8_t>(record >> 8 * i);
+  }
+  std::uint8_t m_addedRecord[3] = {};
   std::uint32_t m_searchSlot = boxtree::kNoSearchSlot;
 
  public:
@@ -152,6 +159,18 @@ class BoxTree {
   // Walks of the changed paths may visit this many nodes per node of the
   // tree before the search tree is made anew.
   static constexpr std::int64_t kWalkedPerRemake = 16;
+  // Records the bounds of box at node and every node above it (the path
+  // from the root in rAdd), as far as the search tree is in use.
+  void noteAdded(Node& node, const Box& box);
+  // The search tree no longer holds the nodes as they are: queries walk
+  // them all until it is made again.
+  void dropSearchUse() const;
+  // Float bounds, rounded outwards, of the boxes added at or below a node
+  // since the search tree was made; none reportable: bounds that meet nothing.
+  struct AddedBounds {
+    float low[Traits::kAxes], high[Traits::kAxes];
+  };
+  static constexpr std::uint32_t kMostAddedRecords = (1u << 24) - 1;
 
   BoxTreeNodePool<Node> m_nodes;  // owns every node reachable from m_root
   // Made lazily by queries, hence mutable. m_searchCurrent tells readers
@@ -164,6 +183,7 @@ class BoxTree {
   mutable std::mutex m_searchLock;
   mutable std::int64_t m_changesSinceSearch = 0;
   mutable std::int64_t m_walkedSinceSearch = 0;  // nodes visited by walks
+  mutable std::vector<AddedBounds> m_added;      // by node record number - 1
 };
 
 }  // namespace tova
