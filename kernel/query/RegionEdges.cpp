@@ -158,7 +158,7 @@ ValuePosition CRegionEdges::ClassifyLoops(const CVec2d& p, double tol) const {
   if (m_loops.size() == 1) {
     int w = 0;
     if (LoopWinding(0, p, tol, w)) return kPosOnBoundary;
-    return w != 0 ? kPosInside : kPosOutside;
+    return InsideOrOutside(w != 0);
   }
   // Few loops hold most points; windings of the loops whose box leaves p
   // out are 0 without a look.
@@ -175,7 +175,7 @@ ValuePosition CRegionEdges::ClassifyLoops(const CVec2d& p, double tol) const {
     if (!m_loops[i].box.Contains(p, tol)) continue;
     if (LoopWinding(static_cast<int>(i), p, tol, windings[i])) return kPosOnBoundary;
   }
-  return InRegion([&](size_t i) { return windings[i]; }) ? kPosInside : kPosOutside;
+  return InsideOrOutside(InRegion([&](size_t i) { return windings[i]; }));
 }
 
 bool CRegionEdges::HasNumericLoops() const {
