@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "kora/arrangement/Arrangement.h"
@@ -58,7 +59,7 @@ void CArrangement::NestLoops(int count, const std::function<CLoop*(int)>& make, 
     if (!std::isfinite(area) || std::fabs(area) <= m_tol * m_tol || std::max(box.Width(), box.Height()) <= m_tol ||
         std::fabs(area) <= 0.5 * m_tol * figures.length)
       continue;
-    (area > 0 ? outers : holes).push_back({loop, i, box});
+    (area > 0 ? outers : holes).push_back({std::move(loop), i, box});
   }
   if (outers.empty()) return;
   // A hole goes to the outer loop right around it; one in no outer loop, or
@@ -87,10 +88,10 @@ void CArrangement::NestLoops(int count, const std::function<CLoop*(int)>& make, 
   faces.reserve(faces.size() + outers.size());
   for (int o = 0; o < static_cast<int>(outers.size()); ++o) {
     CArrFace face;
-    face.outer = outers[o].loop;
+    face.outer = std::move(outers[o].loop);
     face.outerIndex = outers[o].index;
     for (int h : holesOf[o]) {
-      face.holes.push_back(holes[h].loop);
+      face.holes.push_back(std::move(holes[h].loop));
       face.holeIndices.push_back(holes[h].index);
     }
     faces.push_back(std::move(face));
