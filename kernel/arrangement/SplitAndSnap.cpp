@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kora/arrangement/Arrangement.h"
+#include "kora/arrangement/detail/SortFew.h"
 #include "kora/core/detail/ReportError.h"
 #include "kora/predicates/detail/UniformGrid.h"
 
@@ -143,8 +144,8 @@ void CArrangement::MakePieces(std::vector<std::pair<int, int>>& ends) {
     for (const Split& s : m_splits) sorted[at[s.input]++] = s;
   }
   for (std::size_t i = 0; i + 1 < start.size(); ++i)
-    std::sort(sorted.begin() + start[i], sorted.begin() + start[i + 1],
-              [](const Split& a, const Split& b) { return a.t != b.t ? a.t < b.t : a.point < b.point; });
+    SortFew(sorted.begin() + start[i], sorted.begin() + start[i + 1],
+            [](const Split& a, const Split& b) { return a.t != b.t ? a.t < b.t : a.point < b.point; });
   m_splits.swap(sorted);
   std::vector<Split>().swap(sorted);
   m_pieces.clear();
@@ -219,7 +220,7 @@ void CArrangement::MakeEdges(const std::vector<std::pair<int, int>>& ends) {
   const double sqNear = 9 * m_tol * m_tol;
   for (std::size_t v = 0; v + 1 < byLow.start.size(); ++v) {
     const auto first = byLow.items.begin() + byLow.start[v], last = byLow.items.begin() + byLow.start[v + 1];
-    std::sort(first, last, [&](int a, int b) { return high(a) != high(b) ? high(a) < high(b) : a < b; });
+    SortFew(first, last, [&](int a, int b) { return high(a) != high(b) ? high(a) < high(b) : a < b; });
     for (auto a = first; a != last;) {
       auto b = a + 1;
       while (b != last && high(*b) == high(*a)) ++b;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "kora/arrangement/Arrangement.h"
+#include "kora/arrangement/detail/SortFew.h"
 #include "kora/predicates/Orientation.h"
 #include "kora/values/Tolerance.h"
 
@@ -103,18 +104,7 @@ void CArrangement::MakeStars() {
       }
       keys.push_back(key);
     }
-    // Most vertices hold a few ends: insertion, stable as std::sort is on so few.
-    const auto before = [](const EndKey& a, const EndKey& b) { return Before(a.dir, b.dir); };
-    if (keys.size() <= 16) {
-      for (std::size_t k = 1; k < keys.size(); ++k) {
-        const EndKey key = keys[k];
-        std::size_t at = k;
-        for (; at > 0 && before(key, keys[at - 1]); --at) keys[at] = keys[at - 1];
-        keys[at] = key;
-      }
-    } else {
-      std::sort(keys.begin(), keys.end(), before);
-    }
+    SortFew(keys.begin(), keys.end(), [](const EndKey& a, const EndKey& b) { return Before(a.dir, b.dir); });
     for (auto run = keys.begin(); run != keys.end();) {
       auto next = run + 1;
       while (next != keys.end() && JustAfter(run->dir, next->dir)) ++next;
