@@ -27,12 +27,17 @@ struct CArrSource {
 // input curve's direction: the input curve over [t0, t1] (no curve of its
 // own, see CArrangement::PieceLength and PieceBox).
 // Its vertices are its edge's (CArrangement::PieceStart, PieceEnd).
+// The flags of the arrangement's records share a word with an index (up to
+// kMaxArrIndex), which keeps a piece at 24 bytes, an end at 4 and a vertex
+// at 24: there are millions of each on large operands.
+constexpr int kMaxArrIndex = (1 << 30) - 1;
 struct CArrPiece {
+  CArrPiece() : edge(-1), reversed(false) {}
   double t0 = 0;  // parameter range on the input curve
   double t1 = 0;
-  int input = -1;         // index of the input curve
-  int edge = -1;          // the edge this piece lies on
-  bool reversed = false;  // the piece runs against its edge
+  int input = -1;     // index of the input curve
+  int edge : 31;      // the edge this piece lies on
+  bool reversed : 1;  // the piece runs against its edge
 };
 
 // The curves that run together between two vertices (coincident pieces),
@@ -55,15 +60,18 @@ struct CArrEdge {
 // direction leaving the vertex (from the direction of −x on), then by the
 // curvature in that direction.
 struct CArrEnd {
-  int edge = -1;
-  bool atStart = false;  // the edge leaves the vertex (its start lies here)
+  CArrEnd() : edge(-1), atStart(false) {}
+  CArrEnd(int e, bool start) : edge(e), atStart(start) {}
+  int edge : 31;
+  bool atStart : 1;  // the edge leaves the vertex (its start lies here)
 };
 
 struct CArrVertex {
+  CArrVertex() : endCount(0), tied(false) {}
   CVec2d point;
   int firstEnd = 0;  // this vertex's ends are ends[firstEnd, firstEnd + endCount)
-  int endCount = 0;
-  bool tied = false;  // two ends leave in one direction with one curvature
+  int endCount : 31;
+  bool tied : 1;  // two ends leave in one direction with one curvature
 };
 
 // A closed chain of selected edges, as linked: (edge, +1 along / −1 against).

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <numeric>
 #include <vector>
 
@@ -150,6 +151,8 @@ void CArrangement::MakePieces(std::vector<std::pair<int, int>>& ends) {
   std::vector<Split>().swap(sorted);
   m_pieces.clear();
   // At most one piece between each input's consecutive splits (copies merged away have none).
+  // Pieces and edges are numbered within kMaxArrIndex; more would not fit in the memory either.
+  if (m_splits.size() > static_cast<std::size_t>(kMaxArrIndex)) throw std::bad_alloc();
   m_pieces.reserve(m_splits.size());
   ends.clear();
   ends.reserve(m_splits.size());
