@@ -249,21 +249,26 @@ class CArrangement {
 
   // One curve of a made loop (a run of CurveRuns), as read off the
   // arrangement: the vertex the run starts at (a line ends where the next
-  // run starts), its range on its input curve and its sense.
+  // run starts), its input curve and, for a curve that is no line, its
+  // sense; the range of such a curve is kept apart (lines need none).
   struct RunCurve {
     CVec2d start;
-    double lo, hi;
     int input;
     bool reversed;
   };
-  void AppendRunCurves(const CArrLoop& loop, std::vector<std::pair<int, int>>& runs,
-                       std::vector<RunCurve>& curves) const;
-  // A new loop of count run curves, its joints exact (see CloseJoints).
-  CLoop* BuildLoop(const RunCurve* runs, int count) const;
-  // Faces of count loops made by make(i) (new loops, no reference held),
-  // dropping the specks and slivers and nesting the holes.
-  void NestLoops(int count, const std::function<CLoop*(int)>& make, std::vector<CArrFace>& faces) const;
-  static CPolygon* RegionOf(const std::vector<CArrFace>& faces);
+  // curves and ranges: appended to, one range for each curve that is no line.
+  void AppendRunCurves(const CArrLoop& loop, std::vector<std::pair<int, int>>& runs, std::vector<RunCurve>& curves,
+                       std::vector<CInterval<double>>& ranges) const;
+  // A new loop of count run curves, its joints exact (see CloseJoints);
+  // ranges: those of its curves that are no lines, in order.
+  CLoop* BuildLoop(const RunCurve* runs, int count, const CInterval<double>* ranges) const;
+  // Nests count loops made by make(i) (new loops, no reference held; made
+  // in order of i), dropping the specks and slivers: take(loop, i, outer)
+  // gets each outer loop in order, each followed by the holes inside it.
+  void NestLoops(int count, const std::function<CLoop*(int)>& make,
+                 const std::function<void(CRefPtr<CLoop>&&, int, bool)>& take) const;
+  // The nested loops as one region (a new polygon, no reference held), or null.
+  CPolygon* RegionOf(int count, const std::function<CLoop*(int)>& make) const;
   // Whether a curve is taken in: sound and longer than the tolerance.
   bool Takes(const CCurve2d* curve) const;
   // curve: shared with the caller or new; the arrangement only reads it.

@@ -1,3 +1,4 @@
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -8,7 +9,7 @@
 namespace kora {
 
 void CArrangement::AppendRunCurves(const CArrLoop& arrLoop, std::vector<std::pair<int, int>>& runs,
-                                   std::vector<RunCurve>& curves) const {
+                                   std::vector<RunCurve>& curves, std::vector<CInterval<double>>& ranges) const {
   CurveRuns(arrLoop, runs);
   const auto& edges = arrLoop.edges;
   auto piece = [&](int k) -> const CArrPiece& { return m_pieces[m_edges[edges[k].first].piece]; };
@@ -17,12 +18,12 @@ void CArrangement::AppendRunCurves(const CArrLoop& arrLoop, std::vector<std::pai
     const CArrPiece& a = piece(k);
     const CArrPiece& b = piece(last);
     const CArrEdge& first = m_edges[edges[k].first];
-    curves.push_back({m_vertices[d > 0 ? first.v0 : first.v1].point, d > 0 ? a.t0 : b.t0, d > 0 ? b.t1 : a.t1,
-                      a.input, d < 0});
+    curves.push_back({m_vertices[d > 0 ? first.v0 : first.v1].point, a.input, d < 0});
+    if (InputCurve(a.input).Type() != CCurve2d::kLine) ranges.push_back({d > 0 ? a.t0 : b.t0, d > 0 ? b.t1 : a.t1});
   }
 }
 
-CLoop* CArrangement::BuildLoop(const RunCurve* runs, int count) const {
+CLoop* CArrangement::BuildLoop(const RunCurve* runs, int count, const CInterval<double>* ranges) const {
   CLoop* loop = new CLoop;
   for (int k = 0; k < count; ++k) {
     const RunCurve& run = runs[k];
@@ -33,7 +34,7 @@ CLoop* CArrangement::BuildLoop(const RunCurve* runs, int count) const {
       curve = new CLine2d(run.start, runs[(k + 1) % count].start);
     } else {
       curve = input.Clone();
-      curve->SetRange({run.lo, run.hi});
+      curve->SetRange(*ranges++);
       if (run.reversed) curve->Reverse();
     }
     loop->AddCurve(curve);
@@ -46,33 +47,41 @@ CLoop* CArrangement::BuildLoop(const RunCurve* runs, int count) const {
 CLoop* CArrangement::MakeLoop(const CArrLoop& loop) const {
   std::vector<std::pair<int, int>> runs;
   std::vector<RunCurve> curves;
-  AppendRunCurves(loop, runs, curves);
-  return BuildLoop(curves.data(), static_cast<int>(curves.size()));
+  std::vector<CInterval<double>> ranges;
+  AppendRunCurves(loop, runs, curves, ranges);
+  return BuildLoop(curves.data(), static_cast<int>(curves.size()), ranges.data());
 }
 
 CPolygon* CArrangement::TakeRegion(std::vector<CArrLoop>& loops) {
   // The stars served the linking only.
   std::vector<CArrEnd>().swap(m_ends);
-  std::size_t edgeCount = 0;
-  for (const CArrLoop& loop : loops) edgeCount += loop.edges.size();
-  std::vector<RunCurve> curves;
-  curves.reserve(edgeCount);
-  std::vector<int> first(loops.size() + 1, 0);
+  // The loops' curves in blocks that go as soon as their loops are made:
+  // the records never stand beside the whole result.
+  std::deque<RunCurve> curves;
+  std::vector<CInterval<double>> ranges;
+  std::vector<int> count(loops.size());
   std::vector<std::pair<int, int>> runs;
+  std::vector<RunCurve> loopCurves;
   for (std::size_t i = 0; i < loops.size(); ++i) {
-    first[i] = static_cast<int>(curves.size());
-    AppendRunCurves(loops[i], runs, curves);
+    loopCurves.clear();
+    AppendRunCurves(loops[i], runs, loopCurves, ranges);
+    curves.insert(curves.end(), loopCurves.begin(), loopCurves.end());
+    count[i] = static_cast<int>(loopCurves.size());
     std::vector<std::pair<int, int>>().swap(loops[i].edges);
   }
-  first[loops.size()] = static_cast<int>(curves.size());
   std::vector<CArrLoop>().swap(loops);
   std::vector<CArrPiece>().swap(m_pieces);
   std::vector<CArrEdge>().swap(m_edges);
   std::vector<CArrVertex>().swap(m_vertices);
-  std::vector<CArrFace> faces;
-  NestLoops(static_cast<int>(first.size()) - 1,
-            [&](int i) { return BuildLoop(curves.data() + first[i], first[i + 1] - first[i]); }, faces);
-  return RegionOf(faces);
+  const CInterval<double>* range = ranges.data();
+  return RegionOf(static_cast<int>(count.size()), [&](int i) {
+    loopCurves.assign(curves.begin(), curves.begin() + count[i]);
+    curves.erase(curves.begin(), curves.begin() + count[i]);
+    CLoop* loop = BuildLoop(loopCurves.data(), count[i], range);
+    for (const RunCurve& run : loopCurves)
+      if (InputCurve(run.input).Type() != CCurve2d::kLine) ++range;
+    return loop;
+  });
 }
 
 }  // namespace kora

@@ -9,7 +9,7 @@ bool CArrangement::Link(std::vector<CArrLoop>& loops) const {
     const int s = m_edges[edge].selected;
     return s == CArrEdge::kBothWays || s == dir;
   };
-  std::vector<char> used(2 * edgeCount, 0);
+  std::vector<bool> used(2 * edgeCount, false);
   std::vector<int> seen(m_vertices.size(), -1);
   // One walk and one stack serve every loop.
   CArrLoop loop;
@@ -21,7 +21,7 @@ bool CArrangement::Link(std::vector<CArrLoop>& loops) const {
     int h = start;
     bool closed = false;
     for (int step = 0; step <= 2 * edgeCount; ++step) {
-      used[h] = 1;
+      used[h] = true;
       const int e = h / 2, dir = h % 2 ? -1 : 1;
       loop.edges.emplace_back(e, dir);
       const int v = dir > 0 ? m_edges[e].v1 : m_edges[e].v0;
