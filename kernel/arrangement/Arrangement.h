@@ -284,7 +284,14 @@ class CArrangement {
   void MakeEdges(const std::vector<std::pair<int, int>>& ends);
   void MakeStars();
   bool OrderBySide(const CVec2d& at, std::vector<EndKey>::iterator first, std::vector<EndKey>::iterator last) const;
-  int EndIndex(int vertex, int edge, bool atStart) const;
+  // Where an edge's end lies among its vertex's ends: inline, as carrying
+  // and linking ask it at every vertex they pass.
+  int EndIndex(int vertex, int edge, bool atStart) const {
+    const CArrVertex& v = m_vertices[vertex];
+    for (int i = v.firstEnd; i < v.firstEnd + v.endCount; ++i)
+      if (m_ends[i].edge == edge && m_ends[i].atStart == atStart) return i;
+    return -1;
+  }
   // stack: the caller's buffer, reused from loop to loop.
   void SplitAtRepeatedVertices(const CArrLoop& loop, std::vector<int>& seen, std::vector<std::pair<int, int>>& stack,
                                std::vector<CArrLoop>& loops) const;

@@ -126,11 +126,4 @@ void CArrangement::MakeStars() {
   }
 }
 
-int CArrangement::EndIndex(int vertex, int edge, bool atStart) const {
-  const CArrVertex& v = m_vertices[vertex];
-  for (int i = v.firstEnd; i < v.firstEnd + v.endCount; ++i)
-    if (m_ends[i].edge == edge && m_ends[i].atStart == atStart) return i;
-  return -1;
-}
-
 }  // namespace kora
