@@ -16,14 +16,14 @@ bool SameCurvature(double a, double b) { return std::fabs(a - b) <= 1e-9 * (1 + 
 // Directions in counter-clockwise order from −x: the lower half turn (the
 // direction of +x included) before the upper one (−x included); within a
 // half, by the exact sign of their cross product, so that the order is one
-// whatever the rounding.
+// whatever the rounding. Inline, as the next: every vertex's ends ask them.
 int Half(const CVec2d& d) { return d.y > 0 || (d.y == 0 && d.x < 0) ? 1 : 0; }
-bool Before(const CVec2d& a, const CVec2d& b) {
+inline bool Before(const CVec2d& a, const CVec2d& b) {
   const int ha = Half(a), hb = Half(b);
   return ha != hb ? ha < hb : Orientation(CVec2d(), a, b) > 0;
 }
 // Whether b lies counter-clockwise of a by no more than g_AngleEpsilon.
-bool JustAfter(const CVec2d& a, const CVec2d& b) {
+inline bool JustAfter(const CVec2d& a, const CVec2d& b) {
   const double cross = a.Cross(b);
   return a.Dot(b) > 0 && cross >= 0 && cross <= g_AngleEpsilon * std::sqrt(a.SqLength() * b.SqLength());
 }
