@@ -260,8 +260,8 @@ class CArrangement {
   void AppendRunCurves(const CArrLoop& loop, std::vector<std::pair<int, int>>& runs, std::vector<RunCurve>& curves,
                        std::vector<CInterval<double>>& ranges) const;
   // A new loop of count run curves, its joints exact (see CloseJoints);
-  // ranges: those of its curves that are no lines, in order.
-  CLoop* BuildLoop(const RunCurve* runs, int count, const CInterval<double>* ranges) const;
+  // ranges: those of its curves that are no lines, in order, advanced past them.
+  CLoop* BuildLoop(const RunCurve* runs, int count, const CInterval<double>*& ranges) const;
   // Nests count loops made by make(i) (new loops, no reference held; made
   // in order of i), dropping the specks and slivers: take(loop, i, outer)
   // gets each outer loop in order, each followed by the holes inside it.

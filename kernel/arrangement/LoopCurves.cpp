@@ -1,4 +1,4 @@
-#include <deque>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -23,7 +23,7 @@ void CArrangement::AppendRunCurves(const CArrLoop& arrLoop, std::vector<std::pai
   }
 }
 
-CLoop* CArrangement::BuildLoop(const RunCurve* runs, int count, const CInterval<double>* ranges) const {
+CLoop* CArrangement::BuildLoop(const RunCurve* runs, int count, const CInterval<double>*& ranges) const {
   CLoop* loop = new CLoop;
   for (int k = 0; k < count; ++k) {
     const RunCurve& run = runs[k];
@@ -49,24 +49,30 @@ CLoop* CArrangement::MakeLoop(const CArrLoop& loop) const {
   std::vector<RunCurve> curves;
   std::vector<CInterval<double>> ranges;
   AppendRunCurves(loop, runs, curves, ranges);
-  return BuildLoop(curves.data(), static_cast<int>(curves.size()), ranges.data());
+  const CInterval<double>* range = ranges.data();
+  return BuildLoop(curves.data(), static_cast<int>(curves.size()), range);
 }
 
 CPolygon* CArrangement::TakeRegion(std::vector<CArrLoop>& loops) {
   // The stars served the linking only.
   std::vector<CArrEnd>().swap(m_ends);
-  // The loops' curves in blocks that go as soon as their loops are made:
-  // the records never stand beside the whole result.
-  std::deque<RunCurve> curves;
+  // The loops' curves in blocks of whole loops, each freed once its loops
+  // are made: the records never stand beside the whole result.
+  constexpr std::size_t kBlock = 4096;
+  std::vector<std::vector<RunCurve>> blocks;
   std::vector<CInterval<double>> ranges;
   std::vector<int> count(loops.size());
   std::vector<std::pair<int, int>> runs;
-  std::vector<RunCurve> loopCurves;
   for (std::size_t i = 0; i < loops.size(); ++i) {
-    loopCurves.clear();
-    AppendRunCurves(loops[i], runs, loopCurves, ranges);
-    curves.insert(curves.end(), loopCurves.begin(), loopCurves.end());
-    count[i] = static_cast<int>(loopCurves.size());
+    // A loop has at most a curve per edge.
+    const std::size_t most = loops[i].edges.size();
+    if (blocks.empty() || blocks.back().size() + most > blocks.back().capacity()) {
+      blocks.emplace_back();
+      blocks.back().reserve(std::max(kBlock, most));
+    }
+    const std::size_t before = blocks.back().size();
+    AppendRunCurves(loops[i], runs, blocks.back(), ranges);
+    count[i] = static_cast<int>(blocks.back().size() - before);
     std::vector<std::pair<int, int>>().swap(loops[i].edges);
   }
   std::vector<CArrLoop>().swap(loops);
@@ -74,12 +80,14 @@ CPolygon* CArrangement::TakeRegion(std::vector<CArrLoop>& loops) {
   std::vector<CArrEdge>().swap(m_edges);
   std::vector<CArrVertex>().swap(m_vertices);
   const CInterval<double>* range = ranges.data();
+  std::size_t block = 0, at = 0;
   return RegionOf(static_cast<int>(count.size()), [&](int i) {
-    loopCurves.assign(curves.begin(), curves.begin() + count[i]);
-    curves.erase(curves.begin(), curves.begin() + count[i]);
-    CLoop* loop = BuildLoop(loopCurves.data(), count[i], range);
-    for (const RunCurve& run : loopCurves)
-      if (InputCurve(run.input).Type() != CCurve2d::kLine) ++range;
+    if (at + count[i] > blocks[block].size()) {
+      std::vector<RunCurve>().swap(blocks[block++]);
+      at = 0;
+    }
+    CLoop* loop = BuildLoop(blocks[block].data() + at, count[i], range);
+    at += count[i];
     return loop;
   });
 }

@@ -43,7 +43,7 @@ TEST(BooleanScale, OperandsTooLargeForTheMemoryFailWithAReason) {
 #else
   const std::vector<CVec2d> pa = bench::Star(5000, 4);
   const CRefPtr<CPolygon> a = bench::LinePolygon(pa), b = bench::LinePolygon(bench::TurnedAndMoved(pa));
-  // The address space in use now and 16 MB more: the arrangement needs some 50 MB.
+  // The address space in use now and 16 MB more: the arrangement needs some 40 MB.
   std::ifstream statm("/proc/self/statm");
   long pages = 0;
   statm >> pages;
