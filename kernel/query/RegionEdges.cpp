@@ -155,27 +155,21 @@ bool CRegionEdges::LoopWinding(int index, const CVec2d& p, double tol, int& wind
 ValuePosition CRegionEdges::ClassifyLoops(const CVec2d& p, double tol) const {
   if (!m_hasCurves || !m_finite || !Finite(p)) return kPosUndetermined;
   if (!m_box.Contains(p, tol)) return kPosOutside;
-  if (m_loops.size() == 1) {
-    int w = 0;
-    if (LoopWinding(0, p, tol, w)) return kPosOnBoundary;
-    return InsideOrOutside(w != 0);
-  }
-  // Few loops hold most points; windings of the loops whose box leaves p
-  // out are 0 without a look.
-  constexpr int kSmall = 16;
-  int small[kSmall];
-  std::vector<int> large;
-  int* windings = small;
-  if (m_loops.size() > kSmall) {
-    large.assign(m_loops.size(), 0);
-    windings = large.data();
-  }
+  // InRegion read loop by loop, without keeping the windings: an outer loop
+  // and its holes come one after the other. Every loop near p is still
+  // asked, for the boundary; a loop whose box leaves p out winds 0 about it.
+  bool inside = false, inGroup = false;
   for (size_t i = 0; i < m_loops.size(); ++i) {
-    windings[i] = 0;
-    if (!m_loops[i].box.Contains(p, tol)) continue;
-    if (LoopWinding(static_cast<int>(i), p, tol, windings[i])) return kPosOnBoundary;
+    int winding = 0;
+    if (m_loops[i].box.Contains(p, tol) && LoopWinding(static_cast<int>(i), p, tol, winding)) return kPosOnBoundary;
+    if (m_loops[i].outer == static_cast<int>(i)) {
+      inside = inside || inGroup;
+      inGroup = winding != 0;
+    } else if (winding != 0) {
+      inGroup = false;
+    }
   }
-  return InsideOrOutside(InRegion([&](size_t i) { return windings[i]; }));
+  return InsideOrOutside(inside || inGroup);
 }
 
 bool CRegionEdges::HasNumericLoops() const {

@@ -96,3 +96,33 @@ TEST(RegionEdges, LongLoopsAnswerAsTheWindingCounter) {
     }
   }
 }
+
+// More loops than fit the few windings once kept on the stack: 20 squares
+// with a hole each, every other hole holding an island.
+TEST(RegionEdges, ManyLoopsEachWithItsHoles) {
+  const CRefPtr<CPolygon> polygon = new CPolygon;
+  for (int i = 0; i < 5; ++i)
+    for (int j = 0; j < 4; ++j) {
+      const double x = 3 * i, y = 3 * j;
+      polygon->AddLoop(Rectangle(x, y, x + 2, y + 2));
+      polygon->AddLoop(Rectangle(x + 0.5, y + 0.5, x + 1.5, y + 1.5, false));
+      if ((i + j) % 2 == 0) polygon->AddLoop(Rectangle(x + 0.8, y + 0.8, x + 1.2, y + 1.2));
+    }
+  const CRegionEdges edges(*polygon);
+  for (int i = 0; i < 5; ++i)
+    for (int j = 0; j < 4; ++j) {
+      const double x = 3 * i, y = 3 * j;
+      const bool island = (i + j) % 2 == 0;
+      const struct {
+        CVec2d p;
+        ValuePosition expected;
+      } cases[] = {{{x + 0.25, y + 1}, kPosInside},
+                   {{x + 1, y + 1}, island ? kPosInside : kPosOutside},
+                   {{x + 0.65, y + 1}, kPosOutside},
+                   {{x + 2.5, y + 1}, kPosOutside},
+                   {{x, y + 1}, kPosOnBoundary},
+                   {{x + 1.5, y + 1}, kPosOnBoundary},
+                   {{x + 1, y + 1.2}, island ? kPosOnBoundary : kPosOutside}};
+      for (const auto& c : cases) EXPECT_EQ(edges.Classify(c.p, g_DistEpsilon), c.expected) << c.p.x << ", " << c.p.y;
+    }
+}
