@@ -80,10 +80,10 @@ GuideFrame MakeFrame(const CVec2d (&corners)[4], const std::vector<CVec2d>& norm
   if (det > 1e-9 * (a00 + a11) * (a00 + a11)) {
     f.apex = Rounded(CVec2d((a11 * b0 - a01 * b1) / det, (a00 * b1 - a01 * b0) / det));
     const CVec2d toCentre = (corners[0] + corners[2]) * 0.5 - f.apex;
-    f.h = Rounded(toCentre * (1 / toCentre.Length()));
+    f.h = Rounded(toCentre * (1 / std::sqrt(toCentre.SqLength())));
     fan = f.apex.IsFinite() && f.h.IsFinite();
     // The cell lies within 45 degrees of the direction to its centre.
-    for (const CVec2d& c : corners) fan = fan && f.h.Dot(c - f.apex) >= 0.7 * (c - f.apex).Length();
+    for (const CVec2d& c : corners) fan = fan && f.h.Dot(c - f.apex) >= 0.7 * std::sqrt((c - f.apex).SqLength());
   }
   if (fan) {
     // u grows the way across points: a chain's chords then come in its order.
@@ -107,6 +107,13 @@ GuideFrame MakeFrame(const CVec2d (&corners)[4], const std::vector<CVec2d>& norm
   f.roundoff = fan ? 1e-6 * (1 + umax) * (1 + umax) + f.lipschitz * err : err;
   f.roundoff += 1e-6 * (f.u1 - f.u0 + umax);
   return f;
+}
+
+// The unit normal of an edge's line, to its left or right.
+CVec2d UnitNormal(const CLineEdge& e, bool left) {
+  const CVec2d d = e.b - e.a;
+  const double scale = (left ? 1 : -1) / std::sqrt(d.SqLength());
+  return {-d.y * scale, d.x * scale};
 }
 
 bool BoxesApart(const CVec2d& a, const CVec2d& b, const CVec2d& c, const CVec2d& d) {
@@ -201,7 +208,7 @@ bool CEdgeGrid::Clear(const CVec2d& q, const std::vector<int>& lines) const {
   return std::none_of(lines.begin(), lines.end(), [&](int i) { return NearSegment(all[i], q, m_pad); });
 }
 
-void CEdgeGrid::Analyse(Cell& cell, bool chains) const {
+void CEdgeGrid::Analyse(Cell& cell) const {
   const auto& all = m_region.Lines();
   const auto& loopOf = m_region.LineLoops();
   cell.chains.clear();
@@ -243,7 +250,7 @@ void CEdgeGrid::Analyse(Cell& cell, bool chains) const {
     }
     cell.loop = cell.loop == -1 || cell.loop == loopOf[i] ? loopOf[i] : -2;
     const auto outside = [&](const CVec2d& v) { return !box.Contains(v); };
-    if (!chains || !certain || !outside(a) || !outside(all[i].b)) {
+    if (!certain || !outside(a) || !outside(all[i].b)) {
       cell.loose.push_back(i);
       continue;
     }
@@ -276,7 +283,7 @@ void CEdgeGrid::Analyse(Cell& cell, bool chains) const {
     return;
   }
   cell.mode = kChains;
-  if (chains) FindPockets(cell);
+  FindPockets(cell);
   // Chords that do not cross nest or lie apart as seen from the corner:
   // each chain holds chords strictly inside the one before, by more than
   // the rounding of their places.
@@ -428,9 +435,7 @@ void CEdgeGrid::EmitChain(const Cell& cell, int chainIndex) {
   int prefix = 0;
   for (int k = 0; k < n; ++k) {
     const Cell::Span& c = chain[k];
-    const CVec2d d = all[c.line].b - all[c.line].a;
-    const CVec2d left = CVec2d(-d.y, d.x) * (1 / d.Length());
-    normals[k] = c.leftFar ? left : -left;
+    normals[k] = UnitNormal(all[c.line], c.leftFar);
     offsets[k] = -normals[k].Dot(all[c.line].a - o);
     prefix += c.leftFar ? 1 : -1;
     m_chords.push_back({static_cast<float>(normals[k].x), static_cast<float>(normals[k].y),
@@ -473,11 +478,7 @@ void CEdgeGrid::EmitPockets(const Cell& cell) {
   const std::vector<Cell::Pocket>& pockets = cell.pockets;
   const int n = static_cast<int>(pockets.size());
   const auto& all = m_region.Lines();
-  const auto normal = [&](int line, bool leftFar) {
-    const CVec2d d = all[line].b - all[line].a;
-    const CVec2d left = CVec2d(-d.y, d.x) * (1 / d.Length());
-    return leftFar ? left : -left;
-  };
+  const auto normal = [&](int line, bool leftFar) { return UnitNormal(all[line], leftFar); };
   CVec2d corners[4];
   for (int k = 0; k < 4; ++k) corners[k] = Corner(box, k) - o;
   std::vector<CVec2d> normals;
@@ -581,20 +582,25 @@ void CEdgeGrid::Build() {
     cell.arcs = arcLists.start[k + 1] > arcLists.start[k];
   };
 
-  // The corner and loop of every cell, then the windings at those corners
+  // Every cell's corner, loop and lists, then the windings at those corners
   // by one sweep along each line of the grid: the crossing counts of the
   // rays from two points of a line differ only by the edges between them,
-  // which the cells along it list.
+  // which the cells along it list. Scanned and split cells need the
+  // windings first: they are laid out after the sweep.
   std::vector<std::int8_t> corner(cellCount);
-  std::vector<int> cellLoop(cellCount);
+  std::vector<int> cellLoop(cellCount), later;
+  m_nodes.assign(cellCount, Node());
   Cell cell;
   for (int k = 0; k < cellCount; ++k) {
     makeCell(k, cell);
-    Analyse(cell, false);
+    Analyse(cell);
     corner[k] = static_cast<std::int8_t>(cell.mode == kPlain ? -1 : cell.corner);
     cellLoop[k] = cell.loop;
+    if (cell.mode == kScan || (cell.mode == kChains && static_cast<int>(cell.loose.size()) > kLooseLimit))
+      later.push_back(k);
+    else
+      Emit(cell, m_nodes[k]);
   }
-  m_nodes.assign(cellCount, Node());
   std::vector<std::vector<LoopWinding>> scanWindings(cellCount);
   const int loopCount = static_cast<int>(m_region.Loops().size());
   std::vector<int> winding(loopCount, 0), active;
@@ -613,7 +619,7 @@ void CEdgeGrid::Build() {
       return;
     }
     node.winding = loop >= 0 ? winding[loop] : 0;
-    node.flags = static_cast<std::uint8_t>((inRegion(loop, 0) ? kInZero : 0) | (inRegion(loop, 1) ? kInNonZero : 0));
+    node.flags |= static_cast<std::uint8_t>((inRegion(loop, 0) ? kInZero : 0) | (inRegion(loop, 1) ? kInNonZero : 0));
   };
   for (int r = 0; r <= rows; ++r) {
     for (int l : active) winding[l] = 0;
@@ -649,9 +655,9 @@ void CEdgeGrid::Build() {
     }
   }
 
-  for (int k = 0; k < cellCount; ++k) {
+  for (int k : later) {
     makeCell(k, cell);
-    Analyse(cell, true);
+    Analyse(cell);
     Node& node = m_nodes[k];
     if (cell.mode == kScan) {
       Emit(cell, node);
@@ -662,10 +668,8 @@ void CEdgeGrid::Build() {
         m_items.push_back(lw.loop);
         m_items.push_back(lw.winding);
       }
-    } else if (cell.mode == kChains && static_cast<int>(cell.loose.size()) > kLooseLimit) {
-      Split(cell, k);
     } else {
-      Emit(cell, m_nodes[k]);
+      Split(cell, k);
     }
   }
   for (auto* v : {&m_items, &m_codes}) v->shrink_to_fit();
@@ -713,7 +717,7 @@ void CEdgeGrid::Split(Cell& parent, int nodeIndex) {
         if (!BoxesApart(all[e].a, all[e].b, reach.min, reach.max)) cell.lines.push_back(e);
       const int at[4] = {j * (m + 1) + i, j * (m + 1) + i + 1, (j + 1) * (m + 1) + i + 1, (j + 1) * (m + 1) + i};
       for (int k = 0; k < 4; ++k) cell.known[k] = known[at[k]] != 0;
-      Analyse(cell, true);
+      Analyse(cell);
       Node& child = m_nodes[first + j * m + i];
       child.flags = head.flags & (kInZero | kInNonZero);
       Emit(cell, child);
@@ -770,22 +774,34 @@ bool CEdgeGrid::Classify(const CVec2d& p, double tol, ValuePosition& result) con
   const float dx = static_cast<float>(p.x - corner.x), dy = static_cast<float>(p.y - corner.y);
   int winding = node->winding;
   const Head* heads = m_heads.data() + node->heads;
-  for (int k = 0; k < node->chains; ++k) {
+  const int chains = node->chains, guides = chains + (node->flags & kPockets ? 1 : 0);
+  // At large N every strip and every first chord or pocket is a cache miss
+  // of its own: the strips' loads go out together, then their items'.
+  Strip strips[kMaxChains + 1];
+  for (int k = 0; k < guides; ++k) {
+    const Head& head = heads[k];
+    const int count = k < chains ? (head.count + 1) / 2 : head.guided;
+    strips[k] = m_strips[head.guide + std::clamp(StripOf(head, dx, dy), 0, std::max(count, 1) - 1)];
+  }
+  for (int k = 0; k < guides; ++k) {
+    if (k < chains) __builtin_prefetch(m_chords.data() + heads[k].chords + ((strips[k].lo + strips[k].hi) >> 1));
+    else __builtin_prefetch(m_wedges.data() + heads[k].chords + strips[k].lo);
+  }
+  for (int k = 0; k < chains; ++k) {
     const Head& head = heads[k];
     const Chord* chords = m_chords.data() + head.chords;
     const std::int32_t* codes = m_codes.data() + head.chords;
     const int n = head.count;
     const float err = head.err;
-    const int strips = std::max(1, (n + 1) / 2);
-    const int b = std::clamp(StripOf(head, dx, dy), 0, strips - 1);
-    const Strip strip = m_strips[head.guide + b];
     // The chords with p on their far side come first.
-    int lo = strip.lo, hi = strip.hi;
-    while (lo < hi) {      const int mid = (lo + hi) >> 1;
+    int lo = strips[k].lo, hi = strips[k].hi;
+    while (lo < hi) {
+      const int mid = (lo + hi) >> 1;
       const Chord& c = chords[mid];
       const float f = c.a * dx + c.b * dy + c.c;
       bool far = f > 0;
-      if (!(std::fabs(f) > err)) {        const int code = codes[mid];
+      if (!(std::fabs(f) > err)) {
+        const int code = codes[mid];
         const CLineEdge& e = lines[code >= 0 ? code : ~code];
         const int side = Side(e.a, e.b, p);
         if (side == 0) {
@@ -814,11 +830,10 @@ bool CEdgeGrid::Classify(const CVec2d& p, double tol, ValuePosition& result) con
     }
   }
   if (node->flags & kPockets) {
-    const Head& head = heads[node->chains];
+    const Head& head = heads[chains];
     const Wedge* wedges = m_wedges.data() + head.chords;
     const float err = head.err;
-    const int b = std::clamp(StripOf(head, dx, dy), 0, std::max(head.guided, 1) - 1);
-    const Strip strip = m_strips[head.guide + b];
+    const Strip strip = strips[chains];
     // The pockets the guide finds, then those tested everywhere.
     const int ranges[2][2] = {{strip.lo, strip.hi}, {head.guided, head.count}};
     for (const auto& range : ranges)

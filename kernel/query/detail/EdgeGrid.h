@@ -104,9 +104,9 @@ class CEdgeGrid {
   };
 
   void Build();
-  // Chooses the cell's corner and sorts its edges into chords (in chains,
-  // unless told not to), edges ending in it and edges beside it.
-  void Analyse(Cell& cell, bool chains) const;
+  // Chooses the cell's corner and sorts its edges into chords (in chains),
+  // pockets, other edges ending in it and edges beside it.
+  void Analyse(Cell& cell) const;
   // Where a segment meets a cell's border: its parameter, the side (0
   // bottom, then counter-clockwise; −1 none) and the rounding bound.
   struct Cut {
