@@ -30,7 +30,7 @@ namespace {
 // Incidences of edges with cells per edge that the grid is sized for, past
 // the few cells round each edge's ends: long edges get larger cells, whose
 // longer chains the guides' strips keep as cheap to search.
-constexpr double kIncidencesPerEdge = 3;
+constexpr double kIncidencesPerEdge = 2;
 // Chains a cell keeps, and chords a chain keeps (its guide counts them in
 // 16 bits); further chords are tested one by one.
 constexpr int kMaxChains = 4;
