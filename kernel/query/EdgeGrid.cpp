@@ -39,6 +39,10 @@ constexpr int kMaxChain = 65535;
 // float over the offsets from the corner, per unit of the cell's width plus
 // height (the coordinates' own rounding comes on top).
 constexpr double kFloatBound = 2e-6;
+// The guides' strips per chord and per pocket: few enough that the strips
+// of a large region stay in the cache.
+constexpr int kChordsPerStrip = 2;
+constexpr int kPocketsPerStrip = 1;
 // A cell with more edges than this ending in it gets a finer grid of its own.
 constexpr int kLooseLimit = 8;
 constexpr int kMaxSplit = 8;
@@ -383,6 +387,7 @@ void CEdgeGrid::Emit(Cell& cell, Node& node) {
 }
 
 void CEdgeGrid::SetFrame(Head& head, const GuideFrame& frame, int strips) {
+  head.strips = strips;
   head.ax = static_cast<float>(frame.apex.x);
   head.ay = static_cast<float>(frame.apex.y);
   head.gx = static_cast<float>(frame.g.x);
@@ -445,7 +450,7 @@ void CEdgeGrid::EmitChain(const Cell& cell, int chainIndex) {
   CVec2d corners[4];
   for (int k = 0; k < 4; ++k) corners[k] = Corner(box, k) - o;
   const GuideFrame frame = MakeFrame(corners, normals, offsets, normals[n / 2], err);
-  const int strips = std::max(1, (n + 1) / 2);
+  const int strips = std::max(1, n / kChordsPerStrip);
   SetFrame(head, frame, strips);
   // Of each chord, the largest u of its near part and the smallest of its
   // far part, widened by the rounding of the places and of u at a query.
@@ -539,7 +544,7 @@ void CEdgeGrid::EmitPockets(const Cell& cell) {
     starts[k] = ranges[order[k]].first;
     ends[k] = std::max(ranges[order[k]].second, k > 0 ? ends[k - 1] : ranges[order[k]].second);
   }
-  const int strips = std::max(1, guided);
+  const int strips = std::max(1, guided / kPocketsPerStrip);
   SetFrame(head, frame, strips);
   EmitStrips(head, strips, starts, ends);
   m_heads.push_back(head);
@@ -780,8 +785,7 @@ bool CEdgeGrid::Classify(const CVec2d& p, double tol, ValuePosition& result) con
   Strip strips[kMaxChains + 1];
   for (int k = 0; k < guides; ++k) {
     const Head& head = heads[k];
-    const int count = k < chains ? (head.count + 1) / 2 : head.guided;
-    strips[k] = m_strips[head.guide + std::clamp(StripOf(head, dx, dy), 0, std::max(count, 1) - 1)];
+    strips[k] = m_strips[head.guide + std::clamp(StripOf(head, dx, dy), 0, head.strips - 1)];
   }
   for (int k = 0; k < guides; ++k) {
     if (k < chains) __builtin_prefetch(m_chords.data() + heads[k].chords + ((strips[k].lo + strips[k].hi) >> 1));

@@ -80,7 +80,7 @@ class CEdgeGrid {
   struct Head {
     // The guide's coordinate (see GuideFrame in the source).
     float ax, ay, gx, gy, hx, hy, w, u0, perStrip, err;
-    std::int32_t chords, count, guide;
+    std::int32_t chords, count, guide, strips;
     // Pockets: the first this many are found by the guide, the others
     // tested at every point.
     std::int32_t guided = 0;
