@@ -8,11 +8,11 @@
 
 namespace kora {
 
-// The coordinate a guide cuts its strips along: u = g·r / (h·r + w), r the
+// A guide's coordinate across a cell's lines: u = g·r / (h·r + w), r the
 // offset from the apex. With h = 0 it is a distance along g, for lines near
 // parallel; else the slope about the point nearest all the lines, for lines
-// fanning out from about one point, whose strips then follow the fan. Its
-// values are float, so that a query computes the same coordinate.
+// fanning out from about one point, which then lie near level lines of u.
+// Its values are float, so that a query computes the same coordinate.
 struct GuideFrame {
   CVec2d apex, g, h;
   double w = 1;
@@ -29,20 +29,18 @@ namespace {
 
 // Incidences of edges with cells per edge that the grid is sized for, past
 // the few cells round each edge's ends: long edges get larger cells, whose
-// longer chains the guides' strips keep as cheap to search.
+// longer chains the guides keep as cheap to search.
 constexpr double kIncidencesPerEdge = 2;
 // Chains a cell keeps, and chords a chain keeps (its guide counts them in
-// 16 bits); further chords are tested one by one.
+// 16 bits); further chords are tested one by one. A guide's table guesses
+// one item in so many.
 constexpr int kMaxChains = 4;
 constexpr int kMaxChain = 65535;
+constexpr int kItemsPerBin = 4;
 // Bounds the rounding of a chord's value at a point of its cell, computed in
 // float over the offsets from the corner, per unit of the cell's width plus
 // height (the coordinates' own rounding comes on top).
 constexpr double kFloatBound = 2e-6;
-// The guides' strips per chord and per pocket: few enough that the strips
-// of a large region stay in the cache.
-constexpr int kChordsPerStrip = 2;
-constexpr int kPocketsPerStrip = 1;
 // A cell with more edges than this ending in it gets a finer grid of its own.
 constexpr int kLooseLimit = 8;
 constexpr int kMaxSplit = 8;
@@ -111,6 +109,52 @@ GuideFrame MakeFrame(const CVec2d (&corners)[4], const std::vector<CVec2d>& norm
   f.roundoff = fan ? 1e-6 * (1 + umax) * (1 + umax) + f.lipschitz * err : err;
   f.roundoff += 1e-6 * (f.u1 - f.u0 + umax);
   return f;
+}
+
+// The floats next below and above v.
+float FloatBelow(double v) {
+  const float f = static_cast<float>(v);
+  return f <= v ? f : std::nextafter(f, -std::numeric_limits<float>::infinity());
+}
+float FloatAbove(double v) {
+  const float f = static_cast<float>(v);
+  return f >= v ? f : std::nextafter(f, std::numeric_limits<float>::infinity());
+}
+
+// How many of the first n items a test holds for, the test holding for a
+// prefix of them: searched outwards from a guess, then by halves, so that a
+// good guess costs a step or two.
+template <class Test>
+int PrefixFrom(int guess, int n, Test&& holds) {
+  if (n == 0) return 0;
+  int lo = 0, hi = n;
+  if (holds(guess)) {
+    lo = guess + 1;
+    for (int step = 1; lo < hi; step *= 2) {
+      const int probe = std::min(lo + step - 1, hi - 1);
+      if (!holds(probe)) {
+        hi = probe;
+        break;
+      }
+      lo = probe + 1;
+    }
+  } else {
+    hi = guess;
+    for (int step = 1; lo < hi; step *= 2) {
+      const int probe = std::max(hi - step, lo);
+      if (holds(probe)) {
+        lo = probe + 1;
+        break;
+      }
+      hi = probe;
+    }
+  }
+  while (lo < hi) {
+    const int mid = (lo + hi) >> 1;
+    if (holds(mid)) lo = mid + 1;
+    else hi = mid;
+  }
+  return lo;
 }
 
 // The unit normal of an edge's line, to its left or right.
@@ -386,8 +430,7 @@ void CEdgeGrid::Emit(Cell& cell, Node& node) {
   }
 }
 
-void CEdgeGrid::SetFrame(Head& head, const GuideFrame& frame, int strips) {
-  head.strips = strips;
+void CEdgeGrid::SetFrame(Head& head, const GuideFrame& frame) {
   head.ax = static_cast<float>(frame.apex.x);
   head.ay = static_cast<float>(frame.apex.y);
   head.gx = static_cast<float>(frame.g.x);
@@ -395,33 +438,29 @@ void CEdgeGrid::SetFrame(Head& head, const GuideFrame& frame, int strips) {
   head.hx = static_cast<float>(frame.h.x);
   head.hy = static_cast<float>(frame.h.y);
   head.w = static_cast<float>(frame.w);
-  head.u0 = static_cast<float>(frame.u0);
-  head.perStrip = static_cast<float>(strips / std::max(frame.u1 - frame.u0, std::numeric_limits<double>::min()));
+}
+
+void CEdgeGrid::SetGuess(Head& head, const std::vector<double>& at) {
+  const int n = static_cast<int>(at.size()), bins = std::max(1, n / kItemsPerBin);
+  const double first = at.front(), last = at.back();
+  head.u0 = static_cast<float>(first);
+  head.perBin = last > first ? static_cast<float>(bins / (last - first)) : 0.0f;
+  head.bins = bins;
+  head.table = static_cast<std::int32_t>(m_guesses.size());
+  const double width = 1 / static_cast<double>(head.perBin);
+  int i = 0;
+  for (int b = 0; b < bins; ++b) {
+    const double from = head.perBin > 0 ? head.u0 + b * width : first;
+    while (i < n - 1 && at[i] < from) ++i;
+    m_guesses.push_back(static_cast<std::uint16_t>(i));
+  }
 }
 
 double CEdgeGrid::FloatBound(const CBox2d& box) const { return kFloatBound * (box.Width() + box.Height()) + m_slack; }
 
-// Strip b holds the items from the first whose hi reaches its start to the
-// last whose lo lies before its end; lo and hi are non-decreasing.
-void CEdgeGrid::EmitStrips(Head& head, int strips, const std::vector<double>& lo, const std::vector<double>& hi) {
-  const int n = static_cast<int>(lo.size());
-  const double u0 = head.u0, width = 1 / static_cast<double>(head.perStrip);
-  int first = 0, last = 0;
-  for (int b = 0; b < strips; ++b) {
-    const double from = b == 0 ? -std::numeric_limits<double>::infinity() : u0 + b * width;
-    const double to = b == strips - 1 ? std::numeric_limits<double>::infinity() : u0 + (b + 1) * width;
-    while (first < n && hi[first] < from) ++first;
-    while (last < n && lo[last] <= to) ++last;
-    m_strips.push_back(first <= last ? Strip{static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(last)}
-                                     : Strip{0, static_cast<std::uint16_t>(n)});
-  }
-}
-
-// The guide's strips bound the chords a point lies beyond: those whose near
-// part of the cell ends (in u) before the strip begins, and at most those
-// whose far part begins before the strip ends. The chain's chords nest, so a
-// point beyond one is beyond every chord before it, and the bounds are taken
-// over suffixes and prefixes.
+// A chain's search starts where the guide's coordinate puts the point; the
+// chords nest, so that wherever it starts, the search finds the chords the
+// point lies beyond.
 void CEdgeGrid::EmitChain(const Cell& cell, int chainIndex) {
   const std::vector<Cell::Span>& chain = cell.chains[chainIndex];
   const auto& all = m_region.Lines();
@@ -433,7 +472,6 @@ void CEdgeGrid::EmitChain(const Cell& cell, int chainIndex) {
   head.err = static_cast<float>(err);
   head.chords = static_cast<std::int32_t>(m_chords.size());
   head.count = n;
-  head.guide = static_cast<std::int32_t>(m_strips.size());
   // Unit normals towards the far side, and offsets from the corner.
   std::vector<CVec2d> normals(n);
   std::vector<double> offsets(n);
@@ -450,32 +488,20 @@ void CEdgeGrid::EmitChain(const Cell& cell, int chainIndex) {
   CVec2d corners[4];
   for (int k = 0; k < 4; ++k) corners[k] = Corner(box, k) - o;
   const GuideFrame frame = MakeFrame(corners, normals, offsets, normals[n / 2], err);
-  const int strips = std::max(1, n / kChordsPerStrip);
-  SetFrame(head, frame, strips);
-  // Of each chord, the largest u of its near part and the smallest of its
-  // far part, widened by the rounding of the places and of u at a query.
-  std::vector<double> nearEnd(n), farStart(n);
-  for (int k = 0; k < n; ++k) {
-    const Cell::Span& c = chain[k];
-    const double widen = frame.lipschitz * (err + std::max(c.e1, c.e2)) + frame.roundoff;
-    const double uFrom = frame.U(c.from - o), uTo = frame.U(c.to - o);
-    double hiNear = std::max(uFrom, uTo), loFar = std::min(uFrom, uTo);
-    for (const CVec2d& q : corners) {
-      const double f = normals[k].Dot(q) + offsets[k], u = frame.U(q);
-      if (f <= err) hiNear = std::max(hiNear, u);
-      if (f >= -err) loFar = std::min(loFar, u);
-    }
-    nearEnd[k] = hiNear + widen;
-    farStart[k] = loFar - widen;
-  }
-  for (int k = n - 2; k >= 0; --k) nearEnd[k] = std::min(nearEnd[k], nearEnd[k + 1]);
-  for (int k = 1; k < n; ++k) farStart[k] = std::max(farStart[k], farStart[k - 1]);
-  EmitStrips(head, strips, farStart, nearEnd);
+  SetFrame(head, frame);
+  // A point's place is first guessed from where the chords' middles lie.
+  std::vector<double> middles(n);
+  for (int k = 0; k < n; ++k) middles[k] = frame.U((chain[k].from + chain[k].to) * 0.5 - o);
+  SetGuess(head, middles);
   m_heads.push_back(head);
 }
 
-// A pocket is a candidate in the strips its far part reaches, widened by the
-// band of the boundary test: its lines are tested there too.
+// A pocket is a candidate where the guide's coordinate lies in its far
+// part's range, widened by every rounding of the coordinate and by the band
+// of the boundary test (its lines are tested there too). The pockets are
+// kept by the start of their ranges, each with the furthest end of a range
+// up to it, so that the candidates are those between two places found by a
+// search.
 void CEdgeGrid::EmitPockets(const Cell& cell) {
   const CBox2d& box = cell.box;
   const CVec2d o = Corner(box, cell.corner);
@@ -514,7 +540,7 @@ void CEdgeGrid::EmitPockets(const Cell& cell) {
   std::vector<int> order(pockets.size());
   for (size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int>(k);
   // A wide pocket (its far part taking the cell's corner side, or lying
-  // across the strips) would make every strip after it a candidate: such
+  // across the cell) would make every pocket after it a candidate: such
   // pockets come last and are tested at every point.
   const auto wide = [&](int k) { return ranges[k].second - ranges[k].first > (frame.u1 - frame.u0) / 8; };
   std::sort(order.begin(), order.end(), [&](int x, int y) {
@@ -526,8 +552,7 @@ void CEdgeGrid::EmitPockets(const Cell& cell) {
   head.err = static_cast<float>(err);
   head.chords = static_cast<std::int32_t>(m_wedges.size());
   head.count = n;
-  head.guide = static_cast<std::int32_t>(m_strips.size());
-  std::vector<double> starts(guided), ends(guided);
+  double reach = -std::numeric_limits<double>::infinity();
   for (int k = 0; k < n; ++k) {
     const Cell::Pocket& w = pockets[order[k]];
     Wedge rec;
@@ -539,14 +564,17 @@ void CEdgeGrid::EmitPockets(const Cell& cell) {
     }
     rec.code = w.leftFar ? w.line : ~w.line;
     rec.both = w.both;
+    reach = std::max(reach, ranges[order[k]].second);
+    rec.start = FloatBelow(ranges[order[k]].first);
+    rec.reach = FloatAbove(reach);
     m_wedges.push_back(rec);
-    if (k >= guided) continue;
-    starts[k] = ranges[order[k]].first;
-    ends[k] = std::max(ranges[order[k]].second, k > 0 ? ends[k - 1] : ranges[order[k]].second);
   }
-  const int strips = std::max(1, guided / kPocketsPerStrip);
-  SetFrame(head, frame, strips);
-  EmitStrips(head, strips, starts, ends);
+  SetFrame(head, frame);
+  if (guided > 0) {
+    std::vector<double> starts(guided);
+    for (int k = 0; k < guided; ++k) starts[k] = ranges[order[k]].first;
+    SetGuess(head, starts);
+  }
   m_heads.push_back(head);
 }
 
@@ -678,11 +706,11 @@ void CEdgeGrid::Build() {
     }
   }
   for (auto* v : {&m_items, &m_codes}) v->shrink_to_fit();
+  m_guesses.shrink_to_fit();
   m_nodes.shrink_to_fit();
   m_heads.shrink_to_fit();
   m_chords.shrink_to_fit();
   m_wedges.shrink_to_fit();
-  m_strips.shrink_to_fit();
 }
 
 // A finer grid over a cell whose edges end in it by the dozen: every piece
@@ -731,11 +759,16 @@ void CEdgeGrid::Split(Cell& parent, int nodeIndex) {
     }
 }
 
-int CEdgeGrid::StripOf(const Head& head, float dx, float dy) {
+float CEdgeGrid::GuideU(const Head& head, float dx, float dy) {
   const float rx = dx - head.ax, ry = dy - head.ay;
-  const float u = (head.gx * rx + head.gy * ry) / (head.hx * rx + head.hy * ry + head.w);
-  // A NaN or a huge u goes to a strip at either end.
-  return u >= head.u0 ? static_cast<int>(std::min((u - head.u0) * head.perStrip, 1e9f)) : 0;
+  return (head.gx * rx + head.gy * ry) / (head.hx * rx + head.hy * ry + head.w);
+}
+
+int CEdgeGrid::Guess(const Head& head, float u) const {
+  // A NaN guesses the first item.
+  const float at = (u - head.u0) * head.perBin;
+  const int bin = at > 0 ? (at < static_cast<float>(head.bins - 1) ? static_cast<int>(at) : head.bins - 1) : 0;
+  return m_guesses[head.table + bin];
 }
 
 bool CEdgeGrid::Classify(const CVec2d& p, double tol, ValuePosition& result) const {
@@ -780,17 +813,19 @@ bool CEdgeGrid::Classify(const CVec2d& p, double tol, ValuePosition& result) con
   int winding = node->winding;
   const Head* heads = m_heads.data() + node->heads;
   const int chains = node->chains, guides = chains + (node->flags & kPockets ? 1 : 0);
-  // At large N every strip and every first chord or pocket is a cache miss
-  // of its own: the strips' loads go out together, then their items'.
-  Strip strips[kMaxChains + 1];
+  // At large N every chord or pocket first guessed is a cache miss of its
+  // own: their loads go out together.
+  float u[kMaxChains + 1];
+  int guess[kMaxChains + 1];
   for (int k = 0; k < guides; ++k) {
     const Head& head = heads[k];
-    strips[k] = m_strips[head.guide + std::clamp(StripOf(head, dx, dy), 0, head.strips - 1)];
+    u[k] = GuideU(head, dx, dy);
+    guess[k] = k < chains || head.guided > 0 ? Guess(head, u[k]) : 0;
+    if (k < chains) __builtin_prefetch(m_chords.data() + head.chords + guess[k]);
+    else __builtin_prefetch(m_wedges.data() + head.chords + guess[k]);
   }
-  for (int k = 0; k < guides; ++k) {
-    if (k < chains) __builtin_prefetch(m_chords.data() + heads[k].chords + ((strips[k].lo + strips[k].hi) >> 1));
-    else __builtin_prefetch(m_wedges.data() + heads[k].chords + strips[k].lo);
-  }
+  // Set when p lies on a chord's line: on the boundary or the plain way.
+  int onLine = 0;
   for (int k = 0; k < chains; ++k) {
     const Head& head = heads[k];
     const Chord* chords = m_chords.data() + head.chords;
@@ -798,26 +833,19 @@ bool CEdgeGrid::Classify(const CVec2d& p, double tol, ValuePosition& result) con
     const int n = head.count;
     const float err = head.err;
     // The chords with p on their far side come first.
-    int lo = strips[k].lo, hi = strips[k].hi;
-    while (lo < hi) {
-      const int mid = (lo + hi) >> 1;
-      const Chord& c = chords[mid];
+    const int lo = PrefixFrom(guess[k], n, [&](int i) {
+      const Chord& c = chords[i];
       const float f = c.a * dx + c.b * dy + c.c;
-      bool far = f > 0;
-      if (!(std::fabs(f) > err)) {
-        const int code = codes[mid];
-        const CLineEdge& e = lines[code >= 0 ? code : ~code];
-        const int side = Side(e.a, e.b, p);
-        if (side == 0) {
-          // p on the chord itself: on the boundary, or the plain way.
-          if (!OnLine(e.a, e.b, p, tol)) return false;
-          result = kPosOnBoundary;
-          return true;
-        }
-        far = (side > 0) == (code >= 0);
-      }
-      lo = far ? mid + 1 : lo;
-      hi = far ? hi : mid;
+      if (std::fabs(f) > err) return f > 0;
+      const CLineEdge& e = lines[codes[i] >= 0 ? codes[i] : ~codes[i]];
+      const int side = Side(e.a, e.b, p);
+      if (side == 0) onLine = OnLine(e.a, e.b, p, tol) ? 1 : -1;
+      return (side > 0) == (codes[i] >= 0);
+    });
+    if (onLine < 0) return false;
+    if (onLine > 0) {
+      result = kPosOnBoundary;
+      return true;
     }
     if (lo > 0) winding += chords[lo - 1].prefix;
     // Of a chain, only the chords on either side of p can come within the
@@ -836,20 +864,26 @@ bool CEdgeGrid::Classify(const CVec2d& p, double tol, ValuePosition& result) con
   if (node->flags & kPockets) {
     const Head& head = heads[chains];
     const Wedge* wedges = m_wedges.data() + head.chords;
-    const float err = head.err;
-    const Strip strip = strips[chains];
+    const float err = head.err, at = u[chains];
+    // The guided pockets whose range holds u lie between the first reaching
+    // it and the last starting before it (all of them where u is no number).
+    int first = 0, last = head.guided;
+    if (std::isfinite(at) && last > 0) {
+      first = PrefixFrom(guess[chains], last, [&](int i) { return wedges[i].reach < at; });
+      last = std::max(first, PrefixFrom(guess[chains], last, [&](int i) { return wedges[i].start <= at; }));
+    }
     // The pockets the guide finds, then those tested everywhere.
-    const int ranges[2][2] = {{strip.lo, strip.hi}, {head.guided, head.count}};
+    const int ranges[2][2] = {{first, last}, {head.guided, head.count}};
     for (const auto& range : ranges)
       for (int i = range[0]; i < range[1]; ++i) {
         const Wedge& w = wedges[i];
         const float f[2] = {w.lines[0][0] * dx + w.lines[0][1] * dy + w.lines[0][2],
                             w.lines[1][0] * dx + w.lines[1][1] * dy + w.lines[1][2]};
-        const int first = w.code >= 0 ? w.code : ~w.code;
+        const int edge = w.code >= 0 ? w.code : ~w.code;
         bool far[2] = {f[0] > 0, f[1] > 0};
         if (!(std::fabs(f[0]) > err && std::fabs(f[1]) > err))
           for (int j = 0; j < 2; ++j) {
-            const CLineEdge& e = lines[first + j];
+            const CLineEdge& e = lines[edge + j];
             const int side = Side(e.a, e.b, p);
             if (side == 0) {
               if (!OnLine(e.a, e.b, p, tol)) return false;
@@ -861,7 +895,7 @@ bool CEdgeGrid::Classify(const CVec2d& p, double tol, ValuePosition& result) con
         if (w.both ? far[0] && far[1] : far[0] || far[1]) winding += w.code >= 0 ? 1 : -1;
         for (int j = 0; j < 2 && inside; ++j) {
           if (std::fabs(f[j]) > band + err) continue;
-          const CLineEdge& e = lines[first + j];
+          const CLineEdge& e = lines[edge + j];
           if (!NearSegment(e, p, band)) continue;
           if (!OnLine(e.a, e.b, p, tol)) return false;
           result = kPosOnBoundary;
@@ -959,7 +993,7 @@ std::size_t CEdgeGrid::Bytes() const {
   return sizeof(*this) + m_nodes.capacity() * sizeof(Node) +
          (m_items.capacity() + m_codes.capacity()) * sizeof(std::int32_t) + m_heads.capacity() * sizeof(Head) +
          m_chords.capacity() * sizeof(Chord) + m_wedges.capacity() * sizeof(Wedge) +
-         m_strips.capacity() * sizeof(Strip) +
+         m_guesses.capacity() * sizeof(std::uint16_t) +
          (m_xs.capacity() + m_ys.capacity()) * sizeof(double);
 }
 

@@ -72,29 +72,31 @@ class CEdgeGrid {
     float a, b, c;
     std::int32_t prefix;
   };
-  // A chain: its chords from m_chords (their edges from m_codes, ~edge when
-  // the far side is the edge's right), and a guide: the cell cut into
-  // strips across the chords, each strip knowing the range of chords
-  // between which its points can lie. err bounds the rounding of a chord's
-  // value at a point of the cell.
+  // A chain (its chords from m_chords, their edges from m_codes, ~edge when
+  // the far side is the edge's right) or a cell's pockets (from m_wedges),
+  // with a guide: a coordinate across the cell's lines in which the chords
+  // come in their order, and a first guess of an item from it. err bounds
+  // the rounding of a line's value at a point of the cell.
   struct Head {
-    // The guide's coordinate (see GuideFrame in the source).
-    float ax, ay, gx, gy, hx, hy, w, u0, perStrip, err;
-    std::int32_t chords, count, guide, strips;
+    // The guide's coordinate (see GuideFrame in the source) and its table of
+    // guesses: bins of 1 / perBin from u0, each giving the first item whose
+    // place in u lies in it or beyond (m_guesses from table).
+    float ax, ay, gx, gy, hx, hy, w, u0, perBin, err;
+    std::int32_t chords, count, table, bins;
     // Pockets: the first this many are found by the guide, the others
     // tested at every point.
     std::int32_t guided = 0;
   };
-  // A pocket: the lines of its two edges as a chord's, its first edge (the
-  // second follows it; ~edge when the far side is the edges' right) and
-  // whether the far side is where both lines have it (else either).
+  // A pocket: the lines of its two edges as a chord's, the range of the
+  // guide's coordinate its far part holds (from start; reach: the furthest
+  // end of a range of this pocket or one before), its first edge (the second
+  // follows it; ~edge when the far side is the edges' right) and whether the
+  // far side is where both lines have it (else either).
   struct Wedge {
     float lines[2][3];
+    float start, reach;
     std::int32_t code;
     std::int32_t both;
-  };
-  struct Strip {
-    std::uint16_t lo, hi;
   };
   // A cell under construction: its box, its lists, the corner chosen.
   struct Cell;
@@ -124,13 +126,16 @@ class CEdgeGrid {
   void EmitChain(const Cell& cell, int chain);
   // Appends the cell's pockets: their head, lines and guide.
   void EmitPockets(const Cell& cell);
-  // The guide's strip of a point at these offsets from the cell's corner.
-  static int StripOf(const Head& head, float dx, float dy);
-  static void SetFrame(Head& head, const GuideFrame& frame, int strips);
+  // The guide's coordinate of a point at these offsets from the cell's
+  // corner, and the item guessed from it.
+  static float GuideU(const Head& head, float dx, float dy);
+  int Guess(const Head& head, float u) const;
+  static void SetFrame(Head& head, const GuideFrame& frame);
+  // The table of guesses of items at these places in u (non-decreasing but
+  // for rounding).
+  void SetGuess(Head& head, const std::vector<double>& at);
   // The rounding bound of a line's value in a cell.
   double FloatBound(const CBox2d& box) const;
-  // The strips of a guide from the bounds of its items' ranges in u.
-  void EmitStrips(Head& head, int strips, const std::vector<double>& lo, const std::vector<double>& hi);
   void Split(Cell& cell, int nodeIndex);
   // Adds what the segment from → to crosses of the lines; false when it
   // passes through a vertex.
@@ -155,8 +160,8 @@ class CEdgeGrid {
   std::vector<Head> m_heads;
   std::vector<Chord> m_chords;
   std::vector<Wedge> m_wedges;
+  std::vector<std::uint16_t> m_guesses;
   std::vector<std::int32_t> m_codes;
-  std::vector<Strip> m_strips;
 };
 
 }  // namespace kora
