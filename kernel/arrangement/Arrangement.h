@@ -288,7 +288,8 @@ class CArrangement {
   // and linking ask it at every vertex they pass.
   int EndIndex(int vertex, int edge, bool atStart) const {
     const CArrVertex& v = m_vertices[vertex];
-    for (int i = v.firstEnd; i < v.firstEnd + v.endCount; ++i)
+    const int first = v.firstEnd, last = first + v.endCount;
+    for (int i = first; i < last; ++i)
       if (m_ends[i].edge == edge && m_ends[i].atStart == atStart) return i;
     return -1;
   }

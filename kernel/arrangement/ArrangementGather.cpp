@@ -48,13 +48,13 @@ void CArrangement::AddLoop(const CCoedgeList& loop, int operand, int loopIndex) 
   // Most joints are exact: no distance to measure there.
   const auto gap = [&](const CVec2d& from, const CVec2d& to) { return from != to && from.Distance(to) > m_tol; };
   for (int i = 0; i < loop.CoedgeCount(); ++i) {
-    const CCurve2d* c = loop.GetCurve(i);
+    CCurve2d* c = loop.GetCurve(i);
     if (!Takes(c)) continue;
     const CVec2d start = c->StartPoint();
     if (any && gap(last, start)) AddInput(new CLine2d(last, start), {operand, loopIndex, -1});
     if (!any) first = start;
     any = true;
-    AddInput(loop.GetCurve(i), {operand, loopIndex, i});
+    AddInput(c, {operand, loopIndex, i});
     last = c->EndPoint();
   }
   if (any && gap(last, first)) AddInput(new CLine2d(last, first), {operand, loopIndex, -1});

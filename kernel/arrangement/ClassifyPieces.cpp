@@ -185,32 +185,36 @@ void CArrangement::CastRay(int edge) {
 // piece of its chain, adding the edges met while turning round the vertex on
 // the right-hand side. False where the order round the vertex is unsure.
 bool CArrangement::Carry(int fromPiece, int toPiece) {
+  // The packed fields read once.
   const CArrPiece& from = m_pieces[fromPiece];
   const CArrPiece& to = m_pieces[toPiece];
+  const int fromEdge = from.edge, toEdge = to.edge;
+  const bool fromReversed = from.reversed, toReversed = to.reversed;
   const int v = PieceEnd(fromPiece);
   const CArrVertex& vx = m_vertices[v];
   if (PieceStart(toPiece) != v || vx.tied) return false;
-  const CArrEdge& fe = m_edges[from.edge];
+  const CArrEdge& fe = m_edges[fromEdge];
   int w[2];
-  for (int op = 0; op < 2; ++op) w[op] = fe.right[op] + (from.reversed ? fe.delta[op] : 0);
+  for (int op = 0; op < 2; ++op) w[op] = fe.right[op] + (fromReversed ? fe.delta[op] : 0);
   const int n = vx.endCount;
   // Two ends of two edges: nothing lies between the arriving and the leaving one.
-  if (n != 2 || from.edge == to.edge) {
-    const int in = EndIndex(v, from.edge, from.reversed);
-    const int out = EndIndex(v, to.edge, !to.reversed);
+  if (n != 2 || fromEdge == toEdge) {
+    const int in = EndIndex(v, fromEdge, fromReversed);
+    const int out = EndIndex(v, toEdge, !toReversed);
     if (in < 0 || out < 0) return false;
+    const int last = vx.firstEnd + n;
     for (int k = 1; k < n; ++k) {
       const int next = in + k;
-      const int i = next < vx.firstEnd + n ? next : next - n;
+      const int i = next < last ? next : next - n;
       if (i == out) break;
-      const CArrEnd& end = m_ends[i];
+      const CArrEnd end = m_ends[i];
       const CArrEdge& g = m_edges[end.edge];
       for (int op = 0; op < 2; ++op) w[op] += end.atStart ? g.delta[op] : -g.delta[op];
     }
   }
-  CArrEdge& te = m_edges[to.edge];
-  for (int op = 0; op < 2; ++op) te.right[op] = w[op] - (to.reversed ? te.delta[op] : 0);
-  m_known[to.edge] = 1;
+  CArrEdge& te = m_edges[toEdge];
+  for (int op = 0; op < 2; ++op) te.right[op] = w[op] - (toReversed ? te.delta[op] : 0);
+  m_known[toEdge] = 1;
   return true;
 }
 

@@ -16,6 +16,11 @@ bool CArrangement::Link(std::vector<CArrLoop>& loops) const {
   std::vector<std::pair<int, int>> stack;
   bool allClosed = true;
   for (int start = 0; start < 2 * edgeCount; ++start) {
+    // Most edges are dropped: both their halves at once.
+    if (m_edges[start / 2].selected == 0) {
+      start |= 1;
+      continue;
+    }
     if (used[start] || !kept(start / 2, start % 2 ? -1 : 1)) continue;
     loop.edges.clear();
     int h = start;

@@ -59,33 +59,36 @@ bool CArrangement::OrderBySide(const CVec2d& at, std::vector<EndKey>::iterator f
 // ends leaving in one direction (tangent within g_AngleEpsilon) by curvature,
 // the one bending left more lying counter-clockwise.
 void CArrangement::MakeStars() {
-  for (CArrVertex& v : m_vertices) v.endCount = 0;
+  // Counted and filled through firstEnd, a whole word: the packed count is
+  // written once a vertex.
+  for (CArrVertex& v : m_vertices) v.firstEnd = 0;
   for (const CArrEdge& e : m_edges) {
-    ++m_vertices[e.v0].endCount;
-    ++m_vertices[e.v1].endCount;
+    ++m_vertices[e.v0].firstEnd;
+    ++m_vertices[e.v1].firstEnd;
   }
   int first = 0;
   for (CArrVertex& v : m_vertices) {
+    const int count = v.firstEnd;
     v.firstEnd = first;
-    first += v.endCount;
-    v.endCount = 0;
+    v.endCount = count;
     v.tied = false;
+    first += count;
   }
   m_ends.assign(first, CArrEnd());
   for (int i = 0; i < static_cast<int>(m_edges.size()); ++i) {
     const CArrEdge& e = m_edges[i];
-    CArrVertex& v0 = m_vertices[e.v0];
-    m_ends[v0.firstEnd + v0.endCount++] = {i, true};
-    CArrVertex& v1 = m_vertices[e.v1];
-    m_ends[v1.firstEnd + v1.endCount++] = {i, false};
+    m_ends[m_vertices[e.v0].firstEnd++] = {i, true};
+    m_ends[m_vertices[e.v1].firstEnd++] = {i, false};
   }
+  for (CArrVertex& v : m_vertices) v.firstEnd -= v.endCount;
   // A vertex of two ends needs no order.
   std::vector<EndKey> keys;
   for (CArrVertex& v : m_vertices) {
     if (v.endCount < 3) continue;
     keys.clear();
-    for (int k = v.firstEnd; k < v.firstEnd + v.endCount; ++k) {
-      const CArrEnd& end = m_ends[k];
+    const int firstEnd = v.firstEnd, lastEnd = firstEnd + v.endCount;
+    for (int k = firstEnd; k < lastEnd; ++k) {
+      const CArrEnd end = m_ends[k];
       const CArrEdge& e = m_edges[end.edge];
       const CArrPiece& p = m_pieces[e.piece];
       const CCurve2d& c = InputCurve(p.input);
@@ -122,7 +125,7 @@ void CArrangement::MakeStars() {
     // Directions just either side of the seam at −x.
     const CVec2d &lowest = keys.front().dir, &highest = keys.back().dir;
     if (Half(lowest) == 0 && Half(highest) == 1 && JustAfter(highest, lowest)) v.tied = true;
-    for (std::size_t k = 0; k < keys.size(); ++k) m_ends[v.firstEnd + k] = keys[k].end;
+    for (std::size_t k = 0; k < keys.size(); ++k) m_ends[firstEnd + k] = keys[k].end;
   }
 }
 
