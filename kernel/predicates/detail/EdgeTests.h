@@ -78,8 +78,9 @@ inline bool OnLine(const CVec2d& a, const CVec2d& b, const CVec2d& p, double tol
 // specialised copy because calling the rule after the boundary test cost it
 // about a third more at 4096 edges. The caller has dismissed the edges
 // BesideBand. branchOnX settles the edges beside p in x first, which pays
-// where they come in runs (long loops); without it no branch depends on x,
-// where it would be a guess (short loops).
+// where the edges beside p come in long stretches (a loop's lines walked one
+// by one); without it no branch depends on x, where it would be a guess (the
+// edges of a run whose box holds p).
 template <bool branchOnX>
 inline bool CrossLineStep(const CVec2d& a, const CVec2d& b, const CVec2d& p, double tol, int& winding) {
   if (branchOnX) {
