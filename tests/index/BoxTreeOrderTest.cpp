@@ -166,7 +166,8 @@ TEST(BoxTreeOrder, ThreeDimensionsMatchTheWalk) {
 namespace {
 
 // Coordinates beyond the float range, at its edge and infinite: the floats
-// clamp and leave the decision to the exact boxes.
+// clamp and leave the decision to the exact boxes. The last boxes come after
+// the search trees were made, so that queries find them stale.
 TEST(BoxTreeOrder, HugeCoordinatesMatchTheWalk) {
   const double inf = std::numeric_limits<double>::infinity();
   const double values[] = {-inf, -1e300, -3.5e38, -1, 0, 0.5, 1, 3.4e38, 3.5e38, 1e300, inf};
@@ -176,7 +177,11 @@ TEST(BoxTreeOrder, HugeCoordinatesMatchTheWalk) {
   Walked3d tree3;
   std::vector<CBox2d> queries2;
   std::vector<CBox3d> queries3;
-  for (int i = 0; i < 400; ++i) {
+  for (int i = 0; i < 440; ++i) {
+    if (i == 400) {
+      tree2.getIntersectantData(queries2.front());
+      tree3.getIntersectantData(queries3.front(), true);
+    }
     CBox2d b2;
     CBox3d b3;
     for (int k = 0; k < 3; ++k) {
