@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <cmath>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -45,6 +46,17 @@ class CActiveBoxes {
   std::vector<Entry> m_boxes;
 };
 
+// Visits a pair; false when a visit that returns bool asks to stop.
+template <class Visit>
+bool VisitGoesOn(Visit& visit, int i, int j) {
+  if constexpr (std::is_same_v<decltype(visit(i, j)), bool>) {
+    return visit(i, j);
+  } else {
+    visit(i, j);
+    return true;
+  }
+}
+
 }  // namespace detail
 
 // Calls visit(i, j) once for every pair of boxes that overlap (touching
@@ -55,7 +67,6 @@ class CActiveBoxes {
 // false (a search that has found what it looked for).
 template <class Visit>
 void SweepOverlappingBoxes(const std::vector<CBox2d>& boxes, Visit&& visit) {
-  constexpr bool canStop = std::is_same_v<decltype(visit(0, 0)), bool>;
   // Sorting (lower x, index) pairs keeps the comparisons in the cache.
   std::vector<std::pair<double, int>> order;
   order.reserve(boxes.size());
@@ -65,14 +76,7 @@ void SweepOverlappingBoxes(const std::vector<CBox2d>& boxes, Visit&& visit) {
   detail::CActiveBoxes active;
   for (const auto& entry : order) {
     const int i = entry.second;
-    const bool go = active.Pass(boxes[i], [&](int j) {
-      if constexpr (canStop) {
-        return visit(j, i);
-      } else {
-        visit(j, i);
-        return true;
-      }
-    });
+    const bool go = active.Pass(boxes[i], [&](int j) { return detail::VisitGoesOn(visit, j, i); });
     if (!go) return;
     active.Add(boxes[i], i);
   }
@@ -108,6 +112,50 @@ void SweepOverlappingBoxPairs(const std::vector<CBox2d>& a, const std::vector<CB
       });
       activeB.Add(b[j], j);
     }
+  }
+}
+
+// The pairs of SweepOverlappingBoxes, found by one sweep along x per band
+// of y: a box passes only the bands its y-range meets, so that boxes far
+// apart in y but overlapping in x (a grid of holes, the columns of a
+// region) meet no more. Bands are about two of the boxes' median heights
+// high, and at most about the square root of the boxes many; each pair is
+// visited once, in the first band both meet. Boxes spanning many bands (a
+// long edge) are kept in each of them.
+template <class Visit>
+void SweepOverlappingBoxesInBands(const std::vector<CBox2d>& boxes, Visit&& visit) {
+  std::vector<std::pair<double, int>> order;
+  order.reserve(boxes.size());
+  double lo = HUGE_VAL, hi = -HUGE_VAL;
+  std::vector<double> heights;
+  heights.reserve(boxes.size());
+  for (int i = 0; i < static_cast<int>(boxes.size()); ++i)
+    if (boxes[i].IsValid()) {
+      order.emplace_back(boxes[i].min.x, i);
+      lo = std::min(lo, boxes[i].min.y);
+      hi = std::max(hi, boxes[i].max.y);
+      heights.push_back(boxes[i].Height());
+    }
+  if (order.empty()) return;
+  std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+  const double span = hi - lo, median = heights[heights.size() / 2];
+  const double most = std::floor(std::sqrt(static_cast<double>(order.size()))) + 1;
+  const double count = median > 0 ? std::min(most, std::floor(span / (2 * median)) + 1) : most;
+  const int bands = std::isfinite(count) && span > 0 ? std::max(1, static_cast<int>(count)) : 1;
+  const double scale = bands > 1 ? bands / span : 0;
+  const auto band = [&](double y) { return std::min(bands - 1, std::max(0, static_cast<int>((y - lo) * scale))); };
+  std::sort(order.begin(), order.end());
+  std::vector<detail::CActiveBoxes> active(bands);
+  for (const auto& entry : order) {
+    const int i = entry.second;
+    const CBox2d& b = boxes[i];
+    const int first = band(b.min.y), last = band(b.max.y);
+    for (int k = first; k <= last; ++k) {
+      const bool go = active[k].Pass(
+          b, [&](int j) { return std::max(first, band(boxes[j].min.y)) != k || detail::VisitGoesOn(visit, j, i); });
+      if (!go) return;
+    }
+    for (int k = first; k <= last; ++k) active[k].Add(b, i);
   }
 }
 

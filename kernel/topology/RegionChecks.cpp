@@ -57,6 +57,13 @@ bool LinesRunBack(const CLine2d& x, const CLine2d& y, bool yFollows, double tol)
   return SqDistanceToLine(y, farX) <= tol * tol || SqDistanceToLine(x, farY) <= tol * tol;
 }
 
+// Whether both ends of b lie beyond tol on one side of a's carrier, where
+// the lines cannot meet.
+bool LinesApart(const CLine2d& a, const CLine2d& b, double tol) {
+  const double d0 = a.Dir().Cross(b.StartPoint() - a.Pos()), d1 = a.Dir().Cross(b.EndPoint() - a.Pos());
+  return (d0 > tol && d1 > tol) || (d0 < -tol && d1 < -tol);
+}
+
 }  // namespace
 
 bool IsSoundCurve(const CCurve2d* c, CBox2d* box) {
@@ -95,15 +102,20 @@ bool HasSelfContact(const CCoedgeList* const* chains, int count, double tol) {
 
   std::vector<CCurveContact> contacts;
   bool found = false;
-  SweepOverlappingBoxes(boxes, [&](int i, int j) {
+  SweepOverlappingBoxesInBands(boxes, [&](int i, int j) {
     const Item& x = items[i];
     const Item& y = items[j];
     const bool sameChain = x.chain == y.chain;
     const bool yFollows = sameChain && x.Next() == y.pos;
     const bool xFollows = sameChain && y.Next() == x.pos;
-    if (yFollows != xFollows && typeid(*x.curve) == typeid(CLine2d) && typeid(*y.curve) == typeid(CLine2d)) {
-      found = LinesRunBack(static_cast<const CLine2d&>(*x.curve), static_cast<const CLine2d&>(*y.curve), yFollows, tol);
-      return !found;
+    if (typeid(*x.curve) == typeid(CLine2d) && typeid(*y.curve) == typeid(CLine2d)) {
+      const CLine2d& a = static_cast<const CLine2d&>(*x.curve);
+      const CLine2d& b = static_cast<const CLine2d&>(*y.curve);
+      if (yFollows != xFollows) {
+        found = LinesRunBack(a, b, yFollows, tol);
+        return !found;
+      }
+      if (LinesApart(a, b, tol) || LinesApart(b, a, tol)) return true;
     }
     contacts.clear();
     if (FindCurveContacts(*x.curve, *y.curve, tol, contacts) == 0) return true;

@@ -41,4 +41,51 @@ TEST(BoxSweep, PairsOfTwoSetsAreExactlyTheOverlappingOnes) {
   }
 }
 
+// Pairs of one set, by brute force.
+std::set<std::pair<int, int>> OverlappingPairs(const std::vector<CBox2d>& boxes) {
+  std::set<std::pair<int, int>> pairs;
+  for (int i = 0; i < static_cast<int>(boxes.size()); ++i)
+    for (int j = i + 1; j < static_cast<int>(boxes.size()); ++j)
+      if (boxes[i].Intersects(boxes[j])) pairs.emplace(i, j);
+  return pairs;
+}
+
+TEST(BoxSweep, BandsFindExactlyTheOverlappingPairsOnce) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> at(0, 100);
+  // Random boxes with long ones across every band, flat ones, one row of
+  // boxes of one height (a single band) and boxes on a band's boundary.
+  std::vector<std::vector<CBox2d>> sets;
+  for (int round = 0; round < 10; ++round) {
+    std::vector<CBox2d> boxes = RandomBoxes(rng, 200);
+    boxes.emplace_back(at(rng), -10, at(rng) + 1, 120);
+    boxes.emplace_back(0, at(rng), 100, 0);
+    boxes.back().max.y = boxes.back().min.y;
+    sets.push_back(boxes);
+  }
+  std::vector<CBox2d> row;
+  for (int i = 0; i < 50; ++i) row.emplace_back(i, 0, i + 1.5, 1);
+  sets.push_back(row);
+  std::vector<CBox2d> grid;
+  for (int i = 0; i < 20; ++i)
+    for (int j = 0; j < 20; ++j) grid.emplace_back(i, j, i + 1, j + 1);
+  sets.push_back(grid);
+  for (size_t k = 0; k < sets.size(); ++k) {
+    const std::vector<CBox2d>& boxes = sets[k];
+    std::set<std::pair<int, int>> got;
+    int visits = 0;
+    SweepOverlappingBoxesInBands(boxes, [&](int i, int j) {
+      got.emplace(std::min(i, j), std::max(i, j));
+      ++visits;
+    });
+    EXPECT_EQ(got, OverlappingPairs(boxes)) << k;
+    EXPECT_EQ(visits, static_cast<int>(got.size())) << "each pair once, " << k;
+  }
+  // A visit that returns false ends the search.
+  int visits = 0;
+  SweepOverlappingBoxesInBands(grid, [&](int, int) { return ++visits < 3; });
+  EXPECT_EQ(visits, 3);
+  SweepOverlappingBoxesInBands(std::vector<CBox2d>{CBox2d()}, [](int, int) { ADD_FAILURE(); });
+}
+
 }  // namespace
