@@ -509,30 +509,32 @@ void CEdgeGrid::EmitPockets(const Cell& cell) {
   const std::vector<Cell::Pocket>& pockets = cell.pockets;
   const int n = static_cast<int>(pockets.size());
   const auto& all = m_region.Lines();
-  const auto normal = [&](int line, bool leftFar) { return UnitNormal(all[line], leftFar); };
   CVec2d corners[4];
   for (int k = 0; k < 4; ++k) corners[k] = Corner(box, k) - o;
-  std::vector<CVec2d> normals;
-  std::vector<double> offsets;
-  for (const Cell::Pocket& w : pockets)
-    for (int j = 0; j < 2; ++j) {
-      normals.push_back(normal(w.line + j, true));
-      offsets.push_back(-normals.back().Dot(all[w.line + j].a - o));
-    }
-  const GuideFrame frame = MakeFrame(corners, normals, offsets, normal(pockets[n / 2].line, true), err);
+  // Both lines of every pocket, towards its far side.
+  std::vector<CVec2d> normals(2 * n);
+  std::vector<double> offsets(2 * n);
+  for (int k = 0; k < 2 * n; ++k) {
+    const Cell::Pocket& w = pockets[k / 2];
+    const CLineEdge& e = all[w.line + k % 2];
+    normals[k] = UnitNormal(e, w.leftFar);
+    offsets[k] = -normals[k].Dot(e.a - o);
+  }
+  const GuideFrame frame = MakeFrame(corners, normals, offsets, normals[n / 2 * 2], err);
+  double cornerU[4];
+  for (int k = 0; k < 4; ++k) cornerU[k] = frame.U(corners[k]);
   // Each pocket's range in u: its far part's corners, border points and
   // vertex.
-  std::vector<std::pair<double, double>> ranges(pockets.size());
-  for (size_t k = 0; k < pockets.size(); ++k) {
+  std::vector<std::pair<double, double>> ranges(n);
+  for (int k = 0; k < n; ++k) {
     const Cell::Pocket& w = pockets[k];
-    const CVec2d n1 = normal(w.line, w.leftFar), n2 = normal(w.line + 1, w.leftFar);
-    const double c1 = -n1.Dot(all[w.line].a - o), c2 = -n2.Dot(all[w.line + 1].a - o);
     const double uf = frame.U(w.from - o), uv = frame.U(w.vertex - o), ut = frame.U(w.to - o);
     double lo = std::min({uf, uv, ut}), hi = std::max({uf, uv, ut});
-    for (const CVec2d& q : corners) {
-      const double f1 = n1.Dot(q) + c1, f2 = n2.Dot(q) + c2;
+    for (int c = 0; c < 4; ++c) {
+      const double f1 = normals[2 * k].Dot(corners[c]) + offsets[2 * k];
+      const double f2 = normals[2 * k + 1].Dot(corners[c]) + offsets[2 * k + 1];
       const bool maybeFar = w.both ? f1 >= -err && f2 >= -err : f1 >= -err || f2 >= -err;
-      if (maybeFar) lo = std::min(lo, frame.U(q)), hi = std::max(hi, frame.U(q));
+      if (maybeFar) lo = std::min(lo, cornerU[c]), hi = std::max(hi, cornerU[c]);
     }
     const double widen = frame.lipschitz * (err + w.err + 2 * m_pad + 2 * m_slack) + frame.roundoff;
     ranges[k] = {lo - widen, hi + widen};
@@ -557,10 +559,9 @@ void CEdgeGrid::EmitPockets(const Cell& cell) {
     const Cell::Pocket& w = pockets[order[k]];
     Wedge rec;
     for (int j = 0; j < 2; ++j) {
-      const CVec2d nj = normal(w.line + j, w.leftFar);
-      rec.lines[j][0] = static_cast<float>(nj.x);
-      rec.lines[j][1] = static_cast<float>(nj.y);
-      rec.lines[j][2] = static_cast<float>(-nj.Dot(all[w.line + j].a - o));
+      rec.lines[j][0] = static_cast<float>(normals[2 * order[k] + j].x);
+      rec.lines[j][1] = static_cast<float>(normals[2 * order[k] + j].y);
+      rec.lines[j][2] = static_cast<float>(offsets[2 * order[k] + j]);
     }
     rec.code = w.leftFar ? w.line : ~w.line;
     rec.both = w.both;
