@@ -25,6 +25,7 @@ void CArrangement::AppendRunCurves(const CArrLoop& arrLoop, std::vector<std::pai
 
 CLoop* CArrangement::BuildLoop(const RunCurve* runs, int count, const CInterval<double>*& ranges) const {
   CLoop* loop = new CLoop;
+  bool curved = false;
   for (int k = 0; k < count; ++k) {
     const RunCurve& run = runs[k];
     const CCurve2d& input = InputCurve(run.input);
@@ -33,14 +34,16 @@ CLoop* CArrangement::BuildLoop(const RunCurve* runs, int count, const CInterval<
       // Lines run between the vertices themselves, so that the loop closes exactly.
       curve = new CLine2d(run.start, runs[(k + 1) % count].start);
     } else {
+      curved = true;
       curve = input.Clone();
       curve->SetRange(*ranges++);
       if (run.reversed) curve->Reverse();
     }
     loop->AddCurve(curve);
   }
-  // Curved pieces end on their own carriers, up to the tolerance off the vertex.
-  CloseJoints(*loop);
+  // Curved pieces end on their own carriers, up to the tolerance off the
+  // vertex; lines alone meet already, to the rounding.
+  if (curved) CloseJoints(*loop);
   return loop;
 }
 
