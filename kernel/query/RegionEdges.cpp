@@ -112,6 +112,12 @@ void CRegionEdges::AddLoop(const CCoedgeList& chain, int outer, bool interiorLef
   }
   loop.lineEnd = static_cast<int>(m_lines.size());
   loop.arcEnd = static_cast<int>(m_arcs.size());
+  loop.arcRunBegin = static_cast<int>(m_arcRuns.size());
+  for (int s = loop.arcBegin; s < loop.arcEnd; s += kPolylineRun) {
+    CBox2d run;
+    for (int i = s; i < std::min(s + kPolylineRun, loop.arcEnd); ++i) run.Extend(m_arcs[i].box);
+    m_arcRuns.push_back(run);
+  }
   // Consecutive lines share their ends exactly (closed above), so a loop of
   // lines is its vertices.
   if (!loop.numeric && loop.arcEnd == loop.arcBegin && loop.lineEnd > loop.lineBegin) {
@@ -147,8 +153,20 @@ bool CRegionEdges::LoopWinding(int index, const CVec2d& p, double tol, int& wind
     if (CrossLineStep<true>(e->a, e->b, p, tol, count)) return true;
   }
   winding += count;
-  for (int i = loop.arcBegin; i < loop.arcEnd; ++i)
-    if (CrossArc(m_arcs[i], p, tol, winding)) return true;
+  // Arcs by runs as the polylines' edges go: a run whose box lies beside p
+  // adds nothing, one wholly right of it adds its chords' crossings (p lies
+  // in no circular segment there), the others go arc by arc.
+  for (int s = loop.arcBegin, k = loop.arcRunBegin; s < loop.arcEnd; s += kPolylineRun, ++k) {
+    const CBox2d& box = m_arcRuns[k];
+    if (p.x > box.max.x + tol || box.max.y < below || box.min.y > above) continue;
+    const CArcEdge *e = m_arcs.data() + s, *end = m_arcs.data() + std::min(s + kPolylineRun, loop.arcEnd);
+    if (p.x < box.min.x - tol) {
+      for (; e != end; ++e) winding += static_cast<int>(e->b.y > p.y) - static_cast<int>(e->a.y > p.y);
+      continue;
+    }
+    for (; e != end; ++e)
+      if (CrossArc(*e, p, tol, winding)) return true;
+  }
   return false;
 }
 

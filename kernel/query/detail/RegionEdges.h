@@ -79,6 +79,8 @@ class CRegionEdges {
     // loops with other curves); the boxes of its runs from runBegin.
     int vertexBegin = -1;
     int runBegin = 0;
+    // The boxes of its arcs' runs (kPolylineRun arcs each) from here.
+    int arcRunBegin = 0;
     // The outer loop this loop belongs to (itself for an outer loop).
     int outer = 0;
     // The region lies to the left of the loop's curves (a counter-clockwise
@@ -128,6 +130,7 @@ class CRegionEdges {
   std::vector<double> m_xs, m_ys;
   std::vector<CBox2d> m_runs;
   std::vector<CArcEdge> m_arcs;
+  std::vector<CBox2d> m_arcRuns;
   std::vector<int> m_arcLoop;
   std::vector<Loop> m_loops;
   CBox2d m_box;
