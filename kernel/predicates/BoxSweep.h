@@ -145,14 +145,19 @@ void SweepOverlappingBoxesInBands(const std::vector<CBox2d>& boxes, Visit&& visi
   const double scale = bands > 1 ? bands / span : 0;
   const auto band = [&](double y) { return std::min(bands - 1, std::max(0, static_cast<int>((y - lo) * scale))); };
   std::sort(order.begin(), order.end());
+  // A pair is visited in the higher of its two boxes' first bands: the new
+  // box's own first band (every box kept there starts in it or below) or the
+  // band where the kept box starts.
+  std::vector<int> firstBand(boxes.size());
+  for (const auto& entry : order) firstBand[entry.second] = band(boxes[entry.second].min.y);
   std::vector<detail::CActiveBoxes> active(bands);
   for (const auto& entry : order) {
     const int i = entry.second;
     const CBox2d& b = boxes[i];
-    const int first = band(b.min.y), last = band(b.max.y);
+    const int first = firstBand[i], last = band(b.max.y);
     for (int k = first; k <= last; ++k) {
       const bool go = active[k].Pass(
-          b, [&](int j) { return std::max(first, band(boxes[j].min.y)) != k || detail::VisitGoesOn(visit, j, i); });
+          b, [&](int j) { return (k != first && firstBand[j] != k) || detail::VisitGoesOn(visit, j, i); });
       if (!go) return;
     }
     for (int k = first; k <= last; ++k) active[k].Add(b, i);

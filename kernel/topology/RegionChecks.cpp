@@ -21,6 +21,7 @@ struct Item {
   int pos;  // among the sound curves of its chain
   int count;
   bool closed;
+  bool line;
   int Next() const { return pos + 1 < count ? pos + 1 : (closed ? 0 : -1); }
 };
 
@@ -93,7 +94,7 @@ bool HasSelfContact(const CCoedgeList* const* chains, int count, double tol) {
       const CCurve2d* c = chains[k]->GetCurve(i);
       CBox2d box;
       if (!IsSoundCurve(c, &box)) continue;
-      items.push_back({c, k, static_cast<int>(items.size() - first), 0, closed});
+      items.push_back({c, k, static_cast<int>(items.size() - first), 0, closed, typeid(*c) == typeid(CLine2d)});
       box.Inflate(0.5 * tol);
       boxes.push_back(box);
     }
@@ -108,7 +109,7 @@ bool HasSelfContact(const CCoedgeList* const* chains, int count, double tol) {
     const bool sameChain = x.chain == y.chain;
     const bool yFollows = sameChain && x.Next() == y.pos;
     const bool xFollows = sameChain && y.Next() == x.pos;
-    if (typeid(*x.curve) == typeid(CLine2d) && typeid(*y.curve) == typeid(CLine2d)) {
+    if (x.line && y.line) {
       const CLine2d& a = static_cast<const CLine2d&>(*x.curve);
       const CLine2d& b = static_cast<const CLine2d&>(*y.curve);
       if (yFollows != xFollows) {
