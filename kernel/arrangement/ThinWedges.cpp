@@ -10,19 +10,33 @@ namespace kora {
 
 namespace {
 
-// Indices of items bucketed by a key in [0, keys).
+// Indices of items bucketed by a key in [0, keys), leaving out the items
+// whose key is negative.
 struct Buckets {
   std::vector<int> first, items;
   template <class Key>
   void Build(int keys, int count, const Key& key) {
     first.assign(keys + 1, 0);
-    for (int k = 0; k < count; ++k) ++first[key(k) + 1];
+    for (int k = 0; k < count; ++k)
+      if (key(k) >= 0) ++first[key(k) + 1];
     for (int i = 0; i < keys; ++i) first[i + 1] += first[i];
-    items.resize(count);
+    items.resize(first[keys]);
     std::vector<int> at(first.begin(), first.end() - 1);
-    for (int k = 0; k < count; ++k) items[at[key(k)]++] = k;
+    for (int k = 0; k < count; ++k)
+      if (key(k) >= 0) items[at[key(k)]++] = k;
   }
 };
+
+// The squared distance from p to a curve.
+double SqDistance(const CCurve2d& curve, const CVec2d& p) {
+  if (curve.Type() == CCurve2d::kLine) {
+    const CLine2d& line = static_cast<const CLine2d&>(curve);
+    const double t = std::min(std::max((p - line.Pos()).Dot(line.Dir()), line.StartT()), line.EndT());
+    return line.GetPoint(t).SqDistance(p);
+  }
+  double t = 0;
+  return NearestPointInRange(curve, p, t).SqDistance(p);
+}
 
 }  // namespace
 
@@ -86,29 +100,46 @@ void CArrangement::JoinThinWedges() {
     anyCrossed = true;
   }
   if (!anyCrossed) return;
+  // The splits of the crossed joints' lines, and all the splits at their
+  // points, each in buckets of their own.
+  std::vector<int> sideIndex(n, -1), pointIndex(m_points.size(), -1);
+  int sides = 0, points = 0;
+  for (const Chain& chain : m_chains)
+    for (int k = 0; k < chain.inputCount; ++k)
+      if (crossed[chain.firstInput + k])
+        for (const int side : {chain.firstInput + k, chain.firstInput + (k + 1) % chain.inputCount})
+          if (sideIndex[side] < 0) sideIndex[side] = sides++;
   const int splitCount = static_cast<int>(m_splits.size());
   Buckets byInput, byPoint;
-  byInput.Build(n, splitCount, [&](int k) { return m_splits[k].input; });
-  byPoint.Build(static_cast<int>(m_points.size()), splitCount, [&](int k) { return m_splits[k].point; });
+  byInput.Build(sides, splitCount, [&](int k) { return sideIndex[m_splits[k].input]; });
+  for (const int k : byInput.items)
+    if (pointIndex[m_splits[k].point] < 0) pointIndex[m_splits[k].point] = points++;
+  byPoint.Build(points, splitCount, [&](int k) { return pointIndex[m_splits[k].point]; });
+  const auto splitsOf = [&](int input, auto&& visit) {
+    const int side = sideIndex[input];
+    for (int k = byInput.first[side]; k < byInput.first[side + 1]; ++k) visit(m_splits[byInput.items[k]]);
+  };
+  // The splits made here, kept apart until every joint has read the
+  // splits it was given (the pieces clamp them to their curves' ranges).
+  std::vector<Split> added;
   // Splits line to at the points of from's splits that take(d, point), d
   // the length from the joint (along(t)); how far out the farthest lies,
   // or −1 when none does.
   const auto mirror = [&](int from, int to, auto&& along, auto&& take) {
     const CLine2d& target = *line(to);
     double farthest = -1;
-    for (int k = byInput.first[from]; k < byInput.first[from + 1]; ++k) {
-      const Split s = m_splits[byInput.items[k]];
+    splitsOf(from, [&](const Split& s) {
       const double d = along(s.t);
-      if (!take(d, s.point)) continue;
-      const double t = (m_points[s.point] - target.Pos()).Dot(target.Dir());
-      m_splits.push_back({std::min(std::max(t, target.StartT()), target.EndT()), to, s.point});
+      if (!take(d, s.point)) return;
       farthest = std::max(farthest, d);
-    }
+      added.push_back({(m_points[s.point] - target.Pos()).Dot(target.Dir()), to, s.point});
+    });
     return farthest;
   };
   // The curves other than lines i and j through a point.
   const auto others = [&](int point, int i, int j, auto&& visit) {
-    for (int q = byPoint.first[point]; q < byPoint.first[point + 1]; ++q) {
+    const int at = pointIndex[point];
+    for (int q = byPoint.first[at]; q < byPoint.first[at + 1]; ++q) {
       const int other = m_splits[byPoint.items[q]].input;
       if (other != i && other != j && visit(other)) return true;
     }
@@ -118,23 +149,22 @@ void CArrangement::JoinThinWedges() {
   // within reach of p: every curve within the tolerance of a point between
   // the lines, no farther than the tolerance from each, meets one of them.
   const auto nearOther = [&](const CVec2d& p, int i, int j, double reach) {
+    bool near = false;
     for (const int side : {i, j})
-      for (int k = byInput.first[side]; k < byInput.first[side + 1]; ++k)
-        if (others(m_splits[byInput.items[k]].point, i, j, [&](int other) {
-              double t = 0;
-              return NearestPointInRange(*m_inputs[other].curve, p, t).SqDistance(p) <= reach * reach;
-            }))
-          return true;
-    return false;
+      splitsOf(side, [&](const Split& s) {
+        near = near || others(s.point, i, j, [&](int other) {
+                 return SqDistance(*m_inputs[other].curve, p) <= reach * reach;
+               });
+      });
+    return near;
   };
   // The length from the joint to the nearest split of input beyond from, or
   // to the input's far end.
   const auto nextSplit = [&](int input, auto&& along, double from, double length) {
     double next = length;
-    for (int k = byInput.first[input]; k < byInput.first[input + 1]; ++k) {
-      const double d = along(m_splits[byInput.items[k]].t);
-      if (d > from) next = std::min(next, d);
-    }
+    splitsOf(input, [&](const Split& s) {
+      if (along(s.t) > from) next = std::min(next, along(s.t));
+    });
     return next;
   };
   for (const Chain& chain : m_chains) {
@@ -174,10 +204,11 @@ void CArrangement::JoinThinWedges() {
       for (double clear = 4 * m_tol; at < last && blocked(at); clear *= 2) at = std::min(farthest + clear, last);
       if (at >= std::min(nextA, nextB) - m_tol || blocked(at)) continue;
       const int point = AddPoint(onA ? a->GetPoint(aEnd - at) : b->GetPoint(bStart + at));
-      m_splits.push_back({aEnd - at, i, point});
-      m_splits.push_back({bStart + at, j, point});
+      added.push_back({aEnd - at, i, point});
+      added.push_back({bStart + at, j, point});
     }
   }
+  m_splits.insert(m_splits.end(), added.begin(), added.end());
 }
 
 }  // namespace kora
