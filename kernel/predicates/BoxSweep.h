@@ -141,7 +141,7 @@ void SweepOverlappingBoxesInBands(const std::vector<CBox2d>& boxes, Visit&& visi
   const double span = hi - lo, median = heights[heights.size() / 2];
   const double most = std::floor(std::sqrt(static_cast<double>(order.size()))) + 1;
   const double count = median > 0 ? std::min(most, std::floor(span / (2 * median)) + 1) : most;
-  const int bands = std::isfinite(count) && span > 0 ? std::max(1, static_cast<int>(count)) : 1;
+  const int bands = std::isfinite(span) && span > 0 ? std::max(1, static_cast<int>(count)) : 1;
   const double scale = bands > 1 ? bands / span : 0;
   const auto band = [&](double y) { return std::min(bands - 1, std::max(0, static_cast<int>((y - lo) * scale))); };
   std::sort(order.begin(), order.end());

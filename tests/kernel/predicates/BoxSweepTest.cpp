@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <set>
 #include <utility>
@@ -53,8 +54,9 @@ std::set<std::pair<int, int>> OverlappingPairs(const std::vector<CBox2d>& boxes)
 TEST(BoxSweep, BandsFindExactlyTheOverlappingPairsOnce) {
   std::mt19937 rng(11);
   std::uniform_real_distribution<double> at(0, 100);
-  // Random boxes with long ones across every band, flat ones, one row of
-  // boxes of one height (a single band) and boxes on a band's boundary.
+  // Random boxes with long ones across every band, flat ones, boxes out to
+  // infinity, one row of boxes of one height (a single band) and boxes on a
+  // band's boundary.
   std::vector<std::vector<CBox2d>> sets;
   for (int round = 0; round < 10; ++round) {
     std::vector<CBox2d> boxes = RandomBoxes(rng, 200);
@@ -66,6 +68,10 @@ TEST(BoxSweep, BandsFindExactlyTheOverlappingPairsOnce) {
   std::vector<CBox2d> row;
   for (int i = 0; i < 50; ++i) row.emplace_back(i, 0, i + 1.5, 1);
   sets.push_back(row);
+  std::vector<CBox2d> far = RandomBoxes(rng, 50);
+  far.emplace_back(0, -HUGE_VAL, 1, 0);
+  far.emplace_back(0, 1e308, 50, HUGE_VAL);
+  sets.push_back(far);
   std::vector<CBox2d> grid;
   for (int i = 0; i < 20; ++i)
     for (int j = 0; j < 20; ++j) grid.emplace_back(i, j, i + 1, j + 1);
