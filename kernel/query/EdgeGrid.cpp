@@ -37,6 +37,8 @@ constexpr double kIncidencesPerEdge = 2;
 constexpr int kMaxChains = 4;
 constexpr int kMaxChain = 65535;
 constexpr int kItemsPerBin = 4;
+// A pocket's record keeps its first edge's index in 30 bits.
+constexpr int kMaxPocketEdge = (1 << 30) - 2;
 // Bounds the rounding of a chord's value at a point of its cell, computed in
 // float over the offsets from the corner, per unit of the cell's width plus
 // height (the coordinates' own rounding comes on top).
@@ -379,7 +381,7 @@ void CEdgeGrid::FindPockets(Cell& cell) const {
   for (size_t k = 0; k < cell.loose.size(); ++k) {
     const int i = cell.loose[k];
     if (k + 1 < cell.loose.size() && cell.loose[k + 1] == i + 1 && loopOf[i] == loopOf[i + 1] &&
-        static_cast<int>(cell.pockets.size()) < kMaxChain) {
+        static_cast<int>(cell.pockets.size()) < kMaxChain && i < kMaxPocketEdge) {
       const CLineEdge &e1 = all[i], &e2 = all[i + 1];
       const CVec2d v = e1.b;
       const int turn = v == e2.a ? Side(e1.a, v, e2.b) : 0;
@@ -499,9 +501,8 @@ void CEdgeGrid::EmitChain(const Cell& cell, int chainIndex) {
 // A pocket is a candidate where the guide's coordinate lies in its far
 // part's range, widened by every rounding of the coordinate and by the band
 // of the boundary test (its lines are tested there too). The pockets are
-// kept by the start of their ranges, each with the furthest end of a range
-// up to it, so that the candidates are those between two places found by a
-// search.
+// kept by the start of their ranges, so that the candidates are those
+// starting between u less the widest range and u, found by a search.
 void CEdgeGrid::EmitPockets(const Cell& cell) {
   const CBox2d& box = cell.box;
   const CVec2d o = Corner(box, cell.corner);
@@ -554,7 +555,7 @@ void CEdgeGrid::EmitPockets(const Cell& cell) {
   head.err = static_cast<float>(err);
   head.chords = static_cast<std::int32_t>(m_wedges.size());
   head.count = n;
-  double reach = -std::numeric_limits<double>::infinity();
+  double span = 0;
   for (int k = 0; k < n; ++k) {
     const Cell::Pocket& w = pockets[order[k]];
     Wedge rec;
@@ -563,13 +564,13 @@ void CEdgeGrid::EmitPockets(const Cell& cell) {
       rec.lines[j][1] = static_cast<float>(normals[2 * order[k] + j].y);
       rec.lines[j][2] = static_cast<float>(offsets[2 * order[k] + j]);
     }
-    rec.code = w.leftFar ? w.line : ~w.line;
-    rec.both = w.both;
-    reach = std::max(reach, ranges[order[k]].second);
+    const std::int32_t value = w.line * 2 + (w.both ? 1 : 0);
+    rec.code = w.leftFar ? value : ~value;
     rec.start = FloatBelow(ranges[order[k]].first);
-    rec.reach = FloatAbove(reach);
+    if (k < guided) span = std::max(span, ranges[order[k]].second - rec.start);
     m_wedges.push_back(rec);
   }
+  head.span = FloatAbove(span);
   SetFrame(head, frame);
   if (guided > 0) {
     std::vector<double> starts(guided);
@@ -866,11 +867,12 @@ bool CEdgeGrid::Classify(const CVec2d& p, double tol, ValuePosition& result) con
     const Head& head = heads[chains];
     const Wedge* wedges = m_wedges.data() + head.chords;
     const float err = head.err, at = u[chains];
-    // The guided pockets whose range holds u lie between the first reaching
-    // it and the last starting before it (all of them where u is no number).
+    // The guided pockets whose range holds u start between u less the
+    // widest range and u (all of them where u is no number).
     int first = 0, last = head.guided;
     if (std::isfinite(at) && last > 0) {
-      first = PrefixFrom(guess[chains], last, [&](int i) { return wedges[i].reach < at; });
+      const float from = at - head.span;
+      first = PrefixFrom(guess[chains], last, [&](int i) { return wedges[i].start < from; });
       last = std::max(first, PrefixFrom(guess[chains], last, [&](int i) { return wedges[i].start <= at; }));
     }
     // The pockets the guide finds, then those tested everywhere.
@@ -880,7 +882,7 @@ bool CEdgeGrid::Classify(const CVec2d& p, double tol, ValuePosition& result) con
         const Wedge& w = wedges[i];
         const float f[2] = {w.lines[0][0] * dx + w.lines[0][1] * dy + w.lines[0][2],
                             w.lines[1][0] * dx + w.lines[1][1] * dy + w.lines[1][2]};
-        const int edge = w.code >= 0 ? w.code : ~w.code;
+        const int value = w.code >= 0 ? w.code : ~w.code, edge = value >> 1;
         bool far[2] = {f[0] > 0, f[1] > 0};
         if (!(std::fabs(f[0]) > err && std::fabs(f[1]) > err))
           for (int j = 0; j < 2; ++j) {
@@ -893,7 +895,7 @@ bool CEdgeGrid::Classify(const CVec2d& p, double tol, ValuePosition& result) con
             }
             far[j] = (side > 0) == (w.code >= 0);
           }
-        if (w.both ? far[0] && far[1] : far[0] || far[1]) winding += w.code >= 0 ? 1 : -1;
+        if ((value & 1) ? far[0] && far[1] : far[0] || far[1]) winding += w.code >= 0 ? 1 : -1;
         for (int j = 0; j < 2 && inside; ++j) {
           if (std::fabs(f[j]) > band + err) continue;
           const CLineEdge& e = lines[edge + j];
@@ -931,7 +933,7 @@ bool CEdgeGrid::Classify(const CVec2d& p, double tol, ValuePosition& result) con
       const Head& head = heads[node->chains];
       for (int i = head.chords, end = i + head.count; i < end; ++i)
         for (int j = 0; j < 2; ++j) {
-          const CLineEdge& e = lines[(m_wedges[i].code >= 0 ? m_wedges[i].code : ~m_wedges[i].code) + j];
+          const CLineEdge& e = lines[((m_wedges[i].code >= 0 ? m_wedges[i].code : ~m_wedges[i].code) >> 1) + j];
           if (OnLine(e.a, e.b, p, tol)) {
             result = kPosOnBoundary;
             return true;

@@ -84,19 +84,19 @@ class CEdgeGrid {
     float ax, ay, gx, gy, hx, hy, w, u0, perBin, err;
     std::int32_t chords, count, table, bins;
     // Pockets: the first this many are found by the guide, the others
-    // tested at every point.
+    // tested at every point; the widest range in u of those found.
     std::int32_t guided = 0;
+    float span = 0;
   };
-  // A pocket: the lines of its two edges as a chord's, the range of the
-  // guide's coordinate its far part holds (from start; reach: the furthest
-  // end of a range of this pocket or one before), its first edge (the second
-  // follows it; ~edge when the far side is the edges' right) and whether the
-  // far side is where both lines have it (else either).
+  // A pocket: the lines of its two edges as a chord's, where the range of
+  // the guide's coordinate that its far part holds starts, and its first
+  // edge (the second follows it) times 2, plus 1 when the far side is where
+  // both lines have it (else either), ~ of that when the far side is the
+  // edges' right.
   struct Wedge {
     float lines[2][3];
-    float start, reach;
+    float start;
     std::int32_t code;
-    std::int32_t both;
   };
   // A cell under construction: its box, its lists, the corner chosen.
   struct Cell;
