@@ -17,8 +17,8 @@ struct GuideFrame;
 // cell from side to side (a chord) splits it; chords that do not cross
 // each other nest as seen from the corner, so that a cell keeps them in a
 // few chains, outermost first, and a query finds the chords between the
-// corner and the point by a binary search in each chain, within the range
-// that a guide's strip leaves. Two edges meeting at a vertex inside the
+// corner and the point by a search in each chain that starts at the chord
+// a guide guesses and gallops outwards. Two edges meeting at a vertex inside the
 // cell (a pocket) are told by their two lines, found by a guide too. Other
 // edges that end in a cell are tested one by one; a cell holding many is
 // split once more into a finer grid of its own. The grid is sized so that
