@@ -271,8 +271,7 @@ double ReferenceArea(Op which, int n) {
 // The standard checks of our result, timed (one run, the result of one
 // more Boolean): what they cost at this size and which of them fail. A
 // failed check is reported, not an error of the run, so that the run's other
-// figures stay: the 30,000-edge difference still has one place where two
-// tips thinner than the tolerance lie along each other.
+// figures stay.
 void ReportValidity(benchmark::State& state, Op which, const CPolygon& a, const CPolygon& b) {
   const CRefPtr<CPolygon> result = Ours(CBooleanOperate2D(), which, &a, &b);
   unsigned failed = 0;

@@ -182,7 +182,7 @@ void CArrangement::JoinThinWedges() {
       const auto inside = [&](double d, int point) {
         return d >= 0 && d <= neck && point != jointA && point != jointB;
       };
-      const double farthest = std::max(mirror(i, j, alongA, inside), mirror(j, i, alongB, inside));
+      double farthest = std::max(mirror(i, j, alongA, inside), mirror(j, i, alongB, inside));
       if (farthest < 0) continue;
       // The neck: clear of the farthest split, so that the two do not snap
       // together, and as near it as the other curves leave room, since the
@@ -191,21 +191,34 @@ void CArrangement::JoinThinWedges() {
       // that the chord to the nearer one turns; no other curve may come
       // within 1.5 tolerances of it, nor within the tolerance of the point
       // the other line moves from to meet it, so that no line the neck makes
-      // crosses them. Where curves cross at the neck, it moves a little beyond.
-      const double nextA = nextSplit(i, alongA, farthest, a->Length());
-      const double nextB = nextSplit(j, alongB, farthest, b->Length());
-      const bool onA = nextA >= nextB;
-      const auto blocked = [&](double at) {
-        const CVec2d pa = a->GetPoint(aEnd - at), pb = b->GetPoint(bStart + at);
-        return nearOther(onA ? pa : pb, i, j, 1.5 * m_tol) || nearOther(onA ? pb : pa, i, j, m_tol);
-      };
-      const double last = 1.5 * std::max(neck, farthest) + 2 * m_tol;
-      double at = farthest + 2 * m_tol;
-      for (double clear = 4 * m_tol; at < last && blocked(at); clear *= 2) at = std::min(farthest + clear, last);
-      if (at >= std::min(nextA, nextB) - m_tol || blocked(at)) continue;
-      const int point = AddPoint(onA ? a->GetPoint(aEnd - at) : b->GetPoint(bStart + at));
-      added.push_back({aEnd - at, i, point});
-      added.push_back({bStart + at, j, point});
+      // crosses them. Where curves cross at the neck, it moves a little
+      // beyond; where they leave no room before the next split, the stretch
+      // takes that split in too while the lines are within twice the
+      // tolerance there (a curve that crosses the neck's stretch at a
+      // shallow angle passes it as a whole), and the neck moves beyond it.
+      const double shorter = std::min(a->Length(), b->Length());
+      for (int extended = 0; extended < 4; ++extended) {
+        const double nextA = nextSplit(i, alongA, farthest, a->Length());
+        const double nextB = nextSplit(j, alongB, farthest, b->Length());
+        const bool onA = nextA >= nextB;
+        const auto blocked = [&](double at) {
+          const CVec2d pa = a->GetPoint(aEnd - at), pb = b->GetPoint(bStart + at);
+          return nearOther(onA ? pa : pb, i, j, 1.5 * m_tol) || nearOther(onA ? pb : pa, i, j, m_tol);
+        };
+        const double last = 1.5 * std::max(neck, farthest) + 2 * m_tol;
+        double at = farthest + 2 * m_tol;
+        for (double clear = 4 * m_tol; at < last && blocked(at); clear *= 2) at = std::min(farthest + clear, last);
+        if (at < std::min(nextA, nextB) - m_tol && !blocked(at)) {
+          const int point = AddPoint(onA ? a->GetPoint(aEnd - at) : b->GetPoint(bStart + at));
+          added.push_back({aEnd - at, i, point});
+          added.push_back({bStart + at, j, point});
+          break;
+        }
+        const double next = std::min(nextA, nextB);
+        if (next > 2 * neck || next >= shorter) break;
+        const auto atNext = [&](double d, int point) { return d == next && point != jointA && point != jointB; };
+        farthest = std::max(farthest, onA ? mirror(j, i, alongB, atNext) : mirror(i, j, alongA, atNext));
+      }
     }
   }
   m_splits.insert(m_splits.end(), added.begin(), added.end());

@@ -65,6 +65,20 @@ const Pair kPairs[] = {
        const CVec2d lower(std::cos(0.065), std::sin(0.065)), upper(std::cos(0.077), std::sin(0.077));
        return Region({Loop({{0, 6e-7}, {lower.x, lower.y + 6e-7}, {0.9, -0.5}, {1.5, 1}, {upper.x, upper.y + 6e-7}})});
      }, 1e-9, false, 1e-6},
+    // Two tips thinner than the tolerance over 2.4e-3 and 2.3e-3 of their
+    // length, 0.1 rad apart, the second crossing the first near its own neck
+    // where the first is 3.5e-6 wide: the first's sides cross the second's
+    // thin stretch at its end, and only beyond their crossings is there room
+    // for its neck, which turns sides 0.48 long.
+    {"tip crossing another near its neck",
+     [] {
+       return Region({Loop({{0.029678677354, -0.489786886123}, {0.060627849802, -0.996680936276},
+                            {0.031045024394, -0.508827572863}})});
+     },
+     [] {
+       return Region({Loop({{0.079215781235, -0.511938049409}, {0.060022962817, -0.990484353362},
+                            {0.079689171654, -0.505503696191}})});
+     }, 1e-9, false, 5e-7},
 };
 
 class BooleanFoundFaults : public ::testing::TestWithParam<Pair> {};
