@@ -11,8 +11,8 @@ namespace kora {
 namespace {
 // Polygons whose packing the judge keeps at once.
 constexpr std::size_t kCachedPolygons = 4;
-// Below this many lines the plain loop is as fast as a grid cell.
-constexpr std::size_t kGridLines = 8;
+// Below this many lines the plain path (one run of edges) beats a grid cell.
+constexpr std::size_t kGridLines = 64;
 }  // namespace
 
 CPositionJudge::CPositionJudge() = default;

@@ -6,6 +6,8 @@
 #include "kora/core/RefPtr.h"
 #include "kernel/topology/TopologyFixtures.h"
 #include "kora/query/PositionJudge.h"
+#include "kora/query/detail/EdgeGrid.h"
+#include "kora/query/detail/RegionEdges.h"
 
 namespace {
 
@@ -21,9 +23,10 @@ using kora::testing::Rectangle;
 // cell's winding and the crossings must be counted the same way round.
 TEST(EdgeGrid, AnswersAsThePlainPathNextToTheBoundary) {
   const CRefPtr<CPolygon> room(PolygonOf({Rectangle(-2, 1, 8, 4), Rectangle(2, 2, 4, 3, false)}));
-  CPositionJudge indexed, plain;
-  indexed.SetIndexThreshold(0);
+  CPositionJudge plain;
   plain.SetIndexThreshold(-1);
+  kora::CRegionEdges indexed(*room);
+  indexed.BuildGrid(kora::g_DistEpsilon);
   const double e = kora::g_DistEpsilon;
   const double offsets[] = {-3 * e, -2 * e, -e / 2, 0, e / 2, 2 * e, 3 * e};
   const double xs[] = {-2, 2, 4, 8};
@@ -35,16 +38,21 @@ TEST(EdgeGrid, AnswersAsThePlainPathNextToTheBoundary) {
   for (double y : ys)
     for (double d : offsets)
       for (double x = -2.5; x < 8.6; x += 0.25) points.push_back({x, y + d});
-  int inside = 0, outside = 0;
+  int inside = 0, outside = 0, answered = 0;
   for (const CVec2d& p : points) {
     SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
     const kora::ValuePosition expected = plain.GetPointPolygonPosition(p, room);
-    EXPECT_EQ(indexed.GetPointPolygonPosition(p, room), expected);
+    kora::ValuePosition got;
+    if (indexed.Grid()->Classify(p, e, got)) {
+      ++answered;
+      EXPECT_EQ(got, expected);
+    }
     inside += expected == kora::kPosInside;
     outside += expected == kora::kPosOutside;
   }
   EXPECT_GT(inside, 100);
   EXPECT_GT(outside, 100);
+  EXPECT_GT(answered, 1000);
 }
 
 }  // namespace

@@ -78,18 +78,27 @@ TEST(PositionIndex, AnswersAsThePlainPathDoes) {
                                    Rectangle(24, 24, 40, 40, false), Rectangle(70, 0, 80, 64)}));
   // Lines and arcs: cells holding arcs go the plain way.
   polygons.emplace_back(PolygonOf({Slot(40, 10), Circle({20, 0}, 3, false)}));
+  // The index asked directly (the judge leaves polygons this small to the
+  // plain path); where it does not answer, the plain path does.
   for (const auto& polygon : polygons) {
-    CPositionJudge plain, indexed;
+    CPositionJudge plain;
     plain.SetIndexThreshold(-1);
-    indexed.SetIndexThreshold(0);
-    int differ = 0, boundary = 0;
+    CRegionEdges edges(*polygon);
+    edges.BuildGrid(g_DistEpsilon);
+    int differ = 0, boundary = 0, answered = 0;
     for (const CVec2d& p : Probes(*polygon, rng)) {
-      const ValuePosition a = plain.GetPointPolygonPosition(p, polygon), b = indexed.GetPointPolygonPosition(p, polygon);
+      const ValuePosition a = plain.GetPointPolygonPosition(p, polygon);
+      ValuePosition b;
+      if (edges.Grid()->Classify(p, g_DistEpsilon, b))
+        ++answered;
+      else
+        b = a;
       differ += a != b;
       boundary += a == kPosOnBoundary;
       if (a != b) ADD_FAILURE() << p.x << ", " << p.y << ": plain " << a << ", indexed " << b;
       if (differ > 5) break;
     }
+    EXPECT_GT(answered, 0);
     EXPECT_GT(boundary, 0);
   }
 }
