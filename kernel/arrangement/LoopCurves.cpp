@@ -25,6 +25,7 @@ void CArrangement::AppendRunCurves(const CArrLoop& arrLoop, std::vector<std::pai
 
 CLoop* CArrangement::BuildLoop(const RunCurve* runs, int count, const CInterval<double>*& ranges) const {
   CLoop* loop = new CLoop;
+  loop->Reserve(count);
   bool curved = false;
   for (int k = 0; k < count; ++k) {
     const RunCurve& run = runs[k];

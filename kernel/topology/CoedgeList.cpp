@@ -74,6 +74,10 @@ int CCoedgeList::IndexOf(const CCoedge* coedge) const {
   return coedge && coedge->m_owner == this ? coedge->m_index : -1;
 }
 
+void CCoedgeList::Reserve(int count) {
+  if (count > 0) m_coedges.reserve(static_cast<std::size_t>(count));
+}
+
 CCoedge* CCoedgeList::NewCoedge(CCurve2d* curve) {
   CCoedge* c = new CCoedge(curve);
   Adopt(CoedgeCount(), c);

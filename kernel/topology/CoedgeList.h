@@ -47,6 +47,9 @@ class KORA_API CCoedgeList : public CGeometry {
   // Index of a coedge of this chain, or −1.
   int IndexOf(const CCoedge* coedge) const;
 
+  // Room for count coedges in all, so that adding up to that many moves no
+  // coedge list storage (a count below the present one changes nothing).
+  void Reserve(int count);
   // A new coedge at the end holding curve (which may be null).
   CCoedge* NewCoedge(CCurve2d* curve = nullptr);
   // Appends a coedge for curve: the curve itself, or a clone of it when
