@@ -25,6 +25,7 @@
 #include <boost/geometry/geometries/polygon.hpp>
 #pragma GCC diagnostic pop
 #include <clipper.hpp>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -32,6 +33,7 @@
 #include <vector>
 
 #include "kora/core/RefPtr.h"
+#include "kora/predicates/BoxSweep.h"
 #include "kora/region/BooleanOperate2D.h"
 #include "support/FreshRun.h"
 #include "support/Measure.h"
@@ -107,6 +109,59 @@ double RingLength(const ClipperLib::Path& path) {
   return length;
 }
 
+double SquaredDistanceToSegment(const ClipperLib::IntPoint& p, const ClipperLib::IntPoint& a,
+                                const ClipperLib::IntPoint& b) {
+  const double dx = static_cast<double>(b.X - a.X), dy = static_cast<double>(b.Y - a.Y);
+  const double px = static_cast<double>(p.X - a.X), py = static_cast<double>(p.Y - a.Y);
+  const double len2 = dx * dx + dy * dy;
+  const double t = len2 > 0 ? std::clamp((px * dx + py * dy) / len2, 0.0, 1.0) : 0.0;
+  return (px - t * dx) * (px - t * dx) + (py - t * dy) * (py - t * dy);
+}
+
+// Clipper's rings never cross, so two segments are as near as an end of one
+// is to the other.
+bool SegmentsWithin(const ClipperLib::IntPoint& a0, const ClipperLib::IntPoint& a1, const ClipperLib::IntPoint& b0,
+                    const ClipperLib::IntPoint& b1, double tol) {
+  const double t2 = tol * tol;
+  return SquaredDistanceToSegment(a0, b0, b1) <= t2 || SquaredDistanceToSegment(a1, b0, b1) <= t2 ||
+         SquaredDistanceToSegment(b0, a0, a1) <= t2 || SquaredDistanceToSegment(b1, a0, a1) <= t2;
+}
+
+// Rings within the tolerance of each other cannot stay apart in a result that
+// passes the contact check: ours joins them where Clipper, on its finer grid,
+// keeps them apart. Rings are counted as the groups they form that way.
+long RingGroupsApartByTheTolerance(const std::vector<const ClipperLib::Path*>& rings, double tol) {
+  std::vector<CBox2d> boxes;
+  std::vector<std::pair<int, int>> segments;  // ring, first vertex
+  for (int r = 0; r < static_cast<int>(rings.size()); ++r)
+    for (int i = 0, n = static_cast<int>(rings[r]->size()); i < n; ++i) {
+      const ClipperLib::IntPoint &a = (*rings[r])[i], &b = (*rings[r])[(i + 1) % n];
+      CBox2d box;
+      box.min = {std::min<double>(a.X, b.X) - tol, std::min<double>(a.Y, b.Y) - tol};
+      box.max = {std::max<double>(a.X, b.X) + tol, std::max<double>(a.Y, b.Y) + tol};
+      boxes.push_back(box);
+      segments.emplace_back(r, i);
+    }
+  std::vector<int> parent(rings.size());
+  for (size_t r = 0; r < parent.size(); ++r) parent[r] = static_cast<int>(r);
+  const auto root = [&](int r) {
+    while (parent[r] != r) r = parent[r] = parent[parent[r]];
+    return r;
+  };
+  const auto end = [&](int s, int k) -> const ClipperLib::IntPoint& {
+    const ClipperLib::Path& ring = *rings[segments[s].first];
+    return ring[(segments[s].second + k) % ring.size()];
+  };
+  long groups = static_cast<long>(rings.size());
+  SweepOverlappingBoxesInBands(boxes, [&](int s, int t) {
+    const int a = root(segments[s].first), b = root(segments[t].first);
+    if (a == b || !SegmentsWithin(end(s, 0), end(s, 1), end(t, 0), end(t, 1), tol)) return;
+    parent[a] = b;
+    --groups;
+  });
+  return groups;
+}
+
 RunFigures ClipperFigures(Counts counts, Op which, const std::vector<CVec2d>& pa, const std::vector<CVec2d>& pb) {
   const ClipperLib::Path ca = bench::ClipperPath(pa), cb = bench::ClipperPath(pb);
   const ClipperLib::ClipType clipType[] = {ClipperLib::ctUnion, ClipperLib::ctIntersection, ClipperLib::ctDifference};
@@ -126,12 +181,14 @@ RunFigures ClipperFigures(Counts counts, Op which, const std::vector<CVec2d>& pa
         // Clipper keeps rings thinner than the tolerance on average, which
         // our assembly drops as no loop: both sides are read by one rule.
         const double tol = g_DistEpsilon * bench::kClipperScale;
+        std::vector<const ClipperLib::Path*> kept;
         for (const ClipperLib::Path& path : out) {
           const double ringArea = ClipperLib::Area(path);
           if (std::fabs(ringArea) <= 0.5 * tol * RingLength(path)) continue;
           area += ringArea;
-          ++loops;
+          kept.push_back(&path);
         }
+        loops = RingGroupsApartByTheTolerance(kept, tol);
         area /= bench::kClipperScale * bench::kClipperScale;
       });
 }
