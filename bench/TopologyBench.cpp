@@ -84,28 +84,39 @@ std::vector<CVec2d> WavyOutline(int n) {
   return pts;
 }
 
+struct ValidityTimes {
+  double ours, boost, geos;
+};
+
+// Times the validity check on the three sides alike, reports the ratios,
+// fails the run where a side refuses the (valid) polygon, and frees the
+// GEOS side.
+ValidityTimes TimeValidity(benchmark::State& state, const CPolygon& polygon, const BPolygon& peer,
+                           GEOSContextHandle_t geos, GEOSGeometry* geosPolygon) {
+  bool ok = true;
+  const auto runOurs = [&] { ok = ok && polygon.IsValid(CPolygon::kStandardChecks); };
+  const auto runBoost = [&] { ok = ok && bg::is_valid(peer); };
+  const auto runGeos = [&] { ok = ok && GEOSisValid_r(geos, geosPolygon) == 1; };
+  for (auto _ : state) runOurs();
+  const ValidityTimes t{BestSeconds(runOurs), BestSeconds(runBoost), BestSeconds(runGeos)};
+  state.counters["ratio_boost"] = t.ours / t.boost;
+  state.counters["ratio_geos"] = t.ours / t.geos;
+  if (!ok) state.SkipWithError("a valid polygon was refused");
+  GEOSGeom_destroy_r(geos, geosPolygon);
+  GEOS_finish_r(geos);
+  return t;
+}
+
 void BM_PolygonIsValid(benchmark::State& state) {
   const std::vector<CVec2d> pts = WavyOutline(static_cast<int>(state.range(0)));
   const CRefPtr<CPolygon> polygon = bench::LinePolygon(pts);
   const BPolygon peer = bench::BoostPolygon(pts);
   GEOSContextHandle_t geos = GEOS_init_r();
-  GEOSGeometry* geosPolygon = bench::GeosPolygon(geos, pts);
-
-  bool ok = true;
-  const auto runOurs = [&] { ok = ok && polygon->IsValid(CPolygon::kStandardChecks); };
-  const auto runBoost = [&] { ok = ok && bg::is_valid(peer); };
-  const auto runGeos = [&] { ok = ok && GEOSisValid_r(geos, geosPolygon) == 1; };
-  for (auto _ : state) runOurs();
+  const ValidityTimes t = TimeValidity(state, *polygon, peer, geos, bench::GeosPolygon(geos, pts));
   const double n = static_cast<double>(pts.size());
-  const double ours = BestSeconds(runOurs), boost = BestSeconds(runBoost), geosTime = BestSeconds(runGeos);
-  state.counters["ours_ns_per_edge"] = ours * 1e9 / n;
-  state.counters["boost_ns_per_edge"] = boost * 1e9 / n;
-  state.counters["geos_ns_per_edge"] = geosTime * 1e9 / n;
-  state.counters["ratio_boost"] = ours / boost;
-  state.counters["ratio_geos"] = ours / geosTime;
-  if (!ok) state.SkipWithError("a valid polygon was refused");
-  GEOSGeom_destroy_r(geos, geosPolygon);
-  GEOS_finish_r(geos);
+  state.counters["ours_ns_per_edge"] = t.ours * 1e9 / n;
+  state.counters["boost_ns_per_edge"] = t.boost * 1e9 / n;
+  state.counters["geos_ns_per_edge"] = t.geos * 1e9 / n;
 }
 BENCHMARK(BM_PolygonIsValid)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -134,23 +145,11 @@ void BM_PolygonWithHolesIsValid(benchmark::State& state) {
       bg::append(peer.inners().back(), bench::BPoint(hole[i % hole.size()].x, hole[i % hole.size()].y));
   }
   GEOSContextHandle_t geos = GEOS_init_r();
-  GEOSGeometry* geosPolygon = bench::GeosPolygon(geos, outer, holes);
-
-  bool ok = true;
-  const auto runOurs = [&] { ok = ok && polygon->IsValid(CPolygon::kStandardChecks); };
-  const auto runBoost = [&] { ok = ok && bg::is_valid(peer); };
-  const auto runGeos = [&] { ok = ok && GEOSisValid_r(geos, geosPolygon) == 1; };
-  for (auto _ : state) runOurs();
-  const double ours = BestSeconds(runOurs), boost = BestSeconds(runBoost), geosTime = BestSeconds(runGeos);
+  const ValidityTimes t = TimeValidity(state, *polygon, peer, geos, bench::GeosPolygon(geos, outer, holes));
   state.counters["loops"] = polygon->LoopCount();
-  state.counters["ours_ms"] = ours * 1e3;
-  state.counters["boost_ms"] = boost * 1e3;
-  state.counters["geos_ms"] = geosTime * 1e3;
-  state.counters["ratio_boost"] = ours / boost;
-  state.counters["ratio_geos"] = ours / geosTime;
-  if (!ok) state.SkipWithError("a valid polygon was refused");
-  GEOSGeom_destroy_r(geos, geosPolygon);
-  GEOS_finish_r(geos);
+  state.counters["ours_ms"] = t.ours * 1e3;
+  state.counters["boost_ms"] = t.boost * 1e3;
+  state.counters["geos_ms"] = t.geos * 1e3;
 }
 BENCHMARK(BM_PolygonWithHolesIsValid)->Arg(10)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 
