@@ -1,6 +1,7 @@
 // Box trees against the R-trees of Boost.Geometry and the STR tree of GEOS:
 // 1e5 random boxes added one by one, then 1e5 window queries, all structures
-// in the same run. Ratios are ours over the peer's (below 1: we are faster).
+// in the same run, their queries taking turns run by run of windows (see
+// measureQueries). Ratios are ours over the peer's (below 1: we are faster).
 //
 // The unit square or cube is scaled by 2^17 (a site of 131 m in millimetres,
 // the library's unit), so that the 2D margin of 1.0 and the 3D tolerance of
@@ -18,6 +19,7 @@
 #include <boost/geometry/index/rtree.hpp>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,10 +62,9 @@ struct Figures {
   long long hits = 0;
 };
 
-// Builds kPasses times (the last one is kept, its heap growth counted), then
-// runs every window once per pass.
-template <class Index, class Build, class Query>
-Figures measure(std::unique_ptr<Index>& kept, Build build, Query query, int windows) {
+// Builds kPasses times (the last one is kept, its heap growth counted).
+template <class Index, class Build>
+Figures measureBuild(std::unique_ptr<Index>& kept, Build build) {
   Figures f;
   std::vector<double> times;
   for (int pass = 0; pass < kPasses; ++pass) {
@@ -76,15 +77,51 @@ Figures measure(std::unique_ptr<Index>& kept, Build build, Query query, int wind
   }
   std::sort(times.begin(), times.end());
   f.buildMs = times[kPasses / 2] * 1e3;
-  double best = 0;
-  for (int pass = 0; pass < kPasses; ++pass) {
-    const double start = cpuSeconds();
-    f.hits = query(*kept);
-    const double time = cpuSeconds() - start;
-    if (pass == 0 || time < best) best = time;
-  }
-  f.queryNs = best * 1e9 / windows;
   return f;
+}
+
+// Windows first .. last - 1 of a run.
+struct WindowRange {
+  std::size_t first, last;
+};
+
+template <class Box>
+WindowRange allOf(const std::vector<Box>& windows) {
+  return WindowRange{0, windows.size()};
+}
+
+// One structure's pass over a range of the windows, returning the hits.
+struct QueryPass {
+  Figures* figures;
+  std::function<long long(WindowRange)> run;
+};
+
+// The windows go in kQueryChunks runs; each run is asked of every structure
+// in turn, kPasses times over, and each structure keeps its best time of
+// each run. A change of the machine's load thus falls on every structure
+// alike, within a run of a few milliseconds.
+constexpr int kQueryChunks = 20;
+
+void measureQueries(const std::vector<QueryPass>& sides, int windows) {
+  std::vector<double> total(sides.size(), 0.0);
+  for (int chunk = 0; chunk < kQueryChunks; ++chunk) {
+    const WindowRange range{static_cast<std::size_t>(windows) * chunk / kQueryChunks,
+                            static_cast<std::size_t>(windows) * (chunk + 1) / kQueryChunks};
+    std::vector<double> best(sides.size(), 0.0);
+    for (int pass = 0; pass < kPasses; ++pass)
+      for (std::size_t i = 0; i < sides.size(); ++i) {
+        const double start = cpuSeconds();
+        const long long hits = sides[i].run(range);
+        const double time = cpuSeconds() - start;
+        if (pass == 0) {
+          best[i] = time;
+          sides[i].figures->hits += hits;
+        }
+        best[i] = std::min(best[i], time);
+      }
+    for (std::size_t i = 0; i < sides.size(); ++i) total[i] += best[i];
+  }
+  for (std::size_t i = 0; i < sides.size(); ++i) sides[i].figures->queryNs = total[i] * 1e9 / windows;
 }
 
 void report(benchmark::State& state, const char* name, const Figures& f) {
@@ -96,12 +133,12 @@ void report(benchmark::State& state, const char* name, const Figures& f) {
 }
 
 template <class Tree, class Box, class Ask>
-long long queryTree(const Tree& tree, const std::vector<Box>& windows, Ask ask) {
+long long queryTree(const Tree& tree, const std::vector<Box>& windows, Ask ask, WindowRange range) {
   std::vector<void*> found;
   long long hits = 0;
-  for (const Box& w : windows) {
+  for (std::size_t i = range.first; i < range.last; ++i) {
     found.clear();
-    ask(tree, w, found);
+    ask(tree, windows[i], found);
     hits += static_cast<long long>(found.size());
   }
   return hits;
@@ -146,12 +183,12 @@ struct Boost {
   }
 
   template <class Tree>
-  static long long query(const Tree& tree, const std::vector<Box>& windows) {
+  static long long query(const Tree& tree, const std::vector<Box>& windows, WindowRange range) {
     std::vector<Value> found;
     long long hits = 0;
-    for (const Box& w : windows) {
+    for (std::size_t i = range.first; i < range.last; ++i) {
       found.clear();
-      tree.query(bgi::intersects(w), std::back_inserter(found));
+      tree.query(bgi::intersects(windows[i]), std::back_inserter(found));
       hits += static_cast<long long>(found.size());
     }
     return hits;
@@ -164,47 +201,49 @@ template <int D>
 using RStarTree = bgi::rtree<typename Boost<D>::Value, bgi::rstar<16>>;
 
 // Our tree (added one by one, then a rebalanced copy) and the Boost.Geometry
-// R-trees on the same boxes, in this order; the packed R-tree is kept for
-// further queries.
-template <int D>
+// R-trees on the same boxes, built in this order, with their query passes
+// for measureQueries (the caller may add its own).
+template <int D, class Tree>
 struct TreeFigures {
   Figures ours, rebalanced, quadratic, rstar, packed;
-  std::unique_ptr<RStarTree<D>> packedTree;
+  std::unique_ptr<Tree> tree, balanced;
+  std::unique_ptr<QuadraticTree<D>> quadraticTree;
+  std::unique_ptr<RStarTree<D>> rstarTree, packedTree;
+  std::vector<QueryPass> passes;
 };
 
+// The trees live on the heap: their passes refer to them.
 template <int D, class Tree, class Box, class Ask>
-TreeFigures<D> measureTrees(benchmark::State& state, const std::vector<Box>& boxes, const std::vector<Box>& windows,
+std::unique_ptr<TreeFigures<D, Tree>> measureTrees(benchmark::State& state, const std::vector<Box>& boxes, const std::vector<Box>& windows,
                             const Ask& ask, const std::vector<typename Boost<D>::Value>& values,
                             const std::vector<typename Boost<D>::Box>& boostWindows) {
   using Quadratic = QuadraticTree<D>;
   using RStar = RStarTree<D>;
-  TreeFigures<D> f;
-  std::unique_ptr<Tree> tree;
-  f.ours = measure(tree, [&] { return buildTree<Tree>(boxes, ask); }, [&](const Tree& t) { return queryTree(t, windows, ask); },
-                   kBoxes);
-  std::unique_ptr<Tree> balanced;
-  f.rebalanced = measure(balanced,
-                         [&] {
-                           auto copy = std::make_unique<Tree>(*tree);
-                           const double start = cpuSeconds();
-                           copy->balanceReBuild();
-                           state.counters["tova_balance_ms"] = (cpuSeconds() - start) * 1e3;
-                           return copy;
-                         },
-                         [&](const Tree& t) { return queryTree(t, windows, ask); }, kBoxes);
-  std::unique_ptr<Quadratic> q;
-  f.quadratic = measure(q, [&] { return Boost<D>::template insertOneByOne<Quadratic>(values); },
-                        [&](const Quadratic& t) { return Boost<D>::query(t, boostWindows); }, kBoxes);
-  std::unique_ptr<RStar> r;
-  f.rstar = measure(r, [&] { return Boost<D>::template insertOneByOne<RStar>(values); },
-                    [&](const RStar& t) { return Boost<D>::query(t, boostWindows); }, kBoxes);
-  f.packed = measure(f.packedTree, [&] { return std::make_unique<RStar>(values.begin(), values.end()); },
-                     [&](const RStar& t) { return Boost<D>::query(t, boostWindows); }, kBoxes);
-  return f;
+  auto figures = std::make_unique<TreeFigures<D, Tree>>();
+  TreeFigures<D, Tree>& f = *figures;
+  f.ours = measureBuild(f.tree, [&] { return buildTree<Tree>(boxes, ask); });
+  f.rebalanced = measureBuild(f.balanced, [&] {
+    auto copy = std::make_unique<Tree>(*f.tree);
+    const double start = cpuSeconds();
+    copy->balanceReBuild();
+    state.counters["tova_balance_ms"] = (cpuSeconds() - start) * 1e3;
+    return copy;
+  });
+  f.quadratic = measureBuild(f.quadraticTree, [&] { return Boost<D>::template insertOneByOne<Quadratic>(values); });
+  f.rstar = measureBuild(f.rstarTree, [&] { return Boost<D>::template insertOneByOne<RStar>(values); });
+  f.packed = measureBuild(f.packedTree, [&] { return std::make_unique<RStar>(values.begin(), values.end()); });
+  f.passes = {
+      {&f.ours, [&](WindowRange w) { return queryTree(*f.tree, windows, ask, w); }},
+      {&f.rebalanced, [&](WindowRange w) { return queryTree(*f.balanced, windows, ask, w); }},
+      {&f.quadratic, [&](WindowRange w) { return Boost<D>::query(*f.quadraticTree, boostWindows, w); }},
+      {&f.rstar, [&](WindowRange w) { return Boost<D>::query(*f.rstarTree, boostWindows, w); }},
+      {&f.packed, [&](WindowRange w) { return Boost<D>::query(*f.packedTree, boostWindows, w); }},
+  };
+  return figures;
 }
 
-template <int D>
-void reportTrees(benchmark::State& state, const TreeFigures<D>& f) {
+template <int D, class Tree>
+void reportTrees(benchmark::State& state, const TreeFigures<D, Tree>& f) {
   for (const Figures* peer : {&f.rebalanced, &f.quadratic, &f.rstar, &f.packed})
     if (peer->hits != f.ours.hits) state.SkipWithError("the trees disagree on the hits");
   report(state, "tova", f.ours);
@@ -250,9 +289,9 @@ struct Geos {
     GEOSSTRtree_query_r(context, t->tree, windows[0], count, &ignored);
     return t;
   }
-  long long query(const Tree& t) {
+  long long query(const Tree& t, WindowRange range) {
     long long hits = 0;
-    for (GEOSGeometry* w : windows) GEOSSTRtree_query_r(context, t.tree, w, count, &hits);
+    for (std::size_t i = range.first; i < range.last; ++i) GEOSSTRtree_query_r(context, t.tree, windows[i], count, &hits);
     return hits;
   }
 };
@@ -270,15 +309,18 @@ void BM_BoxTree2d(benchmark::State& state) {
 
   const auto ask = [](const GBoxTree2d& t, const CBox2d& w, std::vector<void*>& out) { t.getIntersectantData(w, out); };
   for (auto _ : state) {
-    const TreeFigures<2> trees = measureTrees<2, GBoxTree2d>(state, boxes, windows, ask, values, boostEnlarged);
+    const auto measured = measureTrees<2, GBoxTree2d>(state, boxes, windows, ask, values, boostEnlarged);
+    const auto& trees = *measured;
     std::unique_ptr<Geos::Tree> g;
-    const Figures strtree = measure(g, [&] { return geos.build(); }, [&](const Geos::Tree& t) { return geos.query(t); },
-                                    kBoxes);
+    Figures strtree = measureBuild(g, [&] { return geos.build(); });
+    std::vector<QueryPass> passes = trees.passes;
+    passes.push_back({&strtree, [&](WindowRange w) { return geos.query(*g, w); }});
+    measureQueries(passes, kBoxes);
 
     reportTrees(state, trees);
     if (strtree.hits != trees.ours.hits) state.SkipWithError("GEOS disagrees on the hits");
     report(state, "geos", strtree);
-    state.counters["peer_hits_unenlarged"] = static_cast<double>(Boost<2>::query(*trees.packedTree, plainWindows));
+    state.counters["peer_hits_unenlarged"] = static_cast<double>(Boost<2>::query(*trees.packedTree, plainWindows, allOf(plainWindows)));
     state.counters["build_vs_geos"] = trees.ours.buildMs / strtree.buildMs;
     state.counters["query_vs_geos"] = trees.ours.queryNs / strtree.queryNs;
     state.counters["balanced_query_vs_geos"] = trees.rebalanced.queryNs / strtree.queryNs;
@@ -296,7 +338,11 @@ void BM_BoxTree3d(benchmark::State& state) {
   const auto ask = [](const GBoxTree3d& t, const CBox3d& w, std::vector<void*>& out) {
     t.getIntersectantData(w, true, out);
   };
-  for (auto _ : state) reportTrees(state, measureTrees<3, GBoxTree3d>(state, boxes, windows, ask, values, boostWindows));
+  for (auto _ : state) {
+    const auto trees = measureTrees<3, GBoxTree3d>(state, boxes, windows, ask, values, boostWindows);
+    measureQueries(trees->passes, kBoxes);
+    reportTrees(state, *trees);
+  }
 }
 BENCHMARK(BM_BoxTree3d)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -402,23 +448,21 @@ void identicalAgainstScattered(benchmark::State& state, const std::vector<Box>& 
   std::vector<typename Boost<D>::Box> boostWindows;
   for (const Box& w : windows) boostWindows.push_back(Boost<D>::convert(w));
   const auto side = [&](const std::vector<Box>& boxes, const char* name) {
-    std::unique_ptr<Tree> tree;
-    const Figures added =
-        measure(tree, [&] { return buildTree<Tree>(boxes, ask); }, [&](const Tree& t) { return queryTree(t, windows, ask); },
-                kCopyWindows);
-    std::unique_ptr<Tree> balanced;
-    const Figures rebuilt = measure(balanced,
-                                    [&] {
-                                      auto copy = std::make_unique<Tree>(*tree);
-                                      copy->balanceReBuild();
-                                      return copy;
-                                    },
-                                    [&](const Tree& t) { return queryTree(t, windows, ask); }, kCopyWindows);
+    std::unique_ptr<Tree> tree, balanced;
+    Figures added = measureBuild(tree, [&] { return buildTree<Tree>(boxes, ask); });
+    Figures rebuilt = measureBuild(balanced, [&] {
+      auto copy = std::make_unique<Tree>(*tree);
+      copy->balanceReBuild();
+      return copy;
+    });
     using RStar = RStarTree<D>;
     std::unique_ptr<RStar> r;
     const auto values = Boost<D>::values(boxes);
-    const Figures rstar = measure(r, [&] { return Boost<D>::template insertOneByOne<RStar>(values); },
-                                  [&](const RStar& t) { return Boost<D>::query(t, boostWindows); }, kCopyWindows);
+    Figures rstar = measureBuild(r, [&] { return Boost<D>::template insertOneByOne<RStar>(values); });
+    measureQueries({{&added, [&](WindowRange w) { return queryTree(*tree, windows, ask, w); }},
+                    {&rebuilt, [&](WindowRange w) { return queryTree(*balanced, windows, ask, w); }},
+                    {&rstar, [&](WindowRange w) { return Boost<D>::query(*r, boostWindows, w); }}},
+                   kCopyWindows);
     if (added.hits != rebuilt.hits || added.hits != rstar.hits)
       state.SkipWithError("the trees disagree on the hits");
     const std::string n(name);

@@ -15,8 +15,9 @@ namespace boxtree {
 // Bit i set where lane i of the bounds is below low[k] and above high[k] on
 // every axis k, for Fan lanes side by side.
 template <int Axes, int Fan>
-unsigned lanesWithin(const float (&lows)[Axes][Fan], const float (&highs)[Axes][Fan], const float* low,
-                     const float* high) {
+__attribute__((always_inline)) inline unsigned lanesWithin(const float (&lows)[Axes][Fan],
+                                                           const float (&highs)[Axes][Fan], const float* low,
+                                                           const float* high) {
   using Lanes = float __attribute__((vector_size(16)));
   using Flags = int __attribute__((vector_size(16)));
   static_assert(Fan % 4 == 0, "lanes come in fours");
@@ -95,6 +96,9 @@ class SearchTree {
  private:
   static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
   static constexpr int kMaxLevels = 12;  // kFan^11 entries are more than a tree holds
+  // Hits are gathered this many at a time before they are reported, so that
+  // what reporting reads beside the bounds arrives while the search goes on.
+  static constexpr int kHitBatch = 64;
   static_assert(kFan == 8, "a group's flags fill a byte");
   static std::uint8_t bitOf(std::uint32_t slot) { return static_cast<std::uint8_t>(1u << (slot % kFan)); }
   bool removed(std::uint32_t slot) const { return m_removed[slot / kFan] & bitOf(slot); }
@@ -119,16 +123,13 @@ class SearchTree {
   void* handleAt(std::uint32_t slot) const { return kKeepsNodes ? m_node[slot]->data : m_data[slot]; }
   const Node* nodeAt(std::uint32_t slot) const;
   void collectLevels(Query& q) const;
-  // Fetches what a hit in the group reads beside the bounds.
-  void prefetchEntries(std::size_t group) const {
-    const std::size_t first = group * kFan;
-    __builtin_prefetch(kKeepsNodes ? static_cast<const void*>(&m_node[first]) : static_cast<const void*>(&m_data[first]));
-    if (Traits::kAllModeDescends) {
-      __builtin_prefetch(&m_links[first]);
-      __builtin_prefetch(&m_links[first] + kFan - 1);
-    }
+  // Fetches what reporting the hit in slot reads beside the bounds.
+  void prefetchHit(std::uint32_t slot) const {
+    __builtin_prefetch(kKeepsNodes ? static_cast<const void*>(&m_node[slot]) : static_cast<const void*>(&m_data[slot]));
+    if (Traits::kAllModeDescends) __builtin_prefetch(&m_links[slot]);
   }
   void collectEntries(std::size_t group, Query& q) const;
+  void reportHits(Query& q) const;
   void flushChanged(std::uint32_t slot, Query& q) const;
   bool skippedByWalk(std::uint32_t slot, Query& q) const;
   bool meets(std::uint32_t slot, const Query& q) const;
@@ -177,6 +178,8 @@ struct SearchTree<Node, Traits>::Query {
   const ChangedHits* changed;
   std::size_t nextHit, nextSkip;    // of changed, not yet merged or passed
   std::uint32_t nextKey, skipFirst;  // their key and first slot, kNone for none
+  int gathered;                      // hits in slot order, not yet reported
+  std::uint32_t hits[kHitBatch];
 };
 
 template <class Node, class Traits>
@@ -411,12 +414,34 @@ void SearchTree<Node, Traits>::collectEntries(std::size_t group, Query& q) const
     const int i = __builtin_ctz(possible);
     const auto slot = static_cast<std::uint32_t>(group * kFan + i);
     if (slot < q.reportedUpTo) continue;
-    if (slot >= q.skipFirst && skippedByWalk(slot, q)) continue;
     if (!(sure >> i & 1u) && !meets(slot, q)) continue;
+    prefetchHit(slot);
+    q.hits[q.gathered++] = slot;
+    if (q.gathered == kHitBatch) reportHits(q);
+  }
+}
+
+// The gathered hits, in slot order; the reads of each step are fetched for
+// all of them before the step.
+template <class Node, class Traits>
+void SearchTree<Node, Traits>::reportHits(Query& q) const {
+  const int count = q.gathered;
+  q.gathered = 0;
+  if (Traits::kAllModeDescends) {
+    for (int h = 0; h < count; ++h) {
+      const std::uint32_t link = m_links[q.hits[h]].start;
+      if (link != kNone) __builtin_prefetch(&m_levels[0][link / kFan]);
+    }
+  }
+  if (kKeepsNodes)
+    for (int h = 0; h < count; ++h) __builtin_prefetch(m_node[q.hits[h]]);
+  for (int h = 0; h < count; ++h) {
+    const std::uint32_t slot = q.hits[h];
+    if (slot < q.reportedUpTo) continue;
+    if (slot >= q.skipFirst && skippedByWalk(slot, q)) continue;
     if (Traits::kHasTouchingTest && !q.reportTouching) {
       bool apart = true;
-      for (int k = 0; k < kAxes; ++k)
-        apart = apart && entries.low[k][i] < q.t.touchStart[k] && entries.high[k][i] > q.t.touchEnd[k];
+      for (int k = 0; k < kAxes; ++k) apart = apart && low(slot, k) < q.t.touchStart[k] && high(slot, k) > q.t.touchEnd[k];
       if (!apart && Traits::touches(q.box, exactBox(slot))) continue;
     }
     if (slot >= q.nextKey) flushChanged(slot, q);
@@ -434,12 +459,15 @@ void SearchTree<Node, Traits>::collectEntries(std::size_t group, Query& q) const
 template <class Node, class Traits>
 void SearchTree<Node, Traits>::collect(const Box& query, bool reportTouching, std::vector<void*>& result,
                                        const ChangedHits* changed) const {
-  Query q{query, reportTouching, {}, result, 0, kNone, kNone, changed, 0, 0, kNone, kNone};
+  Query q{query, reportTouching, {}, result, 0, kNone, kNone, changed, 0, 0, kNone, kNone, 0, {}};
   if (changed) {
     q.nextKey = changed->keys.empty() ? kNone : changed->keys.front();
     q.skipFirst = changed->skipped.empty() ? kNone : changed->skipped.front();
   }
-  if (m_size > 0 && Traits::searchThresholds(query, q.t)) collectLevels(q);
+  if (m_size > 0 && Traits::searchThresholds(query, q.t)) {
+    collectLevels(q);
+    reportHits(q);
+  }
   if (changed) flushChanged(kNone, q);
 }
 
@@ -463,7 +491,6 @@ void SearchTree<Node, Traits>::collectLevels(Query& q) const {
     for (unsigned m = mask; m; m &= m - 1) {
       const char* at = reinterpret_cast<const char*>(below + __builtin_ctz(m));
       for (std::size_t line = 0; line < sizeof(Group); line += 64) __builtin_prefetch(at + line);
-      if (level == 1) prefetchEntries(group * kFan + __builtin_ctz(m));
     }
     return Frame{group, mask};
   };
