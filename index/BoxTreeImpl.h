@@ -6,6 +6,7 @@
 #include <new>
 #include <utility>
 
+#include "index/BoxTreeRecent.h"
 #include "index/BoxTreeRules.h"
 #include "index/BoxTreeSearch.h"
 #include "tova/BoxTree.h"
@@ -73,6 +74,8 @@ void BoxTree<Node, Traits>::swapContents(BoxTree& other) noexcept {
   std::swap(m_changesSinceSearch, other.m_changesSinceSearch);
   std::swap(m_walkedSinceSearch, other.m_walkedSinceSearch);
   m_added.swap(other.m_added);
+  m_recent.swap(other.m_recent);
+  std::swap(m_recentUsable, other.m_recentUsable);
 }
 
 template <class Node, class Traits>
@@ -107,16 +110,85 @@ Node* BoxTree<Node, Traits>::boxTreeAdd(const Box& box, void* data) {
 template <class Node, class Traits>
 void BoxTree<Node, Traits>::rAdd(Node* added) {
   Node* at = m_root;
+  boxtree::RecentPlace place{m_recentUsable ? m_search->size() : 0, boxtree::kNoRef, 0, boxtree::kNoRef,
+                             boxtree::kNoRef};
+  int digits = 0;
   for (int depth = 0;; ++depth) {
     noteAdded(*at, added->box);
-    Node*& child = at->children[boxtree::childOf<Traits>(added->box, added->data, at->box, depth)];
+    const int c = boxtree::childOf<Traits>(added->box, added->data, at->box, depth);
+    if (m_recentUsable) placeBelow(*at, c, place, digits);
+    Node*& child = at->children[c];
     if (!child) {
       noteAdded(*added, added->box);
       child = added;
+      if (m_recentUsable) {
+        linkBelow(*at, c, depth, place);
+        noteRecent(*added, place);
+      }
       return;
     }
     at = child;
   }
+}
+
+// The key is the first node after the box in the walk order that the search
+// tree holds: the deepest later sibling on the way that it holds, else the
+// end of the search tree.
+template <class Node, class Traits>
+void BoxTree<Node, Traits>::placeBelow(const Node& at, int c, boxtree::RecentPlace& place, int& digits) {
+  using Recent = boxtree::RecentBoxes<Node, Traits>;
+  const std::uint64_t digit = static_cast<std::uint64_t>(c + 1);
+  if (at.m_searchSlot < boxtree::kRecentTag) {
+    place.holder = at.m_searchSlot;
+    place.path = digit << (64 - Recent::kDigitBits);
+    digits = 1;
+    for (int d = c + 1; d < Traits::kChildCount; ++d) {
+      const Node* sibling = at.children[d];
+      if (sibling && sibling->m_searchSlot < boxtree::kRecentTag) {
+        place.key = sibling->m_searchSlot;
+        break;
+      }
+    }
+    return;
+  }
+  if (digits == Recent::kMostDigits) {
+    dropRecentUse();
+    return;
+  }
+  ++digits;
+  place.path |= digit << (64 - Recent::kDigitBits * digits);
+}
+
+// The links of a box filed as child c of at, as the search tree makes them.
+template <class Node, class Traits>
+void BoxTree<Node, Traits>::linkBelow(const Node& at, int c, int depth, boxtree::RecentPlace& place) const {
+  if (!Traits::kAllModeDescends) return;
+  const std::uint32_t ref = at.m_searchSlot;
+  const bool held = ref < boxtree::kRecentTag;
+  const std::uint32_t start = held ? m_search->startLink(ref) : m_recent->place(ref & ~boxtree::kRecentTag).startLink;
+  const std::uint32_t end = held ? m_search->endLink(ref) : m_recent->place(ref & ~boxtree::kRecentTag).endLink;
+  const bool startLevel = depth % 2 == 0;
+  place.startLink = startLevel && c == 2 ? ref : start;
+  place.endLink = !startLevel && c == 0 ? ref : end;
+}
+
+template <class Node, class Traits>
+void BoxTree<Node, Traits>::noteRecent(Node& added, const boxtree::RecentPlace& place) {
+  if (m_recent->size() == boxtree::kRecentTag - 1) {
+    dropRecentUse();
+    return;
+  }
+  try {
+    added.m_searchSlot = boxtree::kRecentTag | m_recent->add(&added, place);
+  } catch (const std::bad_alloc&) {
+    dropRecentUse();
+  }
+}
+
+template <class Node, class Traits>
+void BoxTree<Node, Traits>::dropRecentUse() const {
+  m_recentUsable = false;
+  if (m_recent) m_recent->clear();
 }
 
 // Without memory for a record, queries walk every node until the search
@@ -153,6 +225,7 @@ void BoxTree<Node, Traits>::noteAdded(Node& node, const Box& box) {
 template <class Node, class Traits>
 void BoxTree<Node, Traits>::dropSearchUse() const {
   m_searchUsable = false;
+  dropRecentUse();
   std::vector<AddedBounds>().swap(m_added);
 }
 
@@ -222,7 +295,7 @@ template <class Node, class Traits>
 void BoxTree<Node, Traits>::doDelete(int position) {
   Node* node = m_dataIndex[position];
   node->deleted = true;
-  if (m_searchUsable && node->m_searchSlot != boxtree::kNoSearchSlot) m_search->markRemoved(node->m_searchSlot);
+  if (m_searchUsable && node->m_searchSlot < boxtree::kRecentTag) m_search->markRemoved(node->m_searchSlot);
   ++m_deletedCount;
   m_dataIndex.erase(m_dataIndex.begin() + position);
   if (needRebuild()) rebuild();
@@ -435,7 +508,12 @@ void BoxTree<Node, Traits>::makeSearch() const {
   dropSearchUse();
   if (!m_search) m_search = std::make_unique<Search>();
   m_search->build(m_root, m_count);
+  if (!m_recent) m_recent = std::make_unique<boxtree::RecentBoxes<Node, Traits>>();
+  float low[Traits::kAxes], high[Traits::kAxes];
+  m_search->bounds(low, high);
+  m_recent->reset(low, high, m_count);
   m_searchUsable = true;
+  m_recentUsable = true;
   m_changesSinceSearch = 0;
   m_walkedSinceSearch = 0;
   m_searchCurrent.store(true, std::memory_order_release);
@@ -454,12 +532,54 @@ void BoxTree<Node, Traits>::collect(const Box& query, bool reportTouching, std::
       // Used under the lock only.
       thread_local boxtree::ChangedHits changed;
       changed.clear();
-      m_walkedSinceSearch += walk(query, reportTouching, result, &changed);
+      if (!m_recentUsable || !collectRecent(query, reportTouching, changed)) {
+        changed.clear();
+        m_walkedSinceSearch += walk(query, reportTouching, result, &changed);
+      }
       m_search->collect(query, reportTouching, result, &changed);
       return;
     }
   }
   m_search->collect(query, reportTouching, result);
+}
+
+template <class Node, class Traits>
+bool BoxTree<Node, Traits>::collectRecent(const Box& query, bool reportTouching, boxtree::ChangedHits& changed) const {
+  boxtree::Thresholds<Traits::kAxes> t;
+  if (!Traits::searchThresholds(query, t)) return true;
+  // Used under the lock only.
+  thread_local std::vector<std::uint32_t> hits;
+  hits.clear();
+  m_walkedSinceSearch += m_recent->collect(query, reportTouching, t, hits);
+  for (std::uint32_t entry : hits)
+    if (Traits::kAllModeDescends && inWholeSubtree(entry, query, t)) return false;
+  for (std::uint32_t entry : hits) {
+    changed.handles.push_back(m_recent->node(entry).data);
+    changed.keys.push_back(m_recent->place(entry).key);
+  }
+  return true;
+}
+
+// As the search tree finds such subtrees for its entries (see
+// SearchTree::settlerOf), along links that may lead to recent boxes.
+template <class Node, class Traits>
+bool BoxTree<Node, Traits>::inWholeSubtree(std::uint32_t entry, const Box& query,
+                                           const boxtree::Thresholds<Traits::kAxes>& t) const {
+  constexpr std::uint32_t kTag = boxtree::kRecentTag;
+  const auto startOf = [&](std::uint32_t ref) {
+    return ref & kTag ? m_recent->place(ref & ~kTag).startLink : m_search->startLink(ref);
+  };
+  const auto startMet = [&](std::uint32_t ref) {
+    return ref & kTag ? boxtree::startHolds<Traits>(query, m_recent->node(ref & ~kTag).box)
+                      : m_search->startHoldsAt(ref, query, t);
+  };
+  std::uint32_t link = m_recent->place(entry).startLink;
+  if (link == boxtree::kNoRef || !startMet(link)) return false;
+  for (std::uint32_t up = startOf(link); up != boxtree::kNoRef && startMet(up); up = startOf(up)) link = up;
+  const std::uint32_t end = link & kTag ? m_recent->place(link & ~kTag).endLink : m_search->endLink(link);
+  if (end == boxtree::kNoRef) return false;
+  return end & kTag ? boxtree::endHolds<Traits>(query, m_recent->node(end & ~kTag).box)
+                    : m_search->endHoldsAt(end, query, t);
 }
 
 // Depth-first, each node before the subtrees below it. At a start level the
@@ -514,7 +634,7 @@ std::int64_t BoxTree<Node, Traits>::walk(const Box& query, bool reportTouching, 
     out.push_back(node.data);
     if (changed) changed->keys.push_back(key);
   };
-  const auto inSearch = [](const Node* node) { return node->m_searchSlot != kNoSlot; };
+  const auto inSearch = [](const Node* node) { return node->m_searchSlot < boxtree::kRecentTag; };
   // Whole subtrees in descending order: a block of the walk's own.
   const auto inBlock = [](unsigned state) { return Traits::kAllModeDescends && (state & kBothSettled) == kBothSettled; };
   // The slot after child c's subtree: the next child's that has one, else

@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "index/BoxTreeRecent.h"
 #include "index/BoxTreeRules.h"
 #include "tova/BoxTree.h"
 
@@ -92,6 +93,16 @@ class SearchTree {
   // children in descending order.
   void reportWhole(std::uint32_t slot, std::vector<void*>& result) const;
   std::uint32_t size() const { return m_size; }
+  // The bounds of all entries, per axis.
+  void bounds(float* low, float* high) const;
+  // Whether the start (end) condition of query holds for the entry in slot,
+  // t its thresholds.
+  bool startHoldsAt(std::uint32_t slot, const Box& query, const Thresholds<kAxes>& t) const;
+  bool endHoldsAt(std::uint32_t slot, const Box& query, const Thresholds<kAxes>& t) const;
+  // Where whole subtrees are reported in descending order: the entry's
+  // links (see m_links), kNoRef for none.
+  std::uint32_t startLink(std::uint32_t slot) const { return m_links[slot].start; }
+  std::uint32_t endLink(std::uint32_t slot) const { return m_links[slot].end; }
 
  private:
   static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
@@ -133,8 +144,6 @@ class SearchTree {
   void flushChanged(std::uint32_t slot, Query& q) const;
   bool skippedByWalk(std::uint32_t slot, Query& q) const;
   bool meets(std::uint32_t slot, const Query& q) const;
-  bool startHoldsAt(std::uint32_t slot, const Query& q) const;
-  bool endHoldsAt(std::uint32_t slot, const Query& q) const;
   std::uint32_t settlerOf(std::uint32_t link, const Query& q) const;
   std::uint32_t wholeSubtreeAt(std::uint32_t slot, Query& q) const;
   void reportDescending(std::uint32_t root, Query& q) const;
@@ -311,25 +320,34 @@ bool SearchTree<Node, Traits>::meets(std::uint32_t slot, const Query& q) const {
 }
 
 template <class Node, class Traits>
-bool SearchTree<Node, Traits>::startHoldsAt(std::uint32_t slot, const Query& q) const {
+bool SearchTree<Node, Traits>::startHoldsAt(std::uint32_t slot, const Box& query, const Thresholds<kAxes>& t) const {
   bool sure = true;
   for (int k = 0; k < kAxes; ++k) {
     const float at = low(slot, k);
-    if (!(at < q.t.startPossible[k])) return false;
-    sure = sure && at < q.t.startSure[k];
+    if (!(at < t.startPossible[k])) return false;
+    sure = sure && at < t.startSure[k];
   }
-  return sure || startHolds<Traits>(q.box, exactBox(slot));
+  return sure || startHolds<Traits>(query, exactBox(slot));
 }
 
 template <class Node, class Traits>
-bool SearchTree<Node, Traits>::endHoldsAt(std::uint32_t slot, const Query& q) const {
+bool SearchTree<Node, Traits>::endHoldsAt(std::uint32_t slot, const Box& query, const Thresholds<kAxes>& t) const {
   bool sure = true;
   for (int k = 0; k < kAxes; ++k) {
     const float at = high(slot, k);
-    if (!(at > q.t.endPossible[k])) return false;
-    sure = sure && at > q.t.endSure[k];
+    if (!(at > t.endPossible[k])) return false;
+    sure = sure && at > t.endSure[k];
   }
-  return sure || endHolds<Traits>(q.box, exactBox(slot));
+  return sure || endHolds<Traits>(query, exactBox(slot));
+}
+
+template <class Node, class Traits>
+void SearchTree<Node, Traits>::bounds(float* low, float* high) const {
+  const Group& top = m_levels.back().front();
+  for (int k = 0; k < kAxes; ++k) {
+    low[k] = *std::min_element(top.low[k], top.low[k] + kFan);
+    high[k] = *std::max_element(top.high[k], top.high[k] + kFan);
+  }
 }
 
 // The node tree's search reports a whole subtree, in descending order of
@@ -344,11 +362,12 @@ bool SearchTree<Node, Traits>::endHoldsAt(std::uint32_t slot, const Query& q) co
 // entry in slot goes out with, or kNone.
 template <class Node, class Traits>
 std::uint32_t SearchTree<Node, Traits>::settlerOf(std::uint32_t link, const Query& q) const {
-  if (!startHoldsAt(link, q)) return kNone;
+  if (!startHoldsAt(link, q.box, q.t)) return kNone;
   std::uint32_t start = link;
-  for (std::uint32_t up = m_links[start].start; up != kNone && startHoldsAt(up, q); up = m_links[up].start) start = up;
+  for (std::uint32_t up = m_links[start].start; up != kNone && startHoldsAt(up, q.box, q.t); up = m_links[up].start)
+    start = up;
   const std::uint32_t end = m_links[start].end;
-  return end != kNone && endHoldsAt(end, q) ? start : kNone;
+  return end != kNone && endHoldsAt(end, q.box, q.t) ? start : kNone;
 }
 
 // Entries that share a start link (siblings, mostly met one after another)

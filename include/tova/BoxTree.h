@@ -18,6 +18,9 @@ class SearchTree;
 template <int Axes>
 struct Thresholds;
 struct ChangedHits;
+template <class Node, class Traits>
+class RecentBoxes;
+struct RecentPlace;
 // The search slot of a node that the search tree does not hold.
 constexpr std::uint32_t kNoSearchSlot = ~std::uint32_t(0);
 }  // namespace boxtree
@@ -45,7 +48,8 @@ class BoxTreeNode {
   // the number, from 1, of the tree's record of the boxes added at or below
   // this node since the search tree was made (0: none, the search tree
   // holds the subtree as it is), in three bytes; and the node's place in the
-  // search tree (none for a node made since).
+  // search tree, or for a node made since, its entry among the recent boxes
+  // (with the top bit set) or none.
   std::uint32_t addedRecord() const {
     return m_addedRecord[0] | std::uint32_t(m_addedRecord[1]) << 8 | std::uint32_t(m_addedRecord[2]) << 16;
   }
@@ -165,6 +169,15 @@ class BoxTree {
   // The search tree no longer holds the nodes as they are: queries walk
   // them all until it is made again.
   void dropSearchUse() const;
+  // Where the box added below at, as its child c, goes in the answers.
+  void placeBelow(const Node& at, int c, boxtree::RecentPlace& place, int& digits);
+  void linkBelow(const Node& at, int c, int depth, boxtree::RecentPlace& place) const;
+  void noteRecent(Node& added, const boxtree::RecentPlace& place);
+  void dropRecentUse() const;
+  // Hands the hits among the recent boxes to changed; false if one of them
+  // goes out in a subtree reported whole, which only the walk orders.
+  bool collectRecent(const Box& query, bool reportTouching, boxtree::ChangedHits& changed) const;
+  bool inWholeSubtree(std::uint32_t entry, const Box& query, const boxtree::Thresholds<Traits::kAxes>& t) const;
   // Float bounds, rounded outwards, of the boxes added at or below a node
   // since the search tree was made; none reportable: bounds that meet nothing.
   struct AddedBounds {
@@ -184,6 +197,11 @@ class BoxTree {
   mutable std::int64_t m_changesSinceSearch = 0;
   mutable std::int64_t m_walkedSinceSearch = 0;  // nodes visited by walks
   mutable std::vector<AddedBounds> m_added;      // by node record number - 1
+  // The boxes added since the search tree was made, while m_recentUsable
+  // (then every node made since has an entry there); queries that find
+  // them all outside subtrees reported whole need no walk.
+  mutable std::unique_ptr<boxtree::RecentBoxes<Node, Traits>> m_recent;
+  mutable bool m_recentUsable = false;
 };
 
 }  // namespace tova

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <limits>
 #include <random>
+#include <type_traits>
 
 #include "index/BoxTreeSupport.h"
 
@@ -159,6 +160,48 @@ TEST(BoxTreeOrder, ThreeDimensionsMatchTheWalk) {
     expectWalkOrder<Walked3d, CBox3d>(makeBox3d, ask, walked);
     expectTurnsMatchTheWalk<Walked3d>(makeBox3d, ask, walked);
   }
+}
+
+// Added to a made search tree: a run of boxes along a diagonal (each below
+// the one before, deeper than the order of added boxes below one node keeps
+// track of), copies of one box, boxes far outside the tree's bounds and one
+// over all of them, with queries between the additions.
+template <class Tree, class Box, class MakeBox, class Ask, class Walk>
+void expectAddedRunsMatchTheWalk(MakeBox makeBox, Ask ask, Walk walked) {
+  std::mt19937 random(17);
+  Tree tree;
+  for (int i = 0; i < 600; ++i) tree.add(makeBox(random, 1), handle(1 + i));
+  ask(tree, makeBox(random, 1));
+  const auto cube = [](double lo, double hi) {
+    Box b;
+    for (int k = 0; k < (std::is_same<Box, CBox2d>::value ? 2 : 3); ++k) {
+      b.min[k] = lo;
+      b.max[k] = hi;
+    }
+    return b;
+  };
+  int mismatches = 0;
+  for (int turn = 0; turn < 70; ++turn) {
+    const double d = 40 + turn * 0.25;
+    tree.add(cube(d, d + 3), handle(1000 + turn));
+    if (turn % 5 == 0) tree.add(cube(10, 12), handle(2000 + turn));
+    if (turn % 7 == 0) tree.add(cube(1e6 + turn, 1e6 + turn + 1), handle(3000 + turn));
+    if (turn == 30) tree.add(cube(-2e6, 2e6), handle(4000));
+    if (turn % 9 == 0) tree.erase(handle(1000 + turn / 2));
+    for (const Box& q : {cube(d - 2, d + 1), cube(9, 11), cube(0, 1e7), makeBox(random, 4)})
+      if (ask(tree, q) != walked(tree, q)) ++mismatches;
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+TEST(BoxTreeOrder, AddedRunsMatchTheWalk) {
+  expectAddedRunsMatchTheWalk<Walked2d, CBox2d>(
+      makeBox2d, [](const Walked2d& t, const CBox2d& q) { return t.getIntersectantData(q); },
+      [](const Walked2d& t, const CBox2d& q) { return t.walked(q); });
+  for (bool touching : {true, false})
+    expectAddedRunsMatchTheWalk<Walked3d, CBox3d>(
+        makeBox3d, [&](const Walked3d& t, const CBox3d& q) { return t.getIntersectantData(q, touching); },
+        [&](const Walked3d& t, const CBox3d& q) { return t.walked(q, touching); });
 }
 
 }  // namespace
