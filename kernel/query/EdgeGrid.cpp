@@ -566,9 +566,10 @@ void CEdgeGrid::EmitPockets(const Cell& cell) {
     }
     const std::int32_t value = w.line * 2 + (w.both ? 1 : 0);
     rec.code = w.leftFar ? value : ~value;
-    rec.start = FloatBelow(ranges[order[k]].first);
-    if (k < guided) span = std::max(span, ranges[order[k]].second - rec.start);
+    const float start = FloatBelow(ranges[order[k]].first);
+    if (k < guided) span = std::max(span, ranges[order[k]].second - start);
     m_wedges.push_back(rec);
+    m_starts.push_back(start);
   }
   head.span = FloatAbove(span);
   SetFrame(head, frame);
@@ -713,6 +714,7 @@ void CEdgeGrid::Build() {
   m_heads.shrink_to_fit();
   m_chords.shrink_to_fit();
   m_wedges.shrink_to_fit();
+  m_starts.shrink_to_fit();
 }
 
 // A finer grid over a cell whose edges end in it by the dozen: every piece
@@ -766,11 +768,17 @@ float CEdgeGrid::GuideU(const Head& head, float dx, float dy) {
   return (head.gx * rx + head.gy * ry) / (head.hx * rx + head.hy * ry + head.w);
 }
 
-int CEdgeGrid::Guess(const Head& head, float u) const {
-  // A NaN guesses the first item.
+int CEdgeGrid::Guess(const Head& head, float u, int count) const {
+  // A NaN guesses the first item. Within its bin, the guess is the item as
+  // far between the bin's first and the next bin's as u lies in the bin.
   const float at = (u - head.u0) * head.perBin;
-  const int bin = at > 0 ? (at < static_cast<float>(head.bins - 1) ? static_cast<int>(at) : head.bins - 1) : 0;
-  return m_guesses[head.table + bin];
+  if (!(at > 0)) return m_guesses[head.table];
+  const int last = head.bins - 1;
+  const int bin = at < static_cast<float>(last) ? static_cast<int>(at) : last;
+  const int first = m_guesses[head.table + bin];
+  const int next = bin < last ? m_guesses[head.table + bin + 1] : count;
+  const float within = std::min(at - static_cast<float>(bin), 1.0f);
+  return std::min(first + static_cast<int>(within * static_cast<float>(next - first)), count - 1);
 }
 
 bool CEdgeGrid::Classify(const CVec2d& p, double tol, ValuePosition& result) const {
@@ -822,9 +830,19 @@ bool CEdgeGrid::Classify(const CVec2d& p, double tol, ValuePosition& result) con
   for (int k = 0; k < guides; ++k) {
     const Head& head = heads[k];
     u[k] = GuideU(head, dx, dy);
-    guess[k] = k < chains || head.guided > 0 ? Guess(head, u[k]) : 0;
-    if (k < chains) __builtin_prefetch(m_chords.data() + head.chords + guess[k]);
-    else __builtin_prefetch(m_wedges.data() + head.chords + guess[k]);
+    if (k < chains) {
+      guess[k] = Guess(head, u[k], head.count);
+      // The answer lies at the guess or next to it.
+      const Chord* at = m_chords.data() + head.chords + guess[k];
+      __builtin_prefetch(at);
+      __builtin_prefetch(at + (guess[k] + 1 < head.count ? 1 : 0));
+    } else {
+      guess[k] = head.guided > 0 ? Guess(head, u[k], head.guided) : 0;
+      const int first = head.chords + guess[k];
+      __builtin_prefetch(m_starts.data() + first);
+      __builtin_prefetch(m_wedges.data() + first);
+      if (head.guided < head.count) __builtin_prefetch(m_wedges.data() + head.chords + head.guided);
+    }
   }
   // Set when p lies on a chord's line: on the boundary or the plain way.
   int onLine = 0;
@@ -866,14 +884,15 @@ bool CEdgeGrid::Classify(const CVec2d& p, double tol, ValuePosition& result) con
   if (node->flags & kPockets) {
     const Head& head = heads[chains];
     const Wedge* wedges = m_wedges.data() + head.chords;
+    const float* starts = m_starts.data() + head.chords;
     const float err = head.err, at = u[chains];
     // The guided pockets whose range holds u start between u less the
     // widest range and u (all of them where u is no number).
     int first = 0, last = head.guided;
     if (std::isfinite(at) && last > 0) {
       const float from = at - head.span;
-      first = PrefixFrom(guess[chains], last, [&](int i) { return wedges[i].start < from; });
-      last = std::max(first, PrefixFrom(guess[chains], last, [&](int i) { return wedges[i].start <= at; }));
+      first = PrefixFrom(guess[chains], last, [&](int i) { return starts[i] < from; });
+      last = std::max(first, PrefixFrom(guess[chains], last, [&](int i) { return starts[i] <= at; }));
     }
     // The pockets the guide finds, then those tested everywhere.
     const int ranges[2][2] = {{first, last}, {head.guided, head.count}};
@@ -995,7 +1014,7 @@ bool CEdgeGrid::ClassifyScan(const CVec2d& p, const CVec2d& corner, const Node& 
 std::size_t CEdgeGrid::Bytes() const {
   return sizeof(*this) + m_nodes.capacity() * sizeof(Node) +
          (m_items.capacity() + m_codes.capacity()) * sizeof(std::int32_t) + m_heads.capacity() * sizeof(Head) +
-         m_chords.capacity() * sizeof(Chord) + m_wedges.capacity() * sizeof(Wedge) +
+         m_chords.capacity() * sizeof(Chord) + m_wedges.capacity() * sizeof(Wedge) + m_starts.capacity() * sizeof(float) +
          m_guesses.capacity() * sizeof(std::uint16_t) +
          (m_xs.capacity() + m_ys.capacity()) * sizeof(double);
 }

@@ -88,14 +88,14 @@ class CEdgeGrid {
     std::int32_t guided = 0;
     float span = 0;
   };
-  // A pocket: the lines of its two edges as a chord's, where the range of
-  // the guide's coordinate that its far part holds starts, and its first
-  // edge (the second follows it) times 2, plus 1 when the far side is where
-  // both lines have it (else either), ~ of that when the far side is the
-  // edges' right.
+  // A pocket: the lines of its two edges as a chord's, and its first edge
+  // (the second follows it) times 2, plus 1 when the far side is where both
+  // lines have it (else either), ~ of that when the far side is the edges'
+  // right. Where the range of the guide's coordinate that its far part holds
+  // starts is kept apart (m_starts), so that the search over those reads
+  // one or two cache lines.
   struct Wedge {
     float lines[2][3];
-    float start;
     std::int32_t code;
   };
   // A cell under construction: its box, its lists, the corner chosen.
@@ -127,9 +127,9 @@ class CEdgeGrid {
   // Appends the cell's pockets: their head, lines and guide.
   void EmitPockets(const Cell& cell);
   // The guide's coordinate of a point at these offsets from the cell's
-  // corner, and the item guessed from it.
+  // corner, and the item guessed from it (of the first count items).
   static float GuideU(const Head& head, float dx, float dy);
-  int Guess(const Head& head, float u) const;
+  int Guess(const Head& head, float u, int count) const;
   static void SetFrame(Head& head, const GuideFrame& frame);
   // The table of guesses of items at these places in u (non-decreasing but
   // for rounding).
@@ -160,6 +160,7 @@ class CEdgeGrid {
   std::vector<Head> m_heads;
   std::vector<Chord> m_chords;
   std::vector<Wedge> m_wedges;
+  std::vector<float> m_starts;
   std::vector<std::uint16_t> m_guesses;
   std::vector<std::int32_t> m_codes;
 };
