@@ -14,7 +14,9 @@ namespace kora {
 // fanning out from about one point, which then lie near level lines of u.
 // Its values are float, so that a query computes the same coordinate.
 struct GuideFrame {
-  CVec2d apex, g, h;
+  // k: the direction of the second coordinate, along the level lines of u
+  // (h for a fan, g turned a quarter else).
+  CVec2d apex, g, h, k;
   double w = 1;
   // Bounds of |grad u| over the cell and of u's rounding at a query.
   double lipschitz = 1, roundoff = 0;
@@ -23,6 +25,7 @@ struct GuideFrame {
     const CVec2d r = q - apex;
     return g.Dot(r) / (h.Dot(r) + w);
   }
+  double S(const CVec2d& q) const { return k.Dot(q - apex); }
 };
 
 namespace {
@@ -94,9 +97,11 @@ GuideFrame MakeFrame(const CVec2d (&corners)[4], const std::vector<CVec2d>& norm
     const CVec2d g(-f.h.y, f.h.x);
     f.g = Rounded(g.Dot(across) >= 0 ? g : -g);
     f.w = 0;
+    f.k = f.h;
   } else {
     f = GuideFrame();
     f.g = Rounded(across);
+    f.k = CVec2d(-f.g.y, f.g.x);
   }
   f.u0 = std::numeric_limits<double>::infinity();
   f.u1 = -f.u0;
@@ -440,6 +445,8 @@ void CEdgeGrid::SetFrame(Head& head, const GuideFrame& frame) {
   head.hx = static_cast<float>(frame.h.x);
   head.hy = static_cast<float>(frame.h.y);
   head.w = static_cast<float>(frame.w);
+  head.kx = static_cast<float>(frame.k.x);
+  head.ky = static_cast<float>(frame.k.y);
 }
 
 void CEdgeGrid::SetGuess(Head& head, const std::vector<double>& at) {
@@ -522,23 +529,35 @@ void CEdgeGrid::EmitPockets(const Cell& cell) {
     offsets[k] = -normals[k].Dot(e.a - o);
   }
   const GuideFrame frame = MakeFrame(corners, normals, offsets, normals[n / 2 * 2], err);
-  double cornerU[4];
-  for (int k = 0; k < 4; ++k) cornerU[k] = frame.U(corners[k]);
-  // Each pocket's range in u: its far part's corners, border points and
-  // vertex.
-  std::vector<std::pair<double, double>> ranges(n);
+  double cornerU[4], cornerS[4];
+  for (int k = 0; k < 4; ++k) cornerU[k] = frame.U(corners[k]), cornerS[k] = frame.S(corners[k]);
+  // The rounding of the second coordinate at a query: of the offsets, the
+  // difference from the apex and the product (k is a unit vector).
+  double reach = 0;
+  for (const CVec2d& c : corners) reach = std::max(reach, std::sqrt((c - frame.apex).SqLength()));
+  const double widenS = err + 2 * m_pad + 2 * m_slack + 1e-6 * (reach + box.Width() + box.Height());
+  // Each pocket's range in u and in the second coordinate: its far part's
+  // corners, border points and vertex.
+  std::vector<std::pair<double, double>> ranges(n), sRanges(n);
   for (int k = 0; k < n; ++k) {
     const Cell::Pocket& w = pockets[k];
-    const double uf = frame.U(w.from - o), uv = frame.U(w.vertex - o), ut = frame.U(w.to - o);
-    double lo = std::min({uf, uv, ut}), hi = std::max({uf, uv, ut});
+    const CVec2d at[3] = {w.from - o, w.vertex - o, w.to - o};
+    double lo = frame.U(at[0]), hi = lo, sLo = frame.S(at[0]), sHi = sLo;
+    for (const CVec2d& q : at) {
+      lo = std::min(lo, frame.U(q)), hi = std::max(hi, frame.U(q));
+      sLo = std::min(sLo, frame.S(q)), sHi = std::max(sHi, frame.S(q));
+    }
     for (int c = 0; c < 4; ++c) {
       const double f1 = normals[2 * k].Dot(corners[c]) + offsets[2 * k];
       const double f2 = normals[2 * k + 1].Dot(corners[c]) + offsets[2 * k + 1];
       const bool maybeFar = w.both ? f1 >= -err && f2 >= -err : f1 >= -err || f2 >= -err;
-      if (maybeFar) lo = std::min(lo, cornerU[c]), hi = std::max(hi, cornerU[c]);
+      if (!maybeFar) continue;
+      lo = std::min(lo, cornerU[c]), hi = std::max(hi, cornerU[c]);
+      sLo = std::min(sLo, cornerS[c]), sHi = std::max(sHi, cornerS[c]);
     }
     const double widen = frame.lipschitz * (err + w.err + 2 * m_pad + 2 * m_slack) + frame.roundoff;
     ranges[k] = {lo - widen, hi + widen};
+    sRanges[k] = {sLo - widenS - w.err, sHi + widenS + w.err};
   }
   std::vector<int> order(pockets.size());
   for (size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int>(k);
@@ -572,6 +591,19 @@ void CEdgeGrid::EmitPockets(const Cell& cell) {
     m_starts.push_back(start);
   }
   head.span = FloatAbove(span);
+  // The second coordinate's ranges, rounded outwards; empty where there
+  // are no such pockets.
+  double from[2] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+  double to[2] = {-from[0], -from[1]};
+  for (int k = 0; k < n; ++k) {
+    const int g = k < guided ? 0 : 1;
+    from[g] = std::min(from[g], sRanges[order[k]].first);
+    to[g] = std::max(to[g], sRanges[order[k]].second);
+  }
+  head.guidedFrom = FloatBelow(from[0]);
+  head.guidedTo = FloatAbove(to[0]);
+  head.othersFrom = FloatBelow(from[1]);
+  head.othersTo = FloatAbove(to[1]);
   SetFrame(head, frame);
   if (guided > 0) {
     std::vector<double> starts(guided);
@@ -827,6 +859,7 @@ bool CEdgeGrid::Classify(const CVec2d& p, double tol, ValuePosition& result) con
   // own: their loads go out together.
   float u[kMaxChains + 1];
   int guess[kMaxChains + 1];
+  bool nearGuided = false, nearOthers = false;
   for (int k = 0; k < guides; ++k) {
     const Head& head = heads[k];
     u[k] = GuideU(head, dx, dy);
@@ -837,11 +870,16 @@ bool CEdgeGrid::Classify(const CVec2d& p, double tol, ValuePosition& result) con
       __builtin_prefetch(at);
       __builtin_prefetch(at + (guess[k] + 1 < head.count ? 1 : 0));
     } else {
-      guess[k] = head.guided > 0 ? Guess(head, u[k], head.guided) : 0;
-      const int first = head.chords + guess[k];
-      __builtin_prefetch(m_starts.data() + first);
-      __builtin_prefetch(m_wedges.data() + first);
-      if (head.guided < head.count) __builtin_prefetch(m_wedges.data() + head.chords + head.guided);
+      // Where the second coordinate is no number, every pocket is needed.
+      const float s = head.kx * (dx - head.ax) + head.ky * (dy - head.ay);
+      nearGuided = head.guided > 0 && !(s < head.guidedFrom || s > head.guidedTo);
+      nearOthers = head.guided < head.count && !(s < head.othersFrom || s > head.othersTo);
+      guess[k] = nearGuided ? Guess(head, u[k], head.guided) : 0;
+      if (nearGuided) {
+        __builtin_prefetch(m_starts.data() + head.chords + guess[k]);
+        __builtin_prefetch(m_wedges.data() + head.chords + guess[k]);
+      }
+      if (nearOthers) __builtin_prefetch(m_wedges.data() + head.chords + head.guided);
     }
   }
   // Set when p lies on a chord's line: on the boundary or the plain way.
@@ -888,14 +926,14 @@ bool CEdgeGrid::Classify(const CVec2d& p, double tol, ValuePosition& result) con
     const float err = head.err, at = u[chains];
     // The guided pockets whose range holds u start between u less the
     // widest range and u (all of them where u is no number).
-    int first = 0, last = head.guided;
+    int first = 0, last = nearGuided ? head.guided : 0;
     if (std::isfinite(at) && last > 0) {
       const float from = at - head.span;
       first = PrefixFrom(guess[chains], last, [&](int i) { return starts[i] < from; });
       last = std::max(first, PrefixFrom(guess[chains], last, [&](int i) { return starts[i] <= at; }));
     }
     // The pockets the guide finds, then those tested everywhere.
-    const int ranges[2][2] = {{first, last}, {head.guided, head.count}};
+    const int ranges[2][2] = {{first, last}, {head.guided, nearOthers ? head.count : head.guided}};
     for (const auto& range : ranges)
       for (int i = range[0]; i < range[1]; ++i) {
         const Wedge& w = wedges[i];

@@ -87,6 +87,11 @@ class CEdgeGrid {
     // tested at every point; the widest range in u of those found.
     std::int32_t guided = 0;
     float span = 0;
+    // Pockets: a second coordinate k·r along the guide's lines, and the
+    // ranges of it that the guided and the other pockets' far parts hold
+    // (widened as their ranges in u): a point outside one needs none of
+    // those pockets.
+    float kx = 0, ky = 0, guidedFrom = 0, guidedTo = 0, othersFrom = 0, othersTo = 0;
   };
   // A pocket: the lines of its two edges as a chord's, and its first edge
   // (the second follows it) times 2, plus 1 when the far side is where both
