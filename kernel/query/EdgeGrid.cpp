@@ -890,16 +890,25 @@ bool CEdgeGrid::Classify(const CVec2d& p, double tol, ValuePosition& result) con
     const std::int32_t* codes = m_codes.data() + head.chords;
     const int n = head.count;
     const float err = head.err;
-    // The chords with p on their far side come first.
-    const int lo = PrefixFrom(guess[k], n, [&](int i) {
-      const Chord& c = chords[i];
-      const float f = c.a * dx + c.b * dy + c.c;
-      if (std::fabs(f) > err) return f > 0;
-      const CLineEdge& e = lines[codes[i] >= 0 ? codes[i] : ~codes[i]];
-      const int side = Side(e.a, e.b, p);
-      if (side == 0) onLine = OnLine(e.a, e.b, p, tol) ? 1 : -1;
-      return (side > 0) == (codes[i] >= 0);
-    });
+    const auto value = [&](int i) { return chords[i].a * dx + chords[i].b * dy + chords[i].c; };
+    // The chords with p on their far side come first. Mostly the guess
+    // and its neighbours show where they end, as their values' signs
+    // (the neighbours beyond the ends count as beyond and short of p);
+    // else a search finds it.
+    const int g = guess[k];
+    const float before = g > 0 ? value(g - 1) : std::numeric_limits<float>::infinity();
+    const float at = value(g);
+    const float after = g + 1 < n ? value(g + 1) : -std::numeric_limits<float>::infinity();
+    int lo = g + (at > 0 ? 1 : 0);
+    if (!(before > err && after < -err && std::fabs(at) > err))
+      lo = PrefixFrom(g, n, [&](int i) {
+        const float f = value(i);
+        if (std::fabs(f) > err) return f > 0;
+        const CLineEdge& e = lines[codes[i] >= 0 ? codes[i] : ~codes[i]];
+        const int side = Side(e.a, e.b, p);
+        if (side == 0) onLine = OnLine(e.a, e.b, p, tol) ? 1 : -1;
+        return (side > 0) == (codes[i] >= 0);
+      });
     if (onLine < 0) return false;
     if (onLine > 0) {
       result = kPosOnBoundary;
@@ -910,8 +919,7 @@ bool CEdgeGrid::Classify(const CVec2d& p, double tol, ValuePosition& result) con
     // tolerance of it while the disc round p lies in the cell; a chord's
     // value is its distance.
     for (int i = std::max(lo - 1, 0); i < std::min(lo + 1, n) && inside; ++i) {
-      const Chord& c = chords[i];
-      if (std::fabs(c.a * dx + c.b * dy + c.c) > band + err) continue;
+      if (std::fabs(value(i)) > band + err) continue;
       const CLineEdge& e = lines[codes[i] >= 0 ? codes[i] : ~codes[i]];
       if (!NearSegment(e, p, band)) continue;
       if (!OnLine(e.a, e.b, p, tol)) return false;
