@@ -44,8 +44,12 @@ constexpr int kItemsPerBin = 4;
 constexpr int kMaxPocketEdge = (1 << 30) - 2;
 // Bounds the rounding of a chord's value at a point of its cell, computed in
 // float over the offsets from the corner, per unit of the cell's width plus
-// height (the coordinates' own rounding comes on top).
-constexpr double kFloatBound = 2e-6;
+// height (the coordinates' own rounding comes on top). With u = 2^-24, the
+// rounding of a·dx + b·dy + c, |a|, |b| <= 1 and |c| at most the cell's
+// diagonal (its line passes through the cell), is below 7u(w + h) =
+// 4.2e-7(w + h): the bound keeps twice that and more, and every doubtful
+// value goes to the exact test on the edge (at 100,000 edges a miss).
+constexpr double kFloatBound = 1e-6;
 // A cell with more edges than this ending in it gets a finer grid of its own.
 constexpr int kLooseLimit = 8;
 constexpr int kMaxSplit = 8;
@@ -854,34 +858,35 @@ bool CEdgeGrid::Classify(const CVec2d& p, double tol, ValuePosition& result) con
   const float dx = static_cast<float>(p.x - corner.x), dy = static_cast<float>(p.y - corner.y);
   int winding = node->winding;
   const Head* heads = m_heads.data() + node->heads;
-  const int chains = node->chains, guides = chains + (node->flags & kPockets ? 1 : 0);
+  const int chains = node->chains;
   // At large N every chord or pocket first guessed is a cache miss of its
   // own: their loads go out together.
-  float u[kMaxChains + 1];
   int guess[kMaxChains + 1];
+  float pocketU = 0;
   bool nearGuided = false, nearOthers = false;
-  for (int k = 0; k < guides; ++k) {
+  for (int k = 0; k < chains; ++k) {
     const Head& head = heads[k];
-    u[k] = GuideU(head, dx, dy);
-    if (k < chains) {
-      guess[k] = Guess(head, u[k], head.count);
-      // The answer lies at the guess or next to it.
-      const Chord* at = m_chords.data() + head.chords + guess[k];
-      __builtin_prefetch(at);
-      __builtin_prefetch(at + (guess[k] + 1 < head.count ? 1 : 0));
-    } else {
-      // Where the second coordinate is no number, every pocket is needed.
-      const float s = head.kx * (dx - head.ax) + head.ky * (dy - head.ay);
-      nearGuided = head.guided > 0 && !(s < head.guidedFrom || s > head.guidedTo);
-      nearOthers = head.guided < head.count && !(s < head.othersFrom || s > head.othersTo);
-      guess[k] = nearGuided ? Guess(head, u[k], head.guided) : 0;
-      if (nearGuided) {
-        __builtin_prefetch(m_starts.data() + head.chords + guess[k]);
-        __builtin_prefetch(m_wedges.data() + head.chords + guess[k]);
-      }
-      if (nearOthers) __builtin_prefetch(m_wedges.data() + head.chords + head.guided);
-    }
+    guess[k] = Guess(head, GuideU(head, dx, dy), head.count);
+    // The answer lies at the guess or next to it.
+    const Chord* at = m_chords.data() + head.chords + guess[k];
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + (guess[k] + 1 < head.count ? 1 : 0));
   }
+  if (node->flags & kPockets) {
+    // Where the second coordinate is no number, every pocket is needed.
+    const Head& head = heads[chains];
+    const float s = head.kx * (dx - head.ax) + head.ky * (dy - head.ay);
+    nearGuided = head.guided > 0 && !(s < head.guidedFrom || s > head.guidedTo);
+    nearOthers = head.guided < head.count && !(s < head.othersFrom || s > head.othersTo);
+    if (nearGuided) {
+      pocketU = GuideU(head, dx, dy);
+      guess[chains] = Guess(head, pocketU, head.guided);
+      __builtin_prefetch(m_starts.data() + head.chords + guess[chains]);
+      __builtin_prefetch(m_wedges.data() + head.chords + guess[chains]);
+    }
+    if (nearOthers) __builtin_prefetch(m_wedges.data() + head.chords + head.guided);
+  }
+
   // Set when p lies on a chord's line: on the boundary or the plain way.
   int onLine = 0;
   for (int k = 0; k < chains; ++k) {
@@ -931,7 +936,7 @@ bool CEdgeGrid::Classify(const CVec2d& p, double tol, ValuePosition& result) con
     const Head& head = heads[chains];
     const Wedge* wedges = m_wedges.data() + head.chords;
     const float* starts = m_starts.data() + head.chords;
-    const float err = head.err, at = u[chains];
+    const float err = head.err, at = pocketU;
     // The guided pockets whose range holds u start between u less the
     // widest range and u (all of them where u is no number).
     int first = 0, last = nearGuided ? head.guided : 0;
