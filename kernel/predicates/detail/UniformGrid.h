@@ -10,19 +10,26 @@ namespace kora {
 
 // Lists of items by cell in one array: cell k holds items[start[k] ..
 // start[k + 1]), in increasing order. visit(i, onCell) calls onCell(cell)
-// for every cell of item i; it runs twice per item (count, then fill).
+// for every cell of item i; it runs once per item, its pairs then counted
+// into place (a visit costs more than reading a pair back).
 struct CCellLists {
   std::vector<int> start;
   std::vector<int> items;
 
   template <class Visit>
   void Build(int cellCount, int itemCount, Visit&& visit) {
+    std::vector<int> cells, of;
+    for (int i = 0; i < itemCount; ++i)
+      visit(i, [&](int cell) {
+        cells.push_back(cell);
+        of.push_back(i);
+      });
     start.assign(cellCount + 1, 0);
-    for (int i = 0; i < itemCount; ++i) visit(i, [&](int cell) { ++start[cell + 1]; });
+    for (int cell : cells) ++start[cell + 1];
     for (int k = 0; k < cellCount; ++k) start[k + 1] += start[k];
-    items.resize(start[cellCount]);
+    items.resize(cells.size());
     std::vector<int> fill(start.begin(), start.end() - 1);
-    for (int i = 0; i < itemCount; ++i) visit(i, [&](int cell) { items[fill[cell]++] = i; });
+    for (size_t k = 0; k < cells.size(); ++k) items[fill[cells[k]]++] = of[k];
   }
 };
 
