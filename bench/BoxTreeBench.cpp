@@ -349,17 +349,25 @@ BENCHMARK(BM_BoxTree3d)->Iterations(1)->Unit(benchmark::kMillisecond);
 // An editor's pattern: a tree of 5e4 boxes, then 5e4 turns of adding one
 // box and asking one window, in our tree and the Boost.Geometry R*-tree doing
 // the same. Each pass starts both from a fresh tree (not timed) and times
-// their turns one after the other; the median of the passes is reported in
+// their turns (see timeTurns); the median of the passes is reported in
 // microseconds per turn.
 constexpr int kTurns = 50000;
 
-template <class Start, class Turn>
-double secondsOfTurns(Start start, Turn turn, long long& hits) {
-  auto tree = start();
-  hits = 0;
-  const double begin = cpuSeconds();
-  for (int i = 0; i < kTurns; ++i) hits += turn(*tree, i);
-  return cpuSeconds() - begin;
+// Turns go in runs of kTurnRun, ours and the R*-tree's taking turns run by
+// run, so that a change of the machine's load falls on both alike.
+constexpr int kTurnRun = 2000;
+
+template <class Ours, class Peer>
+void timeTurns(Ours& ours, Peer& peer, double& oursSeconds, double& peerSeconds) {
+  oursSeconds = peerSeconds = 0;
+  for (int first = 0; first < kTurns; first += kTurnRun) {
+    const double begin = cpuSeconds();
+    for (int i = first; i < first + kTurnRun; ++i) ours(i);
+    const double middle = cpuSeconds();
+    for (int i = first; i < first + kTurnRun; ++i) peer(i);
+    oursSeconds += middle - begin;
+    peerSeconds += cpuSeconds() - middle;
+  }
 }
 
 double medianMicrosecondsPerTurn(std::vector<double> seconds) {
@@ -380,23 +388,26 @@ void addAndQueryByTurns(benchmark::State& state, const std::vector<Box>& boxes, 
     std::vector<typename Boost<D>::Value> got;
     std::vector<double> oursSeconds, rstarSeconds;
     for (int pass = 0; pass < kPasses; ++pass) {
-      oursSeconds.push_back(secondsOfTurns([&] { return buildTree<Tree>(first, ask); },
-                                           [&](Tree& t, int i) {
-                                             const Box& b = boxes[kBoxes - kTurns + i];
-                                             t.add(b, const_cast<Box*>(&b));
-                                             found.clear();
-                                             ask(t, windows[i], found);
-                                             return static_cast<long long>(found.size());
-                                           },
-                                           ours));
-      rstarSeconds.push_back(secondsOfTurns([&] { return Boost<D>::template insertOneByOne<RStar>(firstValues); },
-                                            [&](RStar& t, int i) {
-                                              t.insert(values[kBoxes - kTurns + i]);
-                                              got.clear();
-                                              t.query(bgi::intersects(boostWindows[i]), std::back_inserter(got));
-                                              return static_cast<long long>(got.size());
-                                            },
-                                            rstar));
+      std::unique_ptr<Tree> tree = buildTree<Tree>(first, ask);
+      std::unique_ptr<RStar> peer = Boost<D>::template insertOneByOne<RStar>(firstValues);
+      ours = rstar = 0;
+      const auto ourTurn = [&](int i) {
+        const Box& b = boxes[kBoxes - kTurns + i];
+        tree->add(b, const_cast<Box*>(&b));
+        found.clear();
+        ask(*tree, windows[i], found);
+        ours += static_cast<long long>(found.size());
+      };
+      const auto peerTurn = [&](int i) {
+        peer->insert(values[kBoxes - kTurns + i]);
+        got.clear();
+        peer->query(bgi::intersects(boostWindows[i]), std::back_inserter(got));
+        rstar += static_cast<long long>(got.size());
+      };
+      double oursTime = 0, peerTime = 0;
+      timeTurns(ourTurn, peerTurn, oursTime, peerTime);
+      oursSeconds.push_back(oursTime);
+      rstarSeconds.push_back(peerTime);
     }
     const double oursUs = medianMicrosecondsPerTurn(oursSeconds);
     const double rstarUs = medianMicrosecondsPerTurn(rstarSeconds);

@@ -532,10 +532,10 @@ void BoxTree<Node, Traits>::collect(const Box& query, bool reportTouching, std::
       // Used under the lock only.
       thread_local boxtree::ChangedHits changed;
       changed.clear();
-      if (!m_recentUsable || !collectRecent(query, reportTouching, changed)) {
-        changed.clear();
+      if (m_recentUsable)
+        collectRecent(query, reportTouching, changed);
+      else
         m_walkedSinceSearch += walk(query, reportTouching, result, &changed);
-      }
       m_search->collect(query, reportTouching, result, &changed);
       return;
     }
@@ -543,28 +543,78 @@ void BoxTree<Node, Traits>::collect(const Box& query, bool reportTouching, std::
   m_search->collect(query, reportTouching, result);
 }
 
+// A subtree reported whole that holds recent boxes goes out from here entire,
+// in descending order of children, where its root goes: before the search
+// tree's slot of a root that it holds (whose subtree's slots it then passes
+// over), else at the recent root's place.
 template <class Node, class Traits>
-bool BoxTree<Node, Traits>::collectRecent(const Box& query, bool reportTouching, boxtree::ChangedHits& changed) const {
+void BoxTree<Node, Traits>::collectRecent(const Box& query, bool reportTouching, boxtree::ChangedHits& changed) const {
+  struct Item {
+    boxtree::RecentPlace place;
+    const Node* node;  // a recent hit, or the root of a subtree reported whole
+    bool whole;
+    bool held;  // such a root that the search tree holds, at slot place.key
+  };
   boxtree::Thresholds<Traits::kAxes> t;
-  if (!Traits::searchThresholds(query, t)) return true;
+  if (!Traits::searchThresholds(query, t)) return;
   // Used under the lock only.
   thread_local std::vector<std::uint32_t> hits;
+  thread_local std::vector<Item> items;
+  thread_local std::vector<const Node*> pending;
   hits.clear();
+  items.clear();
   m_walkedSinceSearch += m_recent->collect(query, reportTouching, t, hits);
-  for (std::uint32_t entry : hits)
-    if (Traits::kAllModeDescends && inWholeSubtree(entry, query, t)) return false;
   for (std::uint32_t entry : hits) {
-    changed.handles.push_back(m_recent->node(entry).data);
-    changed.keys.push_back(m_recent->place(entry).key);
+    const Node* parent = Traits::kAllModeDescends ? wholeSubtreeParent(entry, query, t) : nullptr;
+    if (!parent) {
+      items.push_back(Item{m_recent->place(entry), &m_recent->node(entry), false, false});
+      continue;
+    }
+    const Node* root = parent->children[2];
+    if (std::any_of(items.begin(), items.end(), [&](const Item& i) { return i.whole && i.node == root; })) continue;
+    const std::uint32_t slot = root->m_searchSlot;
+    if (slot < boxtree::kRecentTag)
+      items.push_back(Item{boxtree::RecentPlace{slot, 0, 0, 0, 0}, root, true, true});
+    else
+      items.push_back(Item{m_recent->place(slot & ~boxtree::kRecentTag), root, true, false});
   }
-  return true;
+  // A held root goes after the recent boxes just before it in the walk.
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    if (a.place.key != b.place.key) return a.place.key < b.place.key;
+    if (a.held != b.held) return b.held;
+    return boxtree::comesBefore(a.place, b.place);
+  });
+  for (const Item& item : items) {
+    const std::uint32_t key = item.place.key;
+    if (!item.whole) {
+      changed.handles.push_back(item.node->data);
+      changed.keys.push_back(key);
+      continue;
+    }
+    if (item.held) {
+      changed.skipped.push_back(key);
+      changed.skipped.push_back(key + m_search->subtreeSize(key));
+    }
+    pending.assign(1, item.node);
+    while (!pending.empty()) {
+      const Node* node = pending.back();
+      pending.pop_back();
+      ++m_walkedSinceSearch;
+      if (!node->deleted) {
+        changed.handles.push_back(node->data);
+        changed.keys.push_back(key);
+      }
+      for (const Node* child : node->children)
+        if (child) pending.push_back(child);
+    }
+  }
 }
 
 // As the search tree finds such subtrees for its entries (see
 // SearchTree::settlerOf), along links that may lead to recent boxes.
 template <class Node, class Traits>
-bool BoxTree<Node, Traits>::inWholeSubtree(std::uint32_t entry, const Box& query,
-                                           const boxtree::Thresholds<Traits::kAxes>& t) const {
+const Node* BoxTree<Node, Traits>::wholeSubtreeParent(std::uint32_t entry, const Box& query,
+                                                      const boxtree::Thresholds<Traits::kAxes>& t) const {
   constexpr std::uint32_t kTag = boxtree::kRecentTag;
   const auto startOf = [&](std::uint32_t ref) {
     return ref & kTag ? m_recent->place(ref & ~kTag).startLink : m_search->startLink(ref);
@@ -574,12 +624,14 @@ bool BoxTree<Node, Traits>::inWholeSubtree(std::uint32_t entry, const Box& query
                       : m_search->startHoldsAt(ref, query, t);
   };
   std::uint32_t link = m_recent->place(entry).startLink;
-  if (link == boxtree::kNoRef || !startMet(link)) return false;
+  if (link == boxtree::kNoRef || !startMet(link)) return nullptr;
   for (std::uint32_t up = startOf(link); up != boxtree::kNoRef && startMet(up); up = startOf(up)) link = up;
   const std::uint32_t end = link & kTag ? m_recent->place(link & ~kTag).endLink : m_search->endLink(link);
-  if (end == boxtree::kNoRef) return false;
-  return end & kTag ? boxtree::endHolds<Traits>(query, m_recent->node(end & ~kTag).box)
-                    : m_search->endHoldsAt(end, query, t);
+  if (end == boxtree::kNoRef) return nullptr;
+  const bool endMet = end & kTag ? boxtree::endHolds<Traits>(query, m_recent->node(end & ~kTag).box)
+                                 : m_search->endHoldsAt(end, query, t);
+  if (!endMet) return nullptr;
+  return link & kTag ? &m_recent->node(link & ~kTag) : m_search->nodeAt(link);
 }
 
 // Depth-first, each node before the subtrees below it. At a start level the

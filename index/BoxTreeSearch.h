@@ -103,6 +103,8 @@ class SearchTree {
   // links (see m_links), kNoRef for none.
   std::uint32_t startLink(std::uint32_t slot) const { return m_links[slot].start; }
   std::uint32_t endLink(std::uint32_t slot) const { return m_links[slot].end; }
+  std::uint32_t subtreeSize(std::uint32_t slot) const { return m_links[slot].size; }
+  const Node* nodeAt(std::uint32_t slot) const;
 
  private:
   static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
@@ -132,7 +134,6 @@ class SearchTree {
   float high(std::uint32_t slot, int k) const { return m_levels[0][slot / kFan].high[k][slot % kFan]; }
   Box exactBox(std::uint32_t slot) const;
   void* handleAt(std::uint32_t slot) const { return kKeepsNodes ? m_node[slot]->data : m_data[slot]; }
-  const Node* nodeAt(std::uint32_t slot) const;
   void collectLevels(Query& q) const;
   // Fetches what reporting the hit in slot reads beside the bounds.
   void prefetchHit(std::uint32_t slot) const {

@@ -174,10 +174,13 @@ class BoxTree {
   void linkBelow(const Node& at, int c, int depth, boxtree::RecentPlace& place) const;
   void noteRecent(Node& added, const boxtree::RecentPlace& place);
   void dropRecentUse() const;
-  // Hands the hits among the recent boxes to changed; false if one of them
-  // goes out in a subtree reported whole, which only the walk orders.
-  bool collectRecent(const Box& query, bool reportTouching, boxtree::ChangedHits& changed) const;
-  bool inWholeSubtree(std::uint32_t entry, const Box& query, const boxtree::Thresholds<Traits::kAxes>& t) const;
+  // Hands the hits among the recent boxes to changed, with the subtrees
+  // reported whole that hold them.
+  void collectRecent(const Box& query, bool reportTouching, boxtree::ChangedHits& changed) const;
+  // The node whose child 2 holds the subtree reported whole that the recent
+  // entry goes out in, or null.
+  const Node* wholeSubtreeParent(std::uint32_t entry, const Box& query,
+                                 const boxtree::Thresholds<Traits::kAxes>& t) const;
   // Float bounds, rounded outwards, of the boxes added at or below a node
   // since the search tree was made; none reportable: bounds that meet nothing.
   struct AddedBounds {
