@@ -73,9 +73,7 @@ void BoxTree<Node, Traits>::swapContents(BoxTree& other) noexcept {
   std::swap(m_searchUsable, other.m_searchUsable);
   std::swap(m_changesSinceSearch, other.m_changesSinceSearch);
   std::swap(m_walkedSinceSearch, other.m_walkedSinceSearch);
-  m_added.swap(other.m_added);
   m_recent.swap(other.m_recent);
-  std::swap(m_recentUsable, other.m_recentUsable);
 }
 
 template <class Node, class Traits>
@@ -106,22 +104,20 @@ Node* BoxTree<Node, Traits>::boxTreeAdd(const Box& box, void* data) {
   return node;
 }
 
-// The nodes on the way no longer have their subtrees in the search tree.
+// While the search tree is in use, the new box gets its place in the answers.
 template <class Node, class Traits>
 void BoxTree<Node, Traits>::rAdd(Node* added) {
   Node* at = m_root;
-  boxtree::RecentPlace place{m_recentUsable ? m_search->size() : 0, boxtree::kNoRef, 0, boxtree::kNoRef,
+  boxtree::RecentPlace place{m_searchUsable ? m_search->size() : 0, boxtree::kNoRef, 0, boxtree::kNoRef,
                              boxtree::kNoRef};
   int digits = 0;
   for (int depth = 0;; ++depth) {
-    noteAdded(*at, added->box);
     const int c = boxtree::childOf<Traits>(added->box, added->data, at->box, depth);
-    if (m_recentUsable) placeBelow(*at, c, place, digits);
+    if (m_searchUsable) placeBelow(*at, c, place, digits);
     Node*& child = at->children[c];
     if (!child) {
-      noteAdded(*added, added->box);
       child = added;
-      if (m_recentUsable) {
+      if (m_searchUsable) {
         linkBelow(*at, c, depth, place);
         noteRecent(*added, place);
       }
@@ -135,7 +131,7 @@ void BoxTree<Node, Traits>::rAdd(Node* added) {
 // tree holds: the deepest later sibling on the way that it holds, else the
 // end of the search tree.
 template <class Node, class Traits>
-void BoxTree<Node, Traits>::placeBelow(const Node& at, int c, boxtree::RecentPlace& place, int& digits) {
+void BoxTree<Node, Traits>::placeBelow(const Node& at, int c, boxtree::RecentPlace& place, int& digits) const {
   using Recent = boxtree::RecentBoxes<Node, Traits>;
   const std::uint64_t digit = static_cast<std::uint64_t>(c + 1);
   if (at.m_searchSlot < boxtree::kRecentTag) {
@@ -152,7 +148,7 @@ void BoxTree<Node, Traits>::placeBelow(const Node& at, int c, boxtree::RecentPla
     return;
   }
   if (digits == Recent::kMostDigits) {
-    dropRecentUse();
+    dropSearchUse();
     return;
   }
   ++digits;
@@ -175,58 +171,20 @@ void BoxTree<Node, Traits>::linkBelow(const Node& at, int c, int depth, boxtree:
 template <class Node, class Traits>
 void BoxTree<Node, Traits>::noteRecent(Node& added, const boxtree::RecentPlace& place) {
   if (m_recent->size() == boxtree::kRecentTag - 1) {
-    dropRecentUse();
+    dropSearchUse();
     return;
   }
   try {
     added.m_searchSlot = boxtree::kRecentTag | m_recent->add(&added, place);
   } catch (const std::bad_alloc&) {
-    dropRecentUse();
-  }
-}
-
-template <class Node, class Traits>
-void BoxTree<Node, Traits>::dropRecentUse() const {
-  m_recentUsable = false;
-  if (m_recent) m_recent->clear();
-}
-
-// Without memory for a record, queries walk every node until the search
-// tree is made again.
-template <class Node, class Traits>
-void BoxTree<Node, Traits>::noteAdded(Node& node, const Box& box) {
-  if (!m_searchUsable) return;
-  std::uint32_t record = node.addedRecord();
-  if (record == 0) {
-    AddedBounds none;
-    std::fill(none.low, none.low + Traits::kAxes, std::numeric_limits<float>::infinity());
-    std::fill(none.high, none.high + Traits::kAxes, -std::numeric_limits<float>::infinity());
-    if (m_added.size() == kMostAddedRecords) {
-      dropSearchUse();
-      return;
-    }
-    try {
-      m_added.push_back(none);
-    } catch (const std::bad_alloc&) {
-      dropSearchUse();
-      return;
-    }
-    record = static_cast<std::uint32_t>(m_added.size());
-    node.setAddedRecord(record);
-  }
-  if (!Traits::reportable(box)) return;
-  AddedBounds& bounds = m_added[record - 1];
-  for (int k = 0; k < Traits::kAxes; ++k) {
-    bounds.low[k] = std::min(bounds.low[k], boxtree::floatBelow(box.min[k]));
-    bounds.high[k] = std::max(bounds.high[k], boxtree::floatAbove(box.max[k]));
+    dropSearchUse();
   }
 }
 
 template <class Node, class Traits>
 void BoxTree<Node, Traits>::dropSearchUse() const {
   m_searchUsable = false;
-  dropRecentUse();
-  std::vector<AddedBounds>().swap(m_added);
+  if (m_recent) m_recent->clear();
 }
 
 template <class Node, class Traits>
@@ -482,12 +440,12 @@ void BoxTree<Node, Traits>::searchIsStale(std::int64_t changes) {
   m_changesSinceSearch += changes;
 }
 
-// Queries walk the changed paths until the nodes they visited, or the boxes
-// added, since the search tree went stale come to a share of the tree:
-// making it costs about as much as visiting every node a few times over, and
-// a tree that grew by an eighth is better searched anew. Adding and querying
-// by turns thus pays a bounded share per query, adding everything first pays
-// one making.
+// Stale queries read the recent boxes (or walk the nodes) until what they
+// read, or the boxes added, since the search tree went stale come to a share
+// of the tree: making it costs about as much as visiting every node a few
+// times over, and a tree that grew by an eighth is better searched anew.
+// Adding and querying by turns thus pays a bounded share per query, adding
+// everything first pays one making.
 template <class Node, class Traits>
 bool BoxTree<Node, Traits>::remakeSearch() const {
   const std::int64_t count = m_count;
@@ -513,7 +471,6 @@ void BoxTree<Node, Traits>::makeSearch() const {
   m_search->bounds(low, high);
   m_recent->reset(low, high, m_count);
   m_searchUsable = true;
-  m_recentUsable = true;
   m_changesSinceSearch = 0;
   m_walkedSinceSearch = 0;
   m_searchCurrent.store(true, std::memory_order_release);
@@ -532,10 +489,7 @@ void BoxTree<Node, Traits>::collect(const Box& query, bool reportTouching, std::
       // Used under the lock only.
       thread_local boxtree::ChangedHits changed;
       changed.clear();
-      if (m_recentUsable)
-        collectRecent(query, reportTouching, changed);
-      else
-        m_walkedSinceSearch += walk(query, reportTouching, result, &changed);
+      collectRecent(query, reportTouching, changed);
       m_search->collect(query, reportTouching, result, &changed);
       return;
     }
@@ -643,25 +597,15 @@ const Node* BoxTree<Node, Traits>::wholeSubtreeParent(std::uint32_t entry, const
 // tolerance, and never below a node that cannot be compared, so the search
 // reports exactly the boxes that meet both conditions, whatever the shape of
 // the tree.
-//
-// Walking the changed paths only, the walk passes over the subtrees that the
-// search tree holds as they are and reports only the nodes added since it was
-// made, each keyed with the slot of the first node that the search tree holds
-// after it. A subtree reported whole in descending order (2D) that holds added
-// nodes goes out from here entire, keyed with its own slot, and its slots are
-// left to the walk.
+
 template <class Node, class Traits>
-std::int64_t BoxTree<Node, Traits>::walk(const Box& query, bool reportTouching, std::vector<void*>& result,
-                                         boxtree::ChangedHits* changed) const {
+std::int64_t BoxTree<Node, Traits>::walk(const Box& query, bool reportTouching, std::vector<void*>& result) const {
   using Sides = boxtree::ChildSides<Traits>;
   constexpr int kAxes = Traits::kAxes;
-  constexpr std::uint32_t kNoSlot = boxtree::kNoSearchSlot;
   enum : unsigned { kStartLevel = 1, kStartSettled = 2, kEndSettled = 4, kBothSettled = 6 };
   struct Pending {
     const Node* node;
     unsigned state;
-    std::uint32_t end;  // the search slot of the first node after the subtree that has one
-    std::uint32_t key;  // where the node's hits go among the search tree's
   };
   if (!m_root) return 0;
   // Pending nodes live in a buffer kept per thread, so that a query
@@ -679,40 +623,14 @@ std::int64_t BoxTree<Node, Traits>::walk(const Box& query, bool reportTouching, 
     stack = storage.data();
     room = storage.size();
   };
-  std::vector<void*>& out = changed ? changed->handles : result;
-  const auto report = [&](const Node& node, std::uint32_t key) {
+  const auto report = [&](const Node& node) {
     if (node.deleted) return;
     if (Traits::kHasTouchingTest && !reportTouching && Traits::touches(query, node.box)) return;
-    out.push_back(node.data);
-    if (changed) changed->keys.push_back(key);
+    result.push_back(node.data);
   };
-  const auto inSearch = [](const Node* node) { return node->m_searchSlot < boxtree::kRecentTag; };
-  // Whole subtrees in descending order: a block of the walk's own.
-  const auto inBlock = [](unsigned state) { return Traits::kAllModeDescends && (state & kBothSettled) == kBothSettled; };
-  // The slot after child c's subtree: the next child's that has one, else
-  // the node's own end.
-  const auto endOf = [&](const Pending& p, int c) {
-    if (!changed || !inSearch(p.node)) return changed ? p.end : kNoSlot;
-    for (int d = c + 1; d < Traits::kChildCount; ++d) {
-      const Node* sibling = p.node->children[d];
-      if (sibling && inSearch(sibling)) return sibling->m_searchSlot;
-    }
-    return p.end;
-  };
-  const auto push = [&](const Pending& parent, int c, unsigned state) {
-    const Node* node = parent.node->children[c];
-    // The search tree holds this subtree as it is and answers for it, unless
-    // it lies in a block.
-    if (changed && node->addedRecord() == 0 && !inBlock(parent.state)) return;
+  const auto push = [&](const Node* node, unsigned state) {
     __builtin_prefetch(node);
-    const std::uint32_t end = endOf(parent, c);
-    std::uint32_t key = end;
-    if (inBlock(parent.state))
-      key = parent.key;
-    else if (inBlock(state) && inSearch(node))
-      key = node->m_searchSlot;
-    stack[size] = Pending{node, state, end, key};
-    ++size;
+    stack[size++] = Pending{node, state};
   };
   const auto present = [](const Node& node) {
     unsigned mask = 0;
@@ -720,50 +638,23 @@ std::int64_t BoxTree<Node, Traits>::walk(const Box& query, bool reportTouching, 
     return mask;
   };
 
-  // Subtrees whose added boxes all miss the query are passed over, unless
-  // the walk reports their other nodes too.
-  boxtree::Thresholds<kAxes> t;
-  if (changed && !Traits::searchThresholds(query, t)) return 0;
-  const auto addedMayMeet = [&](const Node& node) {
-    const AddedBounds& bounds = m_added[node.addedRecord() - 1];
-    for (int k = 0; k < kAxes; ++k)
-      if (!(bounds.low[k] < t.startPossible[k] && bounds.high[k] > t.endPossible[k])) return false;
-    return true;
-  };
-
-  const std::uint32_t size0 = changed ? m_search->size() : kNoSlot;
-  stack[size++] = Pending{m_root, kStartLevel, size0, size0};
+  stack[size++] = Pending{m_root, kStartLevel};
   while (size > 0) {
     const Pending top = stack[--size];
     makeRoom();
     ++visited;
     const Node& node = *top.node;
-    if (changed && !inBlock(top.state) && node.addedRecord() != 0 && !addedMayMeet(node)) continue;
-    // Reported by the walk: every node without it, the search tree's nodes
-    // only in a block.
-    const bool ours = !changed || !inSearch(&node) || inBlock(top.state);
-    if (changed && inBlock(top.state) && inSearch(&node)) {
-      if (top.key == node.m_searchSlot) {
-        changed->skipped.push_back(top.key);
-        changed->skipped.push_back(top.end);
-      }
-      if (node.addedRecord() == 0) {
-        m_search->reportWhole(node.m_searchSlot, out);
-        changed->keys.resize(out.size(), top.key);
-        continue;
-      }
-    }
     const bool startLevel = top.state & kStartLevel;
     const unsigned childLevel = startLevel ? 0u : unsigned(kStartLevel);
 
     if ((top.state & kBothSettled) == kBothSettled) {
-      if (ours) report(node, top.key);
+      report(node);
       // Children pushed from 0 up are searched from the last down, as the
       // 2D rules order them; 3D searches child 0 first here too.
       for (unsigned go = present(node); go;) {
         const int c = Traits::kAllModeDescends ? __builtin_ctz(go) : 31 - __builtin_clz(go);
         go &= ~(1u << c);
-        push(top, c, kBothSettled | childLevel);
+        push(node.children[c], kBothSettled | childLevel);
       }
       continue;
     }
@@ -776,9 +667,9 @@ std::int64_t BoxTree<Node, Traits>::walk(const Box& query, bool reportTouching, 
         Traits::compare(startLevel ? query.max : query.min, startLevel ? node.box.min : node.box.max, sign);
     if (top.state & levelSettled) {
       // Nothing to prune here; the node still has to meet the open condition.
-      if (ours && comparable &&
+      if (comparable &&
           (startLevel ? boxtree::endHolds<Traits>(query, node.box) : boxtree::startHolds<Traits>(query, node.box)))
-        report(node, top.key);
+        report(node);
     } else if (comparable) {
       bool holds = true;
       settle = Sides::kAll;
@@ -793,10 +684,10 @@ std::int64_t BoxTree<Node, Traits>::walk(const Box& query, bool reportTouching, 
       }
       if (!startLevel && (top.state & kStartSettled) && !Traits::kEndOnlySearchSettles) settle = 0;
       const unsigned otherSettled = startLevel ? kEndSettled : kStartSettled;
-      if (ours && holds &&
+      if (holds &&
           ((top.state & otherSettled) ||
            (startLevel ? boxtree::endHolds<Traits>(query, node.box) : boxtree::startHolds<Traits>(query, node.box))))
-        report(node, top.key);
+        report(node);
     }
     // A node that cannot be compared (3D, beyond the coordinate limit) is
     // not reported and prunes nothing: the boxes below it are still found.
@@ -805,7 +696,7 @@ std::int64_t BoxTree<Node, Traits>::walk(const Box& query, bool reportTouching, 
     for (unsigned go = present(node) & ~skip; go;) {
       const int c = 31 - __builtin_clz(go);
       go &= ~(1u << c);
-      push(top, c, keep | ((settle >> c & 1u) ? levelSettled : 0u) | childLevel);
+      push(node.children[c], keep | ((settle >> c & 1u) ? levelSettled : 0u) | childLevel);
     }
   }
   return visited;

@@ -40,10 +40,10 @@ __attribute__((always_inline)) inline unsigned lanesWithin(const float (&lows)[A
   return mask;
 }
 
-// What a walk of a box tree's changed paths leaves for the search tree to
-// merge into its answer: hits in the walk's order, each to go out before the
+// What the boxes added since the search tree was made leave for it to merge
+// into its answer: hits in the answer's order, each to go out before the
 // search tree's hits from slot keys[i] on, and the slot ranges (first, end
-// pairs, ascending) whose entries the walk reported itself.
+// pairs, ascending) whose entries went out with those hits.
 struct ChangedHits {
   std::vector<void*> handles;
   std::vector<std::uint32_t> keys;
@@ -143,7 +143,7 @@ class SearchTree {
   void collectEntries(std::size_t group, Query& q) const;
   void reportHits(Query& q) const;
   void flushChanged(std::uint32_t slot, Query& q) const;
-  bool skippedByWalk(std::uint32_t slot, Query& q) const;
+  bool wentWithChanged(std::uint32_t slot, Query& q) const;
   bool meets(std::uint32_t slot, const Query& q) const;
   std::uint32_t settlerOf(std::uint32_t link, const Query& q) const;
   std::uint32_t wholeSubtreeAt(std::uint32_t slot, Query& q) const;
@@ -222,7 +222,6 @@ void SearchTree<Node, Traits>::build(Node* root, int count) {
     const Pending p = pending.back();
     pending.pop_back();
     p.node->m_searchSlot = slot;
-    p.node->setAddedRecord(0);
     fillEntry(slot, p.node);
     if (Traits::kAllModeDescends && p.parent != kNone) {
       const bool parentAtStart = (p.depth - 1) % 2 == 0;
@@ -407,7 +406,7 @@ void SearchTree<Node, Traits>::reportDescending(std::uint32_t root, Query& q) co
   q.reportedUpTo = root + m_links[root].size;
 }
 
-// The walk's hits that go before slot.
+// The merged hits that go before slot.
 template <class Node, class Traits>
 void SearchTree<Node, Traits>::flushChanged(std::uint32_t slot, Query& q) const {
   const ChangedHits& c = *q.changed;
@@ -415,9 +414,10 @@ void SearchTree<Node, Traits>::flushChanged(std::uint32_t slot, Query& q) const 
   q.nextKey = q.nextHit < c.keys.size() ? c.keys[q.nextHit] : kNone;
 }
 
-// Whether the walk reported the entry in slot; slots come in ascending order.
+// Whether the entry in slot went out with the merged hits; slots come in
+// ascending order.
 template <class Node, class Traits>
-bool SearchTree<Node, Traits>::skippedByWalk(std::uint32_t slot, Query& q) const {
+bool SearchTree<Node, Traits>::wentWithChanged(std::uint32_t slot, Query& q) const {
   const std::vector<std::uint32_t>& ranges = q.changed->skipped;
   while (q.nextSkip < ranges.size() && ranges[q.nextSkip + 1] <= slot) q.nextSkip += 2;
   q.skipFirst = q.nextSkip < ranges.size() ? ranges[q.nextSkip] : kNone;
@@ -458,7 +458,7 @@ void SearchTree<Node, Traits>::reportHits(Query& q) const {
   for (int h = 0; h < count; ++h) {
     const std::uint32_t slot = q.hits[h];
     if (slot < q.reportedUpTo) continue;
-    if (slot >= q.skipFirst && skippedByWalk(slot, q)) continue;
+    if (slot >= q.skipFirst && wentWithChanged(slot, q)) continue;
     if (Traits::kHasTouchingTest && !q.reportTouching) {
       bool apart = true;
       for (int k = 0; k < kAxes; ++k) apart = apart && low(slot, k) < q.t.touchStart[k] && high(slot, k) > q.t.touchEnd[k];

@@ -45,18 +45,8 @@ class BoxTreeNode {
   template <class, class>
   friend class boxtree::SearchTree;
   // Kept in the padding after the mark, so the fields keep their layout:
-  // the number, from 1, of the tree's record of the boxes added at or below
-  // this node since the search tree was made (0: none, the search tree
-  // holds the subtree as it is), in three bytes; and the node's place in the
-  // search tree, or for a node made since, its entry among the recent boxes
-  // (with the top bit set) or none.
-  std::uint32_t addedRecord() const {
-    return m_addedRecord[0] | std::uint32_t(m_addedRecord[1]) << 8 | std::uint32_t(m_addedRecord[2]) << 16;
-  }
-  void setAddedRecord(std::uint32_t record) {
-    for (int i = 0; i < 3; ++i) m_addedRecord[i] = static_cast<std::uint8_t>(record >> 8 * i);
-  }
-  std::uint8_t m_addedRecord[3] = {};
+  // the node's place in the search tree, or for a node made since, its
+  // entry among the recent boxes (with the top bit set) or none.
   std::uint32_t m_searchSlot = boxtree::kNoSearchSlot;
 
  public:
@@ -132,12 +122,8 @@ class BoxTree {
   // the nodes below it; reportTouching is the flag of trees that can leave
   // out boxes that only touch the query.
   void collect(const Box& query, bool reportTouching, std::vector<void*>& result) const;
-  // The same answer by walking the nodes; returns the nodes visited. With
-  // changed, only the paths to nodes added since the search tree was made
-  // are walked, and changed gets what the search tree does not hold or
-  // cannot order, for it to merge into its answer.
-  std::int64_t walk(const Box& query, bool reportTouching, std::vector<void*>& result,
-                    boxtree::ChangedHits* changed = nullptr) const;
+  // The same answer by walking the nodes; returns the nodes visited.
+  std::int64_t walk(const Box& query, bool reportTouching, std::vector<void*>& result) const;
 
   Node* m_root = nullptr;
   std::int32_t m_count = 0;
@@ -160,20 +146,16 @@ class BoxTree {
   // outweigh the cost; true if it did.
   bool remakeSearch() const;
   void makeSearch() const;
-  // Walks of the changed paths may visit this many nodes per node of the
+  // Stale queries may read this many nodes or recent boxes per node of the
   // tree before the search tree is made anew.
   static constexpr std::int64_t kWalkedPerRemake = 16;
-  // Records the bounds of box at node and every node above it (the path
-  // from the root in rAdd), as far as the search tree is in use.
-  void noteAdded(Node& node, const Box& box);
-  // The search tree no longer holds the nodes as they are: queries walk
-  // them all until it is made again.
+  // The search tree no longer holds the nodes as they are, or the recent
+  // boxes are not all known: queries walk the nodes until it is made again.
   void dropSearchUse() const;
   // Where the box added below at, as its child c, goes in the answers.
-  void placeBelow(const Node& at, int c, boxtree::RecentPlace& place, int& digits);
+  void placeBelow(const Node& at, int c, boxtree::RecentPlace& place, int& digits) const;
   void linkBelow(const Node& at, int c, int depth, boxtree::RecentPlace& place) const;
   void noteRecent(Node& added, const boxtree::RecentPlace& place);
-  void dropRecentUse() const;
   // Hands the hits among the recent boxes to changed, with the subtrees
   // reported whole that hold them.
   void collectRecent(const Box& query, bool reportTouching, boxtree::ChangedHits& changed) const;
@@ -181,12 +163,6 @@ class BoxTree {
   // entry goes out in, or null.
   const Node* wholeSubtreeParent(std::uint32_t entry, const Box& query,
                                  const boxtree::Thresholds<Traits::kAxes>& t) const;
-  // Float bounds, rounded outwards, of the boxes added at or below a node
-  // since the search tree was made; none reportable: bounds that meet nothing.
-  struct AddedBounds {
-    float low[Traits::kAxes], high[Traits::kAxes];
-  };
-  static constexpr std::uint32_t kMostAddedRecords = (1u << 24) - 1;
 
   BoxTreeNodePool<Node> m_nodes;  // owns every node reachable from m_root
   // Made lazily by queries, hence mutable. m_searchCurrent tells readers
@@ -198,13 +174,10 @@ class BoxTree {
   mutable bool m_searchUsable = false;
   mutable std::mutex m_searchLock;
   mutable std::int64_t m_changesSinceSearch = 0;
-  mutable std::int64_t m_walkedSinceSearch = 0;  // nodes visited by walks
-  mutable std::vector<AddedBounds> m_added;      // by node record number - 1
-  // The boxes added since the search tree was made, while m_recentUsable
-  // (then every node made since has an entry there); queries that find
-  // them all outside subtrees reported whole need no walk.
+  mutable std::int64_t m_walkedSinceSearch = 0;  // nodes and recent boxes read
+  // The boxes added since the search tree was made: while it is usable,
+  // every node made since has an entry there.
   mutable std::unique_ptr<boxtree::RecentBoxes<Node, Traits>> m_recent;
-  mutable bool m_recentUsable = false;
 };
 
 }  // namespace tova
