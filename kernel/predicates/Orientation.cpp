@@ -1,5 +1,7 @@
 #include "kora/predicates/Orientation.h"
 
+#include <utility>
+
 namespace kora {
 
 namespace {
@@ -25,6 +27,26 @@ void Grow(double* e, int& n, double b) {
   e[n++] = q;
 }
 
+// Adds sign·u·v to the expansion e exactly, as two terms.
+void GrowProduct(double* e, int& n, double u, double v, double sign) {
+  double x, y;
+  TwoProduct(u, v, x, y);
+  Grow(e, n, sign * x);
+  Grow(e, n, sign * y);
+}
+
+// The sign of an expansion: its largest non-zero term outweighs all the
+// others together. Terms too large for their products have no exact sign.
+int SignOf(const double* e, int n) {
+  for (int i = 0; i < n; ++i)
+    if (!std::isfinite(e[i])) return 0;
+  for (int i = n - 1; i >= 0; --i) {
+    if (e[i] > 0) return 1;
+    if (e[i] < 0) return -1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int ExactOrientation(const CVec2d& a, const CVec2d& b, const CVec2d& c) {
@@ -43,22 +65,25 @@ int ExactOrientation(const CVec2d& a, const CVec2d& b, const CVec2d& c) {
     const double* u = d[2 * pair];
     const double* v = d[2 * pair + 1];
     for (int i = 0; i < 2; ++i)
-      for (int j = 0; j < 2; ++j) {
-        double x, y;
-        TwoProduct(u[i], v[j], x, y);
-        Grow(e, n, sign * x);
-        Grow(e, n, sign * y);
-      }
+      for (int j = 0; j < 2; ++j) GrowProduct(e, n, u[i], v[j], sign);
   }
-  // Coordinates too large for their products have no exact sign here.
-  for (int i = 0; i < n; ++i)
-    if (!std::isfinite(e[i])) return 0;
-  // The largest non-zero term outweighs all the others together.
-  for (int i = n - 1; i >= 0; --i) {
-    if (e[i] > 0) return 1;
-    if (e[i] < 0) return -1;
+  return SignOf(e, n);
+}
+
+int ExactCircleSide(const CVec2d& p, const CVec2d& centre, double radius) {
+  // Each difference is d0 + d1 exactly, so its square is d0² + 2·d0·d1 + d1²:
+  // with −radius², fourteen terms whose sum is exact.
+  double e[14];
+  int n = 0;
+  for (const auto& [q, c] : {std::pair<double, double>{p.x, centre.x}, {p.y, centre.y}}) {
+    double d0, d1;
+    TwoSum(q, -c, d0, d1);
+    GrowProduct(e, n, d0, d0, 1);
+    GrowProduct(e, n, 2 * d0, d1, 1);
+    GrowProduct(e, n, d1, d1, 1);
   }
-  return 0;
+  GrowProduct(e, n, radius, radius, -1);
+  return SignOf(e, n);
 }
 
 }  // namespace kora

@@ -40,4 +40,20 @@ inline int Orientation(const CVec2d& a, const CVec2d& b, const CVec2d& c) {
   return Orientation(a, b, c, (b.x - a.x) * (c.y - a.y), (b.y - a.y) * (c.x - a.x));
 }
 
+// The exact sign of |p − centre|² − radius² (−1 inside the circle, +1
+// outside, 0 on it or where the squares are not finite); the slow path of
+// CircleSide.
+KORA_API int ExactCircleSide(const CVec2d& p, const CVec2d& centre, double radius);
+
+// Which side of the circle p lies on, exact: the rounded squares decide
+// where their error bound lets them (three roundings of the distance's
+// square, one of the radius's, one of the difference).
+inline int CircleSide(const CVec2d& p, const CVec2d& centre, double radius) {
+  const double dx = p.x - centre.x, dy = p.y - centre.y, d2 = dx * dx + dy * dy, r2 = radius * radius;
+  const double det = d2 - r2, bound = 6.7e-16 * (d2 + r2);
+  if (det > bound) return 1;
+  if (-det > bound) return -1;
+  return ExactCircleSide(p, centre, radius);
+}
+
 }  // namespace kora

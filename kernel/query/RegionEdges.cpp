@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kora/curves/Arc2d.h"
 #include "kora/query/detail/EdgeGrid.h"
 #include "kora/topology/Winding.h"
-#include "kora/values/Pi.h"
 
 namespace kora {
 
@@ -17,19 +15,6 @@ bool Finite(const CVec2d& v) { return std::isfinite(v.x) && std::isfinite(v.y); 
 bool IsNumericKind(const CCurve2d& c) { return c.Type() != CCurve2d::kLine && c.Type() != CCurve2d::kArc; }
 
 }  // namespace
-
-bool MakeArcEdge(const CCurve2d& curve, CArcEdge& e) {
-  const auto* arc = curve.Type() == CCurve2d::kArc ? dynamic_cast<const CArc2d*>(&curve) : nullptr;
-  if (!arc) return false;
-  e.a = arc->StartPoint();
-  e.b = arc->EndPoint();
-  e.centre = arc->Center();
-  e.radius = arc->Radius();
-  e.sign = arc->ClockSign() < 0 ? -1 : 1;
-  e.full = arc->SweepAngle() > kPi && e.a.Distance(e.b) <= 1e-12 * e.radius;
-  e.box = arc->Box();
-  return true;
-}
 
 bool ChainWinding(const CCoedgeList& chain, const CVec2d& p, double tol, int& winding) {
   const CWinding w = WindingNumber(chain, p, tol);
@@ -87,15 +72,13 @@ void CRegionEdges::AddLoop(const CCoedgeList& chain, int outer, bool interiorLef
     }
   }
   // The path must close exactly for the crossing count to be a winding
-  // number: an end that misses the next start by a rounding error is moved
-  // onto it; a real gap, and the gap of an open chain, is bridged by a line.
+  // number: joints closed by CloseJoint, a real gap (and the gap of an open
+  // chain) bridged by a line.
   for (size_t i = 0; i < curves.size() && !loop.numeric; ++i) {
     const CCurve2d& c = *curves[i];
     const CVec2d start = c.StartPoint(), next = curves[(i + 1) % curves.size()]->StartPoint();
     CVec2d end = c.EndPoint();
-    const bool snap = end.SqDistance(next) <= 1e-24 * (1 + std::fabs(end.x) + std::fabs(end.y)) *
-                                                 (1 + std::fabs(end.x) + std::fabs(end.y));
-    if (snap) end = next;
+    const bool closed = CloseJoint(end, next);
     CArcEdge arc;
     if (MakeArcEdge(c, arc)) {
       arc.a = start;
@@ -108,7 +91,7 @@ void CRegionEdges::AddLoop(const CCoedgeList& chain, int outer, bool interiorLef
     } else {
       addLine(start, end);
     }
-    if (!snap) addLine(end, next);
+    if (!closed) addLine(end, next);
   }
   loop.lineEnd = static_cast<int>(m_lines.size());
   loop.arcEnd = static_cast<int>(m_arcs.size());

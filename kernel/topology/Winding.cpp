@@ -6,25 +6,14 @@
 #include <vector>
 
 #include "kora/core/RefPtr.h"
-#include "kora/curves/Arc2d.h"
 #include "kora/curves/Line2d.h"
-#include "kora/predicates/RayCrossing.h"
+#include "kora/predicates/detail/EdgeTests.h"
 #include "kora/topology/CoedgeList.h"
 #include "kora/values/Pi.h"
 
 namespace kora {
 
 namespace {
-
-bool NearSegment(const CVec2d& a, const CVec2d& b, const CVec2d& p, double tol) {
-  if (p.x < std::min(a.x, b.x) - tol || p.x > std::max(a.x, b.x) + tol || p.y < std::min(a.y, b.y) - tol ||
-      p.y > std::max(a.y, b.y) + tol)
-    return false;
-  const CVec2d ab = b - a;
-  const double len2 = ab.SqLength();
-  const double t = len2 > 0 ? std::min(std::max((p - a).Dot(ab) / len2, 0.0), 1.0) : 0.0;
-  return (a + ab * t).SqDistance(p) <= tol * tol;
-}
 
 double ChordAngle(const CVec2d& a, const CVec2d& b, const CVec2d& p) {
   const CVec2d u = a - p, v = b - p;
@@ -40,12 +29,33 @@ double PolarAngle(const CVec2d& v) {
 
 }  // namespace
 
-void CWindingCounter::Join(const CVec2d& start, const CVec2d& end) {
+void CWindingCounter::CountSegment(const CVec2d& a, const CVec2d& b) {
+  if (m_onBoundary) return;
+  if (!a.IsFinite() || !b.IsFinite()) m_broken = true;
+  if (BesideBand(a.y, b.y, m_p.y - m_tol, m_p.y + m_tol)) return;
+  m_onBoundary = CrossLineStep<true>(a, b, m_p, m_tol, m_crossings);
+}
+
+void CWindingCounter::Settle(const CVec2d& next) {
+  const bool closed = m_kind == kOther ? m_end == next : CloseJoint(m_end, next);
+  if (m_kind == kLine) {
+    CountSegment(m_start, m_end);
+  } else if (m_kind == kArc && !m_onBoundary) {
+    m_arc.a = m_start;
+    m_arc.b = m_end;
+    m_arc.box.Extend(m_end);
+    if (!m_start.IsFinite() || !m_end.IsFinite() || !m_arc.centre.IsFinite() || !std::isfinite(m_arc.radius))
+      m_broken = true;
+    m_onBoundary = CrossArc(m_arc, m_p, m_tol, m_crossings);
+  }
+  if (!closed) CountSegment(m_end, next);
+}
+
+void CWindingCounter::Next(const CVec2d& start) {
   if (m_any)
-    m_crossings += RayCrossing(m_last, start, m_p);
+    Settle(start);
   else
     m_first = start;
-  m_last = end;
   m_any = true;
 }
 
@@ -59,14 +69,10 @@ void CWindingCounter::AddTurning(const CVec2d& a, const CVec2d& b, double angle)
 }
 
 void CWindingCounter::AddSegment(const CVec2d& a, const CVec2d& b) {
-  Join(a, b);
-  if (m_onBoundary) return;
-  if (NearSegment(a, b, m_p, m_tol)) {
-    m_onBoundary = true;
-    return;
-  }
-  if (!a.IsFinite() || !b.IsFinite()) m_broken = true;
-  m_crossings += RayCrossing(a, b, m_p);
+  Next(a);
+  m_kind = kLine;
+  m_start = a;
+  m_end = b;
 }
 
 void CWindingCounter::Add(const CCurve2d& curve) {
@@ -74,36 +80,20 @@ void CWindingCounter::Add(const CCurve2d& curve) {
     const auto& line = static_cast<const CLine2d&>(curve);
     return AddSegment(line.StartPoint(), line.EndPoint());
   }
-  const auto* arc = dynamic_cast<const CArc2d*>(&curve);
   // Curves too broken to follow count as their chord.
   if (!curve.IsValid() || dynamic_cast<const CLine2d*>(&curve)) return AddSegment(curve.StartPoint(), curve.EndPoint());
   const CVec2d a = curve.StartPoint(), b = curve.EndPoint();
-  Join(a, b);
-  if (m_onBoundary) return;
-  if (arc) return AddArc(*arc);
-  const double angle = NumericAngle(curve);
-  if (!m_onBoundary) AddTurning(a, b, angle);
-}
-
-void CWindingCounter::AddArc(const CArc2d& arc) {
-  const double t = std::min(std::max(arc.GetNearestT(m_p), arc.StartT()), arc.EndT());
-  if (arc.GetPoint(t).SqDistance(m_p) <= m_tol * m_tol) {
-    m_onBoundary = true;
-    return;
+  CArcEdge arc;
+  const bool isArc = MakeArcEdge(curve, arc);
+  if (!isArc && !m_onBoundary) {
+    const double angle = NumericAngle(curve);
+    if (!m_onBoundary) AddTurning(a, b, angle);
   }
-  const double r = arc.Radius(), s = arc.ClockSign();
-  const bool inDisk = m_p.SqDistance(arc.Center()) < r * r;
-  const CVec2d a = arc.StartPoint(), b = arc.EndPoint();
-  if (arc.SweepAngle() > kPi && a.Distance(b) < 1e-9 * r) return AddTurning(a, b, inDisk ? s * kTwoPi : 0.0);
-  const CVec2d u = a - m_p, v = b - m_p;
-  const double cross = u.Cross(v), dot = u.Dot(v);
-  // On the chord between its ends the arc is seen turning half a turn.
-  if (cross == 0 && dot < 0) return AddTurning(a, b, s * kPi);
-  // In the segment between chord and arc (the disk on the arc's side of the
-  // chord) the arc goes round the point: a full turn more than the chord.
-  double angle = std::atan2(cross, dot);
-  if (inDisk && s * cross < 0) angle += s * kTwoPi;
-  AddTurning(a, b, angle);
+  Next(a);
+  m_kind = isArc ? kArc : kOther;
+  m_start = a;
+  m_end = b;
+  if (isArc) m_arc = arc;
 }
 
 double CWindingCounter::NumericAngle(const CCurve2d& curve) {
@@ -144,13 +134,11 @@ double CWindingCounter::NumericAngle(const CCurve2d& curve) {
 
 CWinding CWindingCounter::Result() const {
   CWinding w;
-  w.onBoundary = m_onBoundary;
-  if (m_onBoundary || m_broken || !m_any) return w;
-  if (NearSegment(m_last, m_first, m_p, m_tol)) {
-    w.onBoundary = true;
-    return w;
-  }
-  w.number = m_crossings + RayCrossing(m_last, m_first, m_p);
+  if (!m_any) return w;
+  CWindingCounter closed(*this);
+  closed.Settle(m_first);
+  w.onBoundary = closed.m_onBoundary;
+  if (!w.onBoundary && !closed.m_broken && m_p.IsFinite()) w.number = closed.m_crossings;
   return w;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "kora/core/Export.h"
 #include "kora/curves/Curve2d.h"
+#include "kora/predicates/ArcEdge.h"
 #include "kora/values/Tolerance.h"
 #include "kora/values/Vec2.h"
 
@@ -19,11 +20,11 @@ struct KORA_API CWinding {
 
 // Counts how often a chain of curves, given in order, winds about a point:
 // the signed crossings of the ray from the point towards +x, where a point
-// with the ray's y counts as below it. Lines take Sunday's exact rule; an
-// arc, and any other kind, its exact swept angle (an arc's chord angle plus a
-// full turn when the point lies in the segment between chord and arc; other
-// kinds split by their boxes until each piece's box leaves the point out)
-// less the change of the point's polar angle across its ends. Gaps between a
+// with the ray's y counts as below it. Lines and arcs count as the plain
+// point path counts them (its edge tests, exact at tolerance 0), their ends
+// closed onto the next start as there; other kinds take their swept angle
+// (split by their boxes until each piece's box leaves the point out) less
+// the change of the point's polar angle across their ends. Gaps between a
 // curve's end and the next start, and the one closing the chain, count as
 // straight pieces. Lines and arcs allocate nothing.
 class KORA_API CWindingCounter {
@@ -36,8 +37,15 @@ class KORA_API CWindingCounter {
   CWinding Result() const;
 
  private:
-  void Join(const CVec2d& start, const CVec2d& end);
-  void AddArc(const class CArc2d& arc);
+  // The last curve given: a line or an arc is counted once the next start
+  // has settled its end, a curve of another kind on arrival, with its own
+  // ends.
+  enum Kind { kLine, kArc, kOther };
+  // Starts the next curve at start.
+  void Next(const CVec2d& start);
+  // Closes the last curve's end onto the next start and counts it.
+  void Settle(const CVec2d& next);
+  void CountSegment(const CVec2d& a, const CVec2d& b);
   // Total swept angle of a curve of another kind, or NaN once on the boundary.
   double NumericAngle(const CCurve2d& curve);
   void AddTurning(const CVec2d& a, const CVec2d& b, double angle);
@@ -45,7 +53,9 @@ class KORA_API CWindingCounter {
   CVec2d m_p;
   double m_tol;
   CVec2d m_first;
-  CVec2d m_last;
+  Kind m_kind = kLine;
+  CVec2d m_start, m_end;
+  CArcEdge m_arc;
   bool m_any = false;
   int m_crossings = 0;
   bool m_broken = false;

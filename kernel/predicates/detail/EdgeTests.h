@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kora/predicates/ArcEdge.h"
+#include "kora/predicates/Orientation.h"
 #include "kora/predicates/RayCrossing.h"
 #include "kora/values/Box2.h"
 #include "kora/values/Vec2.h"
@@ -18,17 +20,18 @@ struct CLineEdge {
   CVec2d a, b;
 };
 
-// An arc seen as its chord from a to b plus the circular segment between
-// chord and arc (turning with sign s, +1 counter-clockwise): the arc winds
-// about p as the chord does, plus s when p lies in that segment. A full
-// circle has no chord and winds s about the points of its disk.
-struct CArcEdge {
-  CVec2d a, b, centre;
-  double radius = 0;
-  int sign = 1;
-  bool full = false;
-  CBox2d box;
-};
+// Closes the joint of a closed path from one curve's end to the next
+// curve's start, for the crossing count to be a winding number: an end
+// that misses the start by no more than a rounding moves onto it (a line
+// recomputes its end from its start, direction and length, an arc from its
+// centre and angle, so that ends meant to meet miss by that much). False
+// when they still differ: a line must bridge them.
+inline bool CloseJoint(CVec2d& end, const CVec2d& start) {
+  const double scale = 1 + std::fabs(end.x) + std::fabs(end.y);
+  if (!(end.SqDistance(start) <= 1e-24 * scale * scale)) return false;
+  end = start;
+  return true;
+}
 
 // Whether p lies within tol of the segment (ab = b − a, ap = p − a, cross =
 // ab × ap). Farther than tol from the carrier is farther from the segment;
@@ -67,6 +70,7 @@ inline bool BesideInX(const CVec2d& a, const CVec2d& b, const CVec2d& p, double 
 // index takes edge by edge.
 inline bool OnLine(const CVec2d& a, const CVec2d& b, const CVec2d& p, double tol) {
   if (BesideBand(a.y, b.y, p.y - tol, p.y + tol) || BesideInX(a, b, p, tol)) return false;
+  if (!(tol > 0)) return Orientation(a, b, p) == 0;
   const CVec2d ab = b - a, ap = p - a;
   return NearSegment(ab, ap, ab.x * ap.y - ab.y * ap.x, p, b, tol);
 }
@@ -93,12 +97,17 @@ inline bool CrossLineStep(const CVec2d& a, const CVec2d& b, const CVec2d& p, dou
   }
   const CVec2d ab = b - a, ap = p - a;
   const double l = ab.x * ap.y, r = ab.y * ap.x, det = l - r;
-  if (det * det <= tol * tol * ab.SqLength() && !BesideInX(a, b, p, tol) && NearSegment(ab, ap, det, p, b, tol))
+  // At tolerance 0 only a zero determinant gets here, and only the exact
+  // sign can tell whether p lies on the edge.
+  if (det * det <= tol * tol * ab.SqLength() && !BesideInX(a, b, p, tol) && NearSegment(ab, ap, det, p, b, tol) &&
+      (tol > 0 || ExactOrientation(a, b, p) == 0))
     return true;
   const bool up = b.y > p.y;
   if ((a.y > p.y) == up) return false;
   if (!OrientationCertain(l, r)) {
     const int side = ExactOrientation(a, b, p);
+    // On the line of an edge across the ray's height is on the edge.
+    if (side == 0 && !(tol > 0)) return true;
     winding += up ? side > 0 : -(side <= 0);
     return false;
   }
@@ -107,32 +116,51 @@ inline bool CrossLineStep(const CVec2d& a, const CVec2d& b, const CVec2d& p, dou
 }
 
 // What an arc adds to the crossing count of the ray from p (p taken as off
-// the arc).
+// the arc). Exact for the arc's centre, radius and box as they are: the disk
+// by CircleSide, the chord by the orientation; the box holds the segment
+// (the ends are rounded off the circle, so that near them it may not quite).
 inline int ArcRayCrossing(const CArcEdge& e, const CVec2d& p) {
-  const bool inDisk = e.box.Contains(p) && p.SqDistance(e.centre) < e.radius * e.radius;
-  if (e.full) return inDisk ? e.sign : 0;
+  const bool inDisk = e.box.Contains(p) && CircleSide(p, e.centre, e.radius) < 0;
   int winding = RayCrossing(e.a, e.b, p);
-  // On the chord itself p counts as right of it, as in the chord's own crossing.
-  if (inDisk) {
-    const bool left = Orientation(e.a, e.b, p) > 0;
-    if (e.sign > 0 ? !left : left) winding += e.sign;
-  }
+  if (e.full) return winding + (inDisk ? e.sign : 0);
+  if (!inDisk) return winding;
+  // On the chord's line p counts as right of it, except on a chord at the
+  // ray's height: the chord's crossing takes p as just above its ends there,
+  // and so must the segment.
+  int side = Orientation(e.a, e.b, p);
+  if (side == 0) side = e.a.y == e.b.y && e.b.x > e.a.x ? 1 : -1;
+  if (e.sign > 0 ? side < 0 : side > 0) winding += e.sign;
   return winding;
 }
 
-inline bool CrossArc(const CArcEdge& e, const CVec2d& p, double tol, int& winding) {
-  if (e.box.Contains(p, tol)) {
-    const double d2 = p.SqDistance(e.centre);
-    const double rin = std::max(e.radius - tol, 0.0), rout = e.radius + tol;
-    if (d2 >= rin * rin && d2 <= rout * rout) {
-      if (e.full || p.SqDistance(e.a) <= tol * tol || p.SqDistance(e.b) <= tol * tol) return true;
-      const double d = std::sqrt(d2);
-      if (!(d > 0)) return true;
-      const CVec2d q = e.centre + (p - e.centre) * (e.radius / d);
-      const double side = (e.b - e.a).Cross(q - e.a);
-      if (e.sign > 0 ? side < 0 : side > 0) return true;
-    }
+// Whether p lies within tol of the arc. Exact contact (tol not above 0) is
+// decided for the circle of the arc's centre and radius as they are: p is
+// on the arc when it is one of the arc's ends, or lies on that circle
+// exactly (CircleSide) and strictly on the arc's side of the chord. The ends
+// themselves are rounded off the circle, so within a rounding of an end the
+// chord decides.
+inline bool OnArc(const CArcEdge& e, const CVec2d& p, double tol) {
+  if (!e.box.Contains(p, tol)) return false;
+  if (!(tol > 0)) {
+    if (p == e.a || p == e.b) return true;
+    if (CircleSide(p, e.centre, e.radius) != 0) return false;
+    if (e.full) return true;
+    const int side = Orientation(e.a, e.b, p);
+    return e.sign > 0 ? side < 0 : side > 0;
   }
+  const double d2 = p.SqDistance(e.centre);
+  const double rin = std::max(e.radius - tol, 0.0), rout = e.radius + tol;
+  if (d2 < rin * rin || d2 > rout * rout) return false;
+  if (e.full || p.SqDistance(e.a) <= tol * tol || p.SqDistance(e.b) <= tol * tol) return true;
+  const double d = std::sqrt(d2);
+  if (!(d > 0)) return true;
+  const CVec2d q = e.centre + (p - e.centre) * (e.radius / d);
+  const double side = (e.b - e.a).Cross(q - e.a);
+  return e.sign > 0 ? side < 0 : side > 0;
+}
+
+inline bool CrossArc(const CArcEdge& e, const CVec2d& p, double tol, int& winding) {
+  if (OnArc(e, p, tol)) return true;
   winding += ArcRayCrossing(e, p);
   return false;
 }

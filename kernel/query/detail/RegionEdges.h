@@ -143,9 +143,6 @@ class CRegionEdges {
   mutable std::unique_ptr<CEdgeGrid> m_grid;
 };
 
-// Packs one curve as an arc edge (false for other kinds).
-bool MakeArcEdge(const CCurve2d& curve, CArcEdge& edge);
-
 // Crossing count of a chain about p (an open chain closed by its chord,
 // gaps bridged), without packing; true when p lies on it.
 bool ChainWinding(const CCoedgeList& chain, const CVec2d& p, double tol, int& winding);

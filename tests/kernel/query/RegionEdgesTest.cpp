@@ -9,6 +9,7 @@
 #include "kora/curves/Arc2d.h"
 #include "kora/curves/Line2d.h"
 #include "kernel/topology/TopologyFixtures.h"
+#include "kora/query/PositionJudge.h"
 #include "kora/query/detail/RegionEdges.h"
 #include "kora/topology/Winding.h"
 
@@ -43,14 +44,11 @@ CLoop* Comb(int teeth, double angle, const CVec2d& shift, bool arcs, bool revers
   return loop;
 }
 
-// The start of every line after a line (exactly on the boundary), points off
-// every curve on both sides (within the tolerance and beyond it), random
-// points over the box; and apart, points on the curves and the other starts
-// (rounded onto them, or moved by the closing of a joint with an arc: the
-// winding counter's boundary test at tolerance 0 is not exact there, the
-// plain path's sign is).
+// The start of every curve (a line's exactly on the boundary), points on
+// every curve (rounded onto it) and off it on both sides (within the
+// tolerance and beyond it), random points over the box.
 struct CProbes {
-  std::vector<CVec2d> off, onCurves;
+  std::vector<CVec2d> points;
   int lineStarts = 0;
 };
 CProbes Probes(const CCoedgeList& loop, bench::SplitMix64& rng) {
@@ -59,16 +57,14 @@ CProbes Probes(const CCoedgeList& loop, bench::SplitMix64& rng) {
     const CCurve2d* c = loop.GetCurve(i);
     const double t = c->StartT() + rng.Uni() * (c->EndT() - c->StartT());
     const CVec2d m = c->GetPoint(t), normal = c->GetFirstDer(t).Perp().Normalized();
-    const int n = loop.CoedgeCount();
-    const bool exact = c->Type() == CCurve2d::kLine && loop.GetCurve((i + n - 1) % n)->Type() == CCurve2d::kLine;
-    (exact ? out.off : out.onCurves).push_back(c->StartPoint());
-    out.lineStarts += exact;
-    out.onCurves.push_back(m);
-    for (double d : {5e-7, -5e-7, 2e-6, -2e-6, 0.3, -0.3}) out.off.push_back(m + normal * d);
+    out.points.push_back(c->StartPoint());
+    out.lineStarts += c->Type() == CCurve2d::kLine;
+    out.points.push_back(m);
+    for (double d : {5e-7, -5e-7, 2e-6, -2e-6, 0.3, -0.3}) out.points.push_back(m + normal * d);
   }
   const CBox2d box = loop.Box();
   for (int i = 0; i < 2000; ++i)
-    out.off.emplace_back(box.min.x + rng.Uni() * box.Width(), box.min.y + rng.Uni() * box.Height());
+    out.points.emplace_back(box.min.x + rng.Uni() * box.Width(), box.min.y + rng.Uni() * box.Height());
   return out;
 }
 
@@ -106,10 +102,8 @@ TEST(RegionEdges, LongLoopsAnswerAsTheWindingCounter) {
           holedLoops{holed->GetLoop(0), holed->GetLoop(1)};
       const CProbes probes = Probes(*comb, rng);
       for (double tol : {g_DistEpsilon, 0.0}) {
-        std::vector<CVec2d> points = probes.off;
-        if (tol > 0) points.insert(points.end(), probes.onCurves.begin(), probes.onCurves.end());
         int differ = 0, boundary = 0;
-        for (const CVec2d& p : points) {
+        for (const CVec2d& p : probes.points) {
           const ValuePosition a = singleEdges.Classify(p, tol), b = holedEdges.Classify(p, tol);
           const ValuePosition wa = ByWindingCounter(singleLoops, p, tol), wb = ByWindingCounter(holedLoops, p, tol);
           boundary += a == kPosOnBoundary;
@@ -122,6 +116,86 @@ TEST(RegionEdges, LongLoopsAnswerAsTheWindingCounter) {
         EXPECT_GE(boundary, tol > 0 ? comb->CoedgeCount() : probes.lineStarts) << "at " << tol;
       }
     }
+}
+
+// At tolerance 0 the boundary is exact: points exactly on horizontal,
+// vertical and slanted lines, on vertices and on an arc's circle (points of
+// a circle of radius 5 about the origin), each also a step of one ulp to
+// either side; the plain path, the index and the winding counter alike.
+TEST(RegionEdges, ExactContactAtToleranceZero) {
+  const CRefPtr<CPolygon> lines = PolygonOf({PolylineLoop({{0, 0}, {3, 0.1}, {3, 2}, {0.1, 2}})});
+  // A cap over a triangle: the arc's chord lies inside the region, at the
+  // ray's height for points on it.
+  CLoop* cap = new CLoop;
+  cap->AddCurve(new CArc2d({0, 0}, {-4, 3}, {4, 3}, -1));
+  cap->AddCurve(new CLine2d({4, 3}, {0, 1}));
+  cap->AddCurve(new CLine2d({0, 1}, {-4, 3}));
+  const CRefPtr<CPolygon> capped = PolygonOf({cap});
+  CLoop* circle = new CLoop;
+  circle->AddCurve(new CArc2d({0, 0}, 5, 0, 2 * kPi));
+  const CRefPtr<CPolygon> disk = PolygonOf({circle});
+  const double inf = INFINITY;
+  const struct {
+    const CPolygon* polygon;
+    CVec2d p;
+    double towardsX, towardsY;  // one ulp towards these, where not 0
+    ValuePosition expected;
+  } cases[] = {
+      {lines, {1.5, 0.05}, 0, 0, kPosOnBoundary},  // slanted: y = x / 30
+      {lines, {1.5, 0.05}, 0, inf, kPosInside},
+      {lines, {1.5, 0.05}, 0, -inf, kPosOutside},
+      {lines, {0.05, 1}, 0, 0, kPosOnBoundary},
+      {lines, {0.05, 1}, inf, 0, kPosInside},
+      {lines, {0.05, 1}, -inf, 0, kPosOutside},
+      {lines, {3, 0.214}, 0, 0, kPosOnBoundary},  // vertical
+      {lines, {3, 0.214}, -inf, 0, kPosInside},
+      {lines, {3, 0.214}, inf, 0, kPosOutside},
+      {lines, {1.898, 2}, 0, 0, kPosOnBoundary},  // horizontal
+      {lines, {1.898, 2}, 0, -inf, kPosInside},
+      {lines, {1.898, 2}, 0, inf, kPosOutside},
+      {lines, {3, 0.1}, 0, 0, kPosOnBoundary},  // vertices
+      {lines, {3, 0.1}, inf, 0, kPosOutside},
+      {lines, {3, 0.1}, 0, -inf, kPosOutside},
+      {lines, {3, 2}, 0, 0, kPosOnBoundary},
+      {lines, {3, 2}, -inf, -inf, kPosInside},
+      {lines, {0.1, 2}, 0, 0, kPosOnBoundary},
+      {lines, {0.1, 2}, inf, -inf, kPosInside},
+      {capped, {0, 3}, 0, 0, kPosInside},  // on the chord
+      {capped, {2, 3}, 0, 0, kPosInside},
+      {capped, {3, 4}, 0, 0, kPosOnBoundary},
+      {capped, {3, 4}, 0, inf, kPosOutside},
+      {capped, {3, 4}, 0, -inf, kPosInside},
+      {capped, {0, 5}, 0, 0, kPosOnBoundary},
+      {capped, {0, 5}, 0, inf, kPosOutside},
+      {capped, {0, 5}, 0, -inf, kPosInside},
+      {capped, {-3, 4}, 0, 0, kPosOnBoundary},
+      {capped, {3, -4}, 0, 0, kPosOutside},  // on the circle, off the arc
+      {capped, {4, 3}, 0, 0, kPosOnBoundary},
+      {capped, {0, 1}, 0, 0, kPosOnBoundary},
+      {capped, {0, 1}, 0, -inf, kPosOutside},
+      {capped, {0, 1}, 0, inf, kPosInside},
+      {disk, {4, -3}, 0, 0, kPosOnBoundary},
+      {disk, {4, -3}, 0, -inf, kPosOutside},
+      {disk, {4, -3}, 0, inf, kPosInside},
+      {disk, {-5, 0}, 0, 0, kPosOnBoundary},
+      {disk, {-5, 0}, inf, 0, kPosInside},
+      {disk, {0, 0}, 0, 0, kPosInside},
+  };
+  CPositionJudge plain, indexed;
+  plain.SetIndexThreshold(-1);
+  indexed.SetIndexThreshold(0);
+  for (const auto& c : cases) {
+    const CVec2d p(c.towardsX != 0 ? std::nextafter(c.p.x, c.towardsX) : c.p.x,
+                   c.towardsY != 0 ? std::nextafter(c.p.y, c.towardsY) : c.p.y);
+    std::vector<const CCoedgeList*> loops;
+    for (int i = 0; i < c.polygon->LoopCount(); ++i) loops.push_back(c.polygon->GetLoop(i));
+    const auto at = [&] { return ::testing::Message() << p.x << ", " << p.y << " (" << c.towardsX << ", " << c.towardsY << ")"; };
+    EXPECT_EQ(plain.GetPointPolygonPosition(p, c.polygon, 0.0), c.expected) << at();
+    EXPECT_EQ(indexed.GetPointPolygonPosition(p, c.polygon, 0.0), c.expected) << at();
+    EXPECT_EQ(ByWindingCounter(loops, p, 0.0), c.expected) << at();
+  }
+  // The chord's rule holds at every tolerance.
+  EXPECT_EQ(plain.GetPointPolygonPosition({0, 3}, capped), kPosInside);
 }
 
 // More loops than fit the few windings once kept on the stack: 20 squares
