@@ -78,15 +78,24 @@ RunFigures Measure(Counts counts, const Run& run, const Read& read) {
 // Reports a peer's figures beside ours; a peer that disagrees with us fails
 // the run: areas within 1e-5 (Clipper rounds to its grid), rings within 0.1% of
 // Clipper's and 1% of the others' (their thin rings are counted as they come).
+// A peer's counters. A peer not run at a size reports 0 throughout, so that
+// the rows of a family have the same counters (CSV gives them one header).
+void PeerCounters(benchmark::State& state, const std::string& key, double us, double mb, double ratio,
+                  double areaError, double loops) {
+  state.counters[key + "_us"] = us;
+  state.counters[key + "_mb"] = mb;
+  state.counters["ours_over_" + key] = ratio;
+  state.counters[key + "_area_err"] = areaError;
+  state.counters[key + "_loops"] = loops;
+}
+void NotRun(benchmark::State& state, const char* name) { PeerCounters(state, name, 0, 0, 0, 0, 0); }
+
 void Report(benchmark::State& state, const char* name, const RunFigures& ours, const RunFigures& peer,
             double ringShare = 0.01) {
   const std::string key(name);
-  state.counters[key + "_us"] = peer.seconds * 1e6;
-  state.counters[key + "_mb"] = peer.peakMb;
-  state.counters["ours_over_" + key] = ours.seconds / peer.seconds;
   const double areaError = std::fabs(peer.area - ours.area) / std::max(ours.area, 1e-300);
-  state.counters[key + "_area_err"] = areaError;
-  state.counters[key + "_loops"] = static_cast<double>(peer.loops);
+  PeerCounters(state, key, peer.seconds * 1e6, peer.peakMb, ours.seconds / peer.seconds, areaError,
+               static_cast<double>(peer.loops));
   if (!peer.ok || areaError > 1e-5 || std::labs(peer.loops - ours.loops) > ringShare * ours.loops + 0.5)
     state.SkipWithError((key + " disagrees with ours (area or rings)").c_str());
 }
@@ -350,15 +359,20 @@ void BM_StarBoolean(benchmark::State& state) {
   if (n <= 1000) {
     Report(state, "boost", ours, Figures(kBoost, which, n, false, in));
     Report(state, "geos", ours, Figures(kGeos, which, n, false, in));
+  } else {
+    NotRun(state, "boost");
+    NotRun(state, "geos");
   }
-  if (n <= 100) Report(state, "occt", ours, Figures(kOcct, which, n, false, in));
-  if (const double ref = ReferenceArea(which, n)) {
-    // The reference areas are given to nine decimals; result lines run
-    // between the snapped vertices, up to the tolerance off the inputs, which
-    // moves the union of 1000 edges by 3.4e-8.
-    state.counters["area_err"] = std::fabs(ours.area - ref);
-    if (std::fabs(ours.area - ref) > 1e-7) state.SkipWithError("area differs from the reference");
-  }
+  if (n <= 100)
+    Report(state, "occt", ours, Figures(kOcct, which, n, false, in));
+  else
+    NotRun(state, "occt");
+  // The reference areas are given to nine decimals; result lines run between
+  // the snapped vertices, up to the tolerance off the inputs, which moves the
+  // union of 1000 edges by 3.4e-8. Sizes without one report 0.
+  const double ref = ReferenceArea(which, n);
+  state.counters["area_err"] = ref ? std::fabs(ours.area - ref) : 0.0;
+  if (ref && std::fabs(ours.area - ref) > 1e-7) state.SkipWithError("area differs from the reference");
 }
 BENCHMARK(BM_StarBoolean)
     ->ArgsProduct({{kUnite, kIntersect, kSubtract}, {100, 1000, 10000}})
