@@ -202,6 +202,52 @@ TEST(PositionIndex, AnswersAsThePlainPathOnHardShapes) {
   }
 }
 
+// Round every vertex, just inside and outside the tolerance and a little
+// farther, in every direction: a pocket is skipped where the point lies
+// beyond its far part in either of the guide's coordinates, so its bounds
+// must hold the points its edges' boundary test needs.
+TEST(PositionIndex, AnswersAsThePlainPathRoundTheVertices) {
+  SplitMix64 rng{31};
+  std::vector<CRefPtr<CPolygon>> polygons;
+  polygons.emplace_back(PolygonOf({StarLoop(6000, 1, {0, 0}, rng)}));
+  polygons.emplace_back(PolygonOf({StarLoop(300, 50, {20, -10}, rng)}));
+  std::vector<CVec2d> comb{{0, 0}};
+  for (int i = 1; i <= 400; ++i) comb.emplace_back(i * 0.25, i % 2 ? 3.0 : 0.5);
+  comb.insert(comb.end(), {{101, 0}, {101, -2}, {0, -2}});
+  polygons.emplace_back(PolygonOf({new CLoop(comb, true)}));
+  // At a coarse tolerance the band of the boundary test, not the rounding,
+  // widens the bounds most.
+  for (const double e : {g_DistEpsilon, 1e-4}) {
+    for (const auto& polygon : polygons) {
+      CPositionJudge plain;
+      plain.SetIndexThreshold(-1);
+      CRegionEdges edges(*polygon);
+      edges.BuildGrid(e);
+      int differ = 0, boundary = 0, answered = 0;
+      for (int i = 0; i < polygon->LoopCount(); ++i)
+        for (int k = 0; k < polygon->GetLoop(i)->CoedgeCount(); ++k) {
+          const CVec2d v = polygon->GetLoop(i)->GetCurve(k)->StartPoint();
+          for (double d : {0.5 * e, 0.99 * e, 1.01 * e, 2 * e, 5 * e, 1e-3})
+            for (int j = 0; j < 8; ++j) {
+              const double a = 2 * kPi * (j + rng.Uni()) / 8;
+              const CVec2d p = v + CVec2d(std::cos(a), std::sin(a)) * d;
+              for (double tol : {e, 0.0}) {
+                const ValuePosition expected = plain.GetPointPolygonPosition(p, polygon, tol);
+                ValuePosition got;
+                if (!edges.Grid()->Classify(p, tol, got)) continue;
+                ++answered;
+                boundary += got == kPosOnBoundary;
+                if (got != expected && ++differ <= 5)
+                  ADD_FAILURE() << p.x << ", " << p.y << " at " << tol << ": plain " << expected << ", indexed " << got;
+              }
+            }
+        }
+      EXPECT_GT(answered, 1000);
+      EXPECT_GT(boundary, 100);
+    }
+  }
+}
+
 // Points on the sides and at the corners of the cells, where a point
 // belongs to two cells or four.
 TEST(PositionIndex, AnswersAsThePlainPathOnCellSides) {
