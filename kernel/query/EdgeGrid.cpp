@@ -869,6 +869,7 @@ bool CEdgeGrid::Classify(const CVec2d& p, double tol, ValuePosition& result) con
     guess[k] = Guess(head, GuideU(head, dx, dy), head.count);
     // The answer lies at the guess or next to it.
     const Chord* at = m_chords.data() + head.chords + guess[k];
+    __builtin_prefetch(at - (guess[k] > 0 ? 1 : 0));
     __builtin_prefetch(at);
     __builtin_prefetch(at + (guess[k] + 1 < head.count ? 1 : 0));
   }
@@ -881,8 +882,10 @@ bool CEdgeGrid::Classify(const CVec2d& p, double tol, ValuePosition& result) con
     if (nearGuided) {
       pocketU = GuideU(head, dx, dy);
       guess[chains] = Guess(head, pocketU, head.guided);
-      __builtin_prefetch(m_starts.data() + head.chords + guess[chains]);
-      __builtin_prefetch(m_wedges.data() + head.chords + guess[chains]);
+      const int at = head.chords + guess[chains];
+      __builtin_prefetch(m_starts.data() + at);
+      __builtin_prefetch(m_wedges.data() + at - (guess[chains] > 0 ? 1 : 0));
+      __builtin_prefetch(m_wedges.data() + at);
     }
     if (nearOthers) __builtin_prefetch(m_wedges.data() + head.chords + head.guided);
   }
