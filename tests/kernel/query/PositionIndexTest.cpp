@@ -63,6 +63,16 @@ double AnsweredByTheIndex(const CPolygon& polygon, const std::vector<CVec2d>& po
   return static_cast<double>(answered) / points.size();
 }
 
+// The plain path and the index built at a tolerance, side by side.
+struct PlainAndIndex {
+  PlainAndIndex(const CPolygon& polygon, double tol) : edges(polygon) {
+    plain.SetIndexThreshold(-1);
+    edges.BuildGrid(tol);
+  }
+  CPositionJudge plain;
+  CRegionEdges edges;
+};
+
 }  // namespace
 
 TEST(PositionIndex, AnswersAsThePlainPathDoes) {
@@ -81,10 +91,9 @@ TEST(PositionIndex, AnswersAsThePlainPathDoes) {
   // The index asked directly (the judge leaves polygons this small to the
   // plain path); where it does not answer, the plain path does.
   for (const auto& polygon : polygons) {
-    CPositionJudge plain;
-    plain.SetIndexThreshold(-1);
-    CRegionEdges edges(*polygon);
-    edges.BuildGrid(g_DistEpsilon);
+    PlainAndIndex sides(*polygon, g_DistEpsilon);
+    const CPositionJudge& plain = sides.plain;
+    const CRegionEdges& edges = sides.edges;
     int differ = 0, boundary = 0, answered = 0;
     for (const CVec2d& p : Probes(*polygon, rng)) {
       const ValuePosition a = plain.GetPointPolygonPosition(p, polygon);
@@ -219,10 +228,7 @@ TEST(PositionIndex, AnswersAsThePlainPathRoundTheVertices) {
   // widens the bounds most.
   for (const double e : {g_DistEpsilon, 1e-4}) {
     for (const auto& polygon : polygons) {
-      CPositionJudge plain;
-      plain.SetIndexThreshold(-1);
-      CRegionEdges edges(*polygon);
-      edges.BuildGrid(e);
+      PlainAndIndex sides(*polygon, e);
       int differ = 0, boundary = 0, answered = 0;
       for (int i = 0; i < polygon->LoopCount(); ++i)
         for (int k = 0; k < polygon->GetLoop(i)->CoedgeCount(); ++k) {
@@ -232,9 +238,9 @@ TEST(PositionIndex, AnswersAsThePlainPathRoundTheVertices) {
               const double a = 2 * kPi * (j + rng.Uni()) / 8;
               const CVec2d p = v + CVec2d(std::cos(a), std::sin(a)) * d;
               for (double tol : {e, 0.0}) {
-                const ValuePosition expected = plain.GetPointPolygonPosition(p, polygon, tol);
+                const ValuePosition expected = sides.plain.GetPointPolygonPosition(p, polygon, tol);
                 ValuePosition got;
-                if (!edges.Grid()->Classify(p, tol, got)) continue;
+                if (!sides.edges.Grid()->Classify(p, tol, got)) continue;
                 ++answered;
                 boundary += got == kPosOnBoundary;
                 if (got != expected && ++differ <= 5)
