@@ -441,18 +441,13 @@ void SearchTree<Node, Traits>::collectEntries(std::size_t group, Query& q) const
   }
 }
 
-// The gathered hits, in slot order; the reads of each step are fetched for
-// all of them before the step.
+// The gathered hits, in slot order, whose handles and links were fetched as
+// they were gathered (fetching the links' bounds too costs more than it
+// saves). 3D fetches the nodes, which hold the handles.
 template <class Node, class Traits>
 void SearchTree<Node, Traits>::reportHits(Query& q) const {
   const int count = q.gathered;
   q.gathered = 0;
-  if (Traits::kAllModeDescends) {
-    for (int h = 0; h < count; ++h) {
-      const std::uint32_t link = m_links[q.hits[h]].start;
-      if (link != kNone) __builtin_prefetch(&m_levels[0][link / kFan]);
-    }
-  }
   if (kKeepsNodes)
     for (int h = 0; h < count; ++h) __builtin_prefetch(m_node[q.hits[h]]);
   for (int h = 0; h < count; ++h) {
