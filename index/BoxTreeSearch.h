@@ -89,9 +89,6 @@ class SearchTree {
   // its ranges passed over.
   void collect(const Box& query, bool reportTouching, std::vector<void*>& result,
                const ChangedHits* changed = nullptr) const;
-  // Every live entry of the subtree at slot, each before its subtrees,
-  // children in descending order.
-  void reportWhole(std::uint32_t slot, std::vector<void*>& result) const;
   std::uint32_t size() const { return m_size; }
   // The bounds of all entries, per axis.
   void bounds(float* low, float* high) const;
@@ -148,6 +145,9 @@ class SearchTree {
   std::uint32_t settlerOf(std::uint32_t link, const Query& q) const;
   std::uint32_t wholeSubtreeAt(std::uint32_t slot, Query& q) const;
   void reportDescending(std::uint32_t root, Query& q) const;
+  // Every live entry of the subtree at slot, each before its subtrees,
+  // children in descending order.
+  void reportWhole(std::uint32_t slot, std::vector<void*>& result) const;
 
   std::vector<Level> m_levels;  // 0: the entries; the last has one group
   // Trees that test touching keep each entry's node, for its exact box and
