@@ -204,7 +204,9 @@ struct CEdgeGrid::Cell {
     // Where it meets the border.
     CVec2d from, to;
   };
+  // The first chainCount of them (the others kept for their memory).
   std::vector<std::vector<Span>> chains;
+  int chainCount = 0;
   // Two edges meeting at a vertex inside the cell, both coming from outside
   // it: the far side of their path is told by their two lines.
   struct Pocket {
@@ -215,6 +217,18 @@ struct CEdgeGrid::Cell {
   };
   std::vector<Pocket> pockets;
   std::vector<int> loose, fringe;
+  // Scratch kept from cell to cell, so that a build allocates once.
+  std::vector<Span> spans;
+  struct SpanKey {
+    double s1, s2;
+    int index;
+  };
+  std::vector<SpanKey> keys;
+  std::vector<int> rest, order;
+  std::vector<CVec2d> normals;
+  std::vector<double> offsets, places;
+  std::vector<std::pair<double, double>> ranges, sRanges;
+  std::vector<char> wide;
 };
 
 CEdgeGrid::CEdgeGrid(const CRegionEdges& region, double tol) : m_region(region) {
@@ -248,7 +262,7 @@ CEdgeGrid::CEdgeGrid(const CRegionEdges& region, double tol) : m_region(region) 
   m_perHeight = 1 / m_grid.CellHeight();
   for (int c = 0; c <= m_grid.Columns(); ++c) m_xs.push_back(SubLine(box.min.x, box.max.x, c, m_grid.Columns()));
   for (int r = 0; r <= m_grid.Rows(); ++r) m_ys.push_back(SubLine(box.min.y, box.max.y, r, m_grid.Rows()));
-  Build();
+  Build(std::min(incidences, budget + ends));
 }
 
 int CEdgeGrid::Side(const CVec2d& a, const CVec2d& b, const CVec2d& c) const {
@@ -270,7 +284,8 @@ bool CEdgeGrid::Clear(const CVec2d& q, const std::vector<int>& lines) const {
 void CEdgeGrid::Analyse(Cell& cell) const {
   const auto& all = m_region.Lines();
   const auto& loopOf = m_region.LineLoops();
-  cell.chains.clear();
+  for (auto& chain : cell.chains) chain.clear();
+  cell.chainCount = 0;
   cell.pockets.clear();
   cell.loose.clear();
   cell.fringe.clear();
@@ -285,7 +300,9 @@ void CEdgeGrid::Analyse(Cell& cell) const {
   const double w = box.Width(), h = box.Height(), perimeter = 2 * (w + h);
   // Border places measured counter-clockwise from the bottom left corner.
   const double cornerPlace[4] = {0, w, w + h, 2 * w + h};
-  std::vector<Cell::Span> chords;
+  const CVec2d corners[4] = {Corner(box, 0), Corner(box, 1), Corner(box, 2), Corner(box, 3)};
+  std::vector<Cell::Span>& chords = cell.spans;
+  chords.clear();
   for (int i : cell.lines) {
     const CVec2d a = all[i].a, ab = all[i].b - a;
     const CVec2d lo(std::min(a.x, all[i].b.x), std::min(a.y, all[i].b.y));
@@ -297,7 +314,7 @@ void CEdgeGrid::Analyse(Cell& cell) const {
     int side[4];
     bool certain = true, anyLeft = false, anyRight = false;
     for (int k = 0; k < 4; ++k) {
-      const double det = ab.Cross(Corner(box, k) - a);
+      const double det = ab.Cross(corners[k] - a);
       certain = certain && std::fabs(det) > m_bound;
       side[k] = det > 0 ? 1 : -1;
       anyLeft = anyLeft || det > 0;
@@ -314,8 +331,7 @@ void CEdgeGrid::Analyse(Cell& cell) const {
       continue;
     }
     // Where the line enters and leaves the box (both ends lie outside it).
-    Cut in, out;
-    Clip(box, a, ab, in, out);
+    const Cut in = Crossing(box, a, ab, true), out = Crossing(box, a, ab, false);
     if (in.side < 0 || out.side < 0) {
       cell.loose.push_back(i);
       continue;
@@ -346,37 +362,45 @@ void CEdgeGrid::Analyse(Cell& cell) const {
   // Chords that do not cross nest or lie apart as seen from the corner:
   // each chain holds chords strictly inside the one before, by more than
   // the rounding of their places.
-  std::sort(chords.begin(), chords.end(), [](const Cell::Span& x, const Cell::Span& y) {
+  // Sorted by their places alone (the spans are large to move about).
+  auto& keys = cell.keys;
+  keys.clear();
+  for (size_t k = 0; k < chords.size(); ++k) keys.push_back({chords[k].s1, chords[k].s2, static_cast<int>(k)});
+  std::sort(keys.begin(), keys.end(), [](const Cell::SpanKey& x, const Cell::SpanKey& y) {
     return x.s1 != y.s1 ? x.s1 < y.s1 : x.s2 > y.s2;
   });
-  for (const Cell::Span& c : chords) {
-    auto chain = std::find_if(cell.chains.begin(), cell.chains.end(), [&](const std::vector<Cell::Span>& ch) {
+  for (const Cell::SpanKey& key : keys) {
+    const Cell::Span& c = chords[key.index];
+    auto chain = std::find_if(cell.chains.begin(), cell.chains.begin() + cell.chainCount,
+                              [&](const std::vector<Cell::Span>& ch) {
       const Cell::Span& last = ch.back();
       return static_cast<int>(ch.size()) < kMaxChain && last.s1 + last.e1 + c.e1 < c.s1 && c.s2 + c.e2 + last.e2 < last.s2;
     });
-    if (chain != cell.chains.end()) chain->push_back(c);
-    else if (static_cast<int>(cell.chains.size()) < kMaxChains) cell.chains.push_back({c});
-    else cell.loose.push_back(c.line);
+    if (chain != cell.chains.begin() + cell.chainCount) {
+      chain->push_back(c);
+    } else if (cell.chainCount < kMaxChains) {
+      if (cell.chainCount == static_cast<int>(cell.chains.size())) cell.chains.emplace_back();
+      cell.chains[cell.chainCount++].push_back(c);
+    } else {
+      cell.loose.push_back(c.line);
+    }
   }
 }
 
-// Where a→a + ab meets the border of the box going in (t0 > 0) and coming
-// out (t1 < 1), on which sides, and how far the rounding may move each point.
-void CEdgeGrid::Clip(const CBox2d& box, const CVec2d& a, const CVec2d& ab, Cut& in, Cut& out) const {
-  in = {0, -1, 0};
-  out = {1, -1, 0};
+// Where a→a + ab meets the border of the box going in (t > 0) or coming
+// out (t < 1), on which side, and how far the rounding may move the point.
+CEdgeGrid::Cut CEdgeGrid::Crossing(const CBox2d& box, const CVec2d& a, const CVec2d& ab, bool entering) const {
+  Cut c = {entering ? 0.0 : 1.0, -1, 0};
   const double p[4] = {-ab.y, ab.x, ab.y, -ab.x};  // bottom, right, top, left: outward normals · ab
   const double q[4] = {a.y - box.min.y, box.max.x - a.x, box.max.y - a.y, a.x - box.min.x};
   for (int k = 0; k < 4; ++k) {
-    if (p[k] == 0) continue;
+    if (entering ? !(p[k] < 0) : !(p[k] > 0)) continue;
     const double t = q[k] / p[k];
-    if (p[k] < 0 && t > in.t) in.t = t, in.side = k;
-    if (p[k] > 0 && t < out.t) out.t = t, out.side = k;
+    if (entering ? t > c.t : t < c.t) c.t = t, c.side = k;
   }
-  for (Cut* c : {&in, &out}) {
-    const double along = c->side % 2 == 0 ? ab.x : ab.y, across = c->side % 2 == 0 ? ab.y : ab.x;
-    c->err = m_slack * (1 + std::fabs(along) / std::fabs(across));
-  }
+  const double along = c.side % 2 == 0 ? ab.x : ab.y, across = c.side % 2 == 0 ? ab.y : ab.x;
+  c.err = m_slack * (1 + std::fabs(along) / std::fabs(across));
+  return c;
 }
 
 void CEdgeGrid::FindPockets(Cell& cell) const {
@@ -386,7 +410,8 @@ void CEdgeGrid::FindPockets(Cell& cell) const {
   CBox2d core = box;
   core.Inflate(-m_pad);
   const CVec2d corner = Corner(box, cell.corner);
-  std::vector<int> rest;
+  std::vector<int>& rest = cell.rest;
+  rest.clear();
   for (size_t k = 0; k < cell.loose.size(); ++k) {
     const int i = cell.loose[k];
     if (k + 1 < cell.loose.size() && cell.loose[k + 1] == i + 1 && loopOf[i] == loopOf[i + 1] &&
@@ -396,9 +421,7 @@ void CEdgeGrid::FindPockets(Cell& cell) const {
       const int turn = v == e2.a ? Side(e1.a, v, e2.b) : 0;
       const int c1 = Side(e1.a, e1.b, corner), c2 = Side(e2.a, e2.b, corner);
       if (turn != 0 && c1 != 0 && c2 != 0 && core.Contains(v) && !box.Contains(e1.a) && !box.Contains(e2.b)) {
-        Cut in, out, unused;
-        Clip(box, e1.a, v - e1.a, in, unused);
-        Clip(box, v, e2.b - v, unused, out);
+        const Cut in = Crossing(box, e1.a, v - e1.a, true), out = Crossing(box, v, e2.b - v, false);
         if (in.side >= 0 && out.side >= 0) {
           // Inside the cell, the region on the turn's side of the path is
           // where both lines have it on that side; the other is where
@@ -424,8 +447,8 @@ void CEdgeGrid::Emit(Cell& cell, Node& node) {
   node.begin = static_cast<std::int32_t>(m_items.size());
   if (cell.mode == kChains) {
     node.heads = static_cast<std::int32_t>(m_heads.size());
-    node.chains = static_cast<std::uint8_t>(cell.chains.size());
-    for (int k = 0; k < static_cast<int>(cell.chains.size()); ++k) EmitChain(cell, k);
+    node.chains = static_cast<std::uint8_t>(cell.chainCount);
+    for (int k = 0; k < cell.chainCount; ++k) EmitChain(cell, k);
     if (!cell.pockets.empty()) {
       EmitPockets(cell);
       node.flags |= kPockets;
@@ -474,7 +497,7 @@ double CEdgeGrid::FloatBound(const CBox2d& box) const { return kFloatBound * (bo
 // A chain's search starts where the guide's coordinate puts the point; the
 // chords nest, so that wherever it starts, the search finds the chords the
 // point lies beyond.
-void CEdgeGrid::EmitChain(const Cell& cell, int chainIndex) {
+void CEdgeGrid::EmitChain(Cell& cell, int chainIndex) {
   const std::vector<Cell::Span>& chain = cell.chains[chainIndex];
   const auto& all = m_region.Lines();
   const CBox2d& box = cell.box;
@@ -486,8 +509,10 @@ void CEdgeGrid::EmitChain(const Cell& cell, int chainIndex) {
   head.chords = static_cast<std::int32_t>(m_chords.size());
   head.count = n;
   // Unit normals towards the far side, and offsets from the corner.
-  std::vector<CVec2d> normals(n);
-  std::vector<double> offsets(n);
+  std::vector<CVec2d>& normals = cell.normals;
+  std::vector<double>& offsets = cell.offsets;
+  normals.resize(n);
+  offsets.resize(n);
   int prefix = 0;
   for (int k = 0; k < n; ++k) {
     const Cell::Span& c = chain[k];
@@ -503,7 +528,8 @@ void CEdgeGrid::EmitChain(const Cell& cell, int chainIndex) {
   const GuideFrame frame = MakeFrame(corners, normals, offsets, normals[n / 2], err);
   SetFrame(head, frame);
   // A point's place is first guessed from where the chords' middles lie.
-  std::vector<double> middles(n);
+  std::vector<double>& middles = cell.places;
+  middles.resize(n);
   for (int k = 0; k < n; ++k) middles[k] = frame.U((chain[k].from + chain[k].to) * 0.5 - o);
   SetGuess(head, middles);
   m_heads.push_back(head);
@@ -514,7 +540,7 @@ void CEdgeGrid::EmitChain(const Cell& cell, int chainIndex) {
 // of the boundary test (its lines are tested there too). The pockets are
 // kept by the start of their ranges, so that the candidates are those
 // starting between u less the widest range and u, found by a search.
-void CEdgeGrid::EmitPockets(const Cell& cell) {
+void CEdgeGrid::EmitPockets(Cell& cell) {
   const CBox2d& box = cell.box;
   const CVec2d o = Corner(box, cell.corner);
   const double err = FloatBound(box);
@@ -524,8 +550,10 @@ void CEdgeGrid::EmitPockets(const Cell& cell) {
   CVec2d corners[4];
   for (int k = 0; k < 4; ++k) corners[k] = Corner(box, k) - o;
   // Both lines of every pocket, towards its far side.
-  std::vector<CVec2d> normals(2 * n);
-  std::vector<double> offsets(2 * n);
+  std::vector<CVec2d>& normals = cell.normals;
+  std::vector<double>& offsets = cell.offsets;
+  normals.resize(2 * n);
+  offsets.resize(2 * n);
   for (int k = 0; k < 2 * n; ++k) {
     const Cell::Pocket& w = pockets[k / 2];
     const CLineEdge& e = all[w.line + k % 2];
@@ -542,14 +570,17 @@ void CEdgeGrid::EmitPockets(const Cell& cell) {
   const double widenS = err + 2 * m_pad + 2 * m_slack + 1e-6 * (reach + box.Width() + box.Height());
   // Each pocket's range in u and in the second coordinate: its far part's
   // corners, border points and vertex.
-  std::vector<std::pair<double, double>> ranges(n), sRanges(n);
+  auto &ranges = cell.ranges, &sRanges = cell.sRanges;
+  ranges.resize(n);
+  sRanges.resize(n);
   for (int k = 0; k < n; ++k) {
     const Cell::Pocket& w = pockets[k];
     const CVec2d at[3] = {w.from - o, w.vertex - o, w.to - o};
     double lo = frame.U(at[0]), hi = lo, sLo = frame.S(at[0]), sHi = sLo;
-    for (const CVec2d& q : at) {
-      lo = std::min(lo, frame.U(q)), hi = std::max(hi, frame.U(q));
-      sLo = std::min(sLo, frame.S(q)), sHi = std::max(sHi, frame.S(q));
+    for (int j = 1; j < 3; ++j) {
+      const double u = frame.U(at[j]), s = frame.S(at[j]);
+      lo = std::min(lo, u), hi = std::max(hi, u);
+      sLo = std::min(sLo, s), sHi = std::max(sHi, s);
     }
     for (int c = 0; c < 4; ++c) {
       const double f1 = normals[2 * k].Dot(corners[c]) + offsets[2 * k];
@@ -563,16 +594,19 @@ void CEdgeGrid::EmitPockets(const Cell& cell) {
     ranges[k] = {lo - widen, hi + widen};
     sRanges[k] = {sLo - widenS - w.err, sHi + widenS + w.err};
   }
-  std::vector<int> order(pockets.size());
-  for (size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int>(k);
+  std::vector<int>& order = cell.order;
+  order.resize(n);
+  for (int k = 0; k < n; ++k) order[k] = k;
   // A wide pocket (its far part taking the cell's corner side, or lying
   // across the cell) would make every pocket after it a candidate: such
   // pockets come last and are tested at every point.
-  const auto wide = [&](int k) { return ranges[k].second - ranges[k].first > (frame.u1 - frame.u0) / 8; };
+  std::vector<char>& wide = cell.wide;
+  wide.resize(n);
+  for (int k = 0; k < n; ++k) wide[k] = ranges[k].second - ranges[k].first > (frame.u1 - frame.u0) / 8;
   std::sort(order.begin(), order.end(), [&](int x, int y) {
-    return wide(x) != wide(y) ? wide(y) : ranges[x].first < ranges[y].first;
+    return wide[x] != wide[y] ? wide[y] != 0 : ranges[x].first < ranges[y].first;
   });
-  const int guided = static_cast<int>(std::count_if(order.begin(), order.end(), [&](int k) { return !wide(k); }));
+  const int guided = static_cast<int>(std::count(wide.begin(), wide.end(), 0));
   Head head;
   head.guided = guided;
   head.err = static_cast<float>(err);
@@ -610,7 +644,8 @@ void CEdgeGrid::EmitPockets(const Cell& cell) {
   head.othersTo = FloatAbove(to[1]);
   SetFrame(head, frame);
   if (guided > 0) {
-    std::vector<double> starts(guided);
+    std::vector<double>& starts = cell.places;
+    starts.resize(guided);
     for (int k = 0; k < guided; ++k) starts[k] = ranges[order[k]].first;
     SetGuess(head, starts);
   }
@@ -635,7 +670,7 @@ bool CEdgeGrid::CrossingCount(const CVec2d& from, const CVec2d& to, const int* l
   return true;
 }
 
-void CEdgeGrid::Build() {
+void CEdgeGrid::Build(double incidences) {
   const auto& lines = m_region.Lines();
   const auto& arcs = m_region.Arcs();
   const auto& loopOf = m_region.LineLoops();
@@ -644,7 +679,14 @@ void CEdgeGrid::Build() {
   const double slack = 2 * m_pad;
   CCellLists lineLists, arcLists;
   lineLists.Build(cellCount, static_cast<int>(lines.size()),
-                  [&](int i, auto&& onCell) { m_grid.VisitSegment(lines[i].a, lines[i].b, slack, onCell); });
+                  [&](int i, auto&& onCell) { m_grid.VisitSegment(lines[i].a, lines[i].b, slack, onCell); },
+                  static_cast<std::size_t>(1.25 * incidences));
+  // Room for the chords and pockets at most (one growth where loose edges
+  // pair up by more than half).
+  m_chords.reserve(lineLists.items.size());
+  m_codes.reserve(lineLists.items.size());
+  m_wedges.reserve(lines.size() / 2);
+  m_starts.reserve(lines.size() / 2);
   arcLists.Build(cellCount, static_cast<int>(arcs.size()),
                  [&](int i, auto&& onCell) { m_grid.VisitBox(arcs[i].box, slack, onCell); });
   const auto makeCell = [&](int k, Cell& cell) {

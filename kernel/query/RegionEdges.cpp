@@ -23,6 +23,13 @@ bool ChainWinding(const CCoedgeList& chain, const CVec2d& p, double tol, int& wi
 }
 
 CRegionEdges::CRegionEdges(const CPolygon& polygon) : m_source(&polygon), m_stamp(polygon.Stamp()) {
+  // A curve gives a line or an arc, mostly without a gap to bridge.
+  size_t curves = 0;
+  for (int i = 0; i < polygon.LoopCount(); ++i) curves += polygon.GetLoop(i)->CoedgeCount();
+  m_lines.reserve(curves);
+  m_lineLoop.reserve(curves);
+  m_xs.reserve(curves + polygon.LoopCount() * (1 + kPolylinePadding));
+  m_ys.reserve(curves + polygon.LoopCount() * (1 + kPolylinePadding));
   int outer = 0;
   for (int i = 0; i < polygon.LoopCount(); ++i) {
     const CLoop* loop = polygon.GetLoop(i);
@@ -59,6 +66,7 @@ void CRegionEdges::AddLoop(const CCoedgeList& chain, int outer, bool interiorLef
     m_finite = m_finite && Finite(a) && Finite(b);
   };
   std::vector<const CCurve2d*> curves;
+  curves.reserve(chain.CoedgeCount());
   for (int i = 0; i < chain.CoedgeCount(); ++i)
     if (const CCurve2d* c = chain.GetCurve(i)) curves.push_back(c);
   for (const CCurve2d* c : curves) {

@@ -11,14 +11,17 @@ namespace kora {
 // Lists of items by cell in one array: cell k holds items[start[k] ..
 // start[k + 1]), in increasing order. visit(i, onCell) calls onCell(cell)
 // for every cell of item i; it runs once per item, its pairs then counted
-// into place (a visit costs more than reading a pair back).
+// into place (a visit costs more than reading a pair back). expected: about
+// how many pairs there are, if known.
 struct CCellLists {
   std::vector<int> start;
   std::vector<int> items;
 
   template <class Visit>
-  void Build(int cellCount, int itemCount, Visit&& visit) {
+  void Build(int cellCount, int itemCount, Visit&& visit, std::size_t expected = 0) {
     std::vector<int> cells, of;
+    cells.reserve(expected);
+    of.reserve(expected);
     for (int i = 0; i < itemCount; ++i)
       visit(i, [&](int cell) {
         cells.push_back(cell);

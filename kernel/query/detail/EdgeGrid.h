@@ -110,7 +110,8 @@ class CEdgeGrid {
     int winding;
   };
 
-  void Build();
+  // incidences: about how many the cell lists hold.
+  void Build(double incidences);
   // Chooses the cell's corner and sorts its edges into chords (in chains),
   // pockets, other edges ending in it and edges beside it.
   void Analyse(Cell& cell) const;
@@ -121,16 +122,16 @@ class CEdgeGrid {
     int side;
     double err;
   };
-  void Clip(const CBox2d& box, const CVec2d& a, const CVec2d& ab, Cut& in, Cut& out) const;
+  Cut Crossing(const CBox2d& box, const CVec2d& a, const CVec2d& ab, bool entering) const;
   // Pairs the edges ending in the cell into pockets where it can.
   void FindPockets(Cell& cell) const;
   // Whether q is farther than the pad from every edge listed.
   bool Clear(const CVec2d& q, const std::vector<int>& lines) const;
   void Emit(Cell& cell, Node& node);
   // Appends a chain of the cell: its head, chords and guide.
-  void EmitChain(const Cell& cell, int chain);
+  void EmitChain(Cell& cell, int chain);
   // Appends the cell's pockets: their head, lines and guide.
-  void EmitPockets(const Cell& cell);
+  void EmitPockets(Cell& cell);
   // The guide's coordinate of a point at these offsets from the cell's
   // corner, and the item guessed from it (of the first count items).
   static float GuideU(const Head& head, float dx, float dy);
